@@ -1,0 +1,23 @@
+// The fixed chat lines: the font prefix, the scroll header and closing
+// lines, and the five banners. Every text is Windows-1252 bytes.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The 49-character font prefix that begins every chat line.
+extern const std::string_view kChatFontPrefix;
+
+enum class Banner { StatusOn, StatusOff, Adv1, Adv2, Adv3 };
+
+// The four complete chat lines (prefix included) of a banner.
+std::array<std::string, 4> BannerLines(Banner banner);
+
+// The scroll's two header lines and two closing lines, prefix included.
+std::array<std::string, 2> ScrollHeaderLines();
+std::array<std::string, 2> ScrollClosingLines();
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+// The 34 filters of the Filters menu and its More Filters submenu, in menu
+// order. The editor builds both menus from this table and nothing else; the
+// command-line tool looks filters up in it by caption.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Lets the user interface process its pending events; Indent calls it once
+// per line. Empty means "nothing to do".
+using EventPump = std::function<void()>;
+
+enum class FilterMenu { Filters, MoreFilters };
+
+struct Filter {
+    std::string_view caption;  // menu caption, e.g. "Bubble Top 1"
+    std::string_view control;  // menu control name, e.g. "bt"
+    FilterMenu menu;
+    std::string (*apply)(std::string_view art, const EventPump& pump);
+};
+
+// All 34 filters: the Filters menu's entries first, then More Filters.
+std::span<const Filter> FilterCatalogue();
+
+// The filter whose caption equals `caption` without regard to ASCII case,
+// or nullptr.
+const Filter* FindFilter(std::string_view caption);
+
+}  // namespace qv

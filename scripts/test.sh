@@ -1,0 +1,16 @@
+#!/bin/bash
+# Installs what is missing, builds everything and runs every test:
+# the host build (filters, tool, unit tests) and the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+cmake --preset host >/dev/null
+cmake --build --preset host
+ctest --preset host
+
+. scripts/winenv.sh
+qv_wine_ready
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows

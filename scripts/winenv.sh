@@ -1,0 +1,57 @@
+# Sourced, not run: prepares a display and the project's own Wine prefix.
+#   qv_display      use $DISPLAY if it answers, else start Xvfb on :77
+#   qv_wine_prefix  create the throw-away prefix once, with Wine's virtual desktop
+#   qv_wine_ready   both of the above
+QV_ROOT=${QV_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")/.." && pwd)}
+export WINEPREFIX=${QV_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillet-vuvod/wine}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+QV_XVFB_DISPLAY=${QV_XVFB_DISPLAY:-:77}
+
+qv_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  export DISPLAY=$QV_XVFB_DISPLAY
+  if xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if ! xdpyinfo >/dev/null 2>&1; then
+      echo "winenv: no display; starting a virtual one (Xvfb $DISPLAY, 1280x1024)" >&2
+      nohup Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      for _ in $(seq 1 50); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+      done
+    fi
+  ) 9>"$(dirname "$WINEPREFIX")/xvfb.lock"
+  xdpyinfo >/dev/null 2>&1 || { echo "winenv: could not start Xvfb on $DISPLAY" >&2; return 1; }
+}
+
+qv_wine_prefix() {
+  if [ -f "$WINEPREFIX/.quillet-ready" ]; then
+    return 0
+  fi
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.quillet-ready" ]; then
+      echo "winenv: creating the Wine prefix $WINEPREFIX" >&2
+      wineboot --init >/dev/null 2>&1
+      # Wine's virtual desktop: top-level windows behave as on Windows
+      # (exact positions, activation) without an X window manager.
+      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1000 /f >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.quillet-ready"
+    fi
+  ) 9>"$(dirname "$WINEPREFIX")/prefix.lock"
+}
+
+qv_wine_ready() {
+  qv_display && qv_wine_prefix
+}
