@@ -1,0 +1,15 @@
+# The program's windows and commands as a library (so the tests can drive
+# them in-process), and the program itself.
+add_library(quillet_app STATIC
+  art_codec.cpp
+  file_io.cpp
+  text_box.cpp
+  window_helpers.cpp
+)
+target_include_directories(quillet_app PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quillet_app PUBLIC
+  quillet_filters quillet_chat quillet_pause comctl32 comdlg32 gdi32 user32)
+qv_warnings(quillet_app)
+
+# The art browser window's sources join the library.
+include(${CMAKE_CURRENT_SOURCE_DIR}/browser.cmake OPTIONAL)

@@ -1,0 +1,37 @@
+#include "app/text_box.h"
+
+#include "app/art_codec.h"
+
+namespace qv {
+
+std::string GetBoxText(HWND box) {
+    const int length = ::GetWindowTextLengthW(box);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    const int got = ::GetWindowTextW(box, wide.data(), length + 1);
+    wide.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return ArtFromWide(wide);
+}
+
+void SetBoxText(HWND box, std::string_view art) {
+    const std::wstring wide = WideFromArt(art);
+    ::SetWindowTextW(box, wide.c_str());
+}
+
+void ReplaceBoxTextUndoable(HWND box, std::string_view art) {
+    const std::wstring wide = WideFromArt(art);
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    ::SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void ReplaceBoxSelection(HWND box, std::string_view text) {
+    const std::wstring wide = WideFromArt(text);
+    ::SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    ::SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+void LiftBoxLimit(HWND box) {
+    ::SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
+}
+
+}  // namespace qv
