@@ -1,0 +1,224 @@
+// Runs the built quillet-filter as a separate process: its byte-exact output,
+// its exit status and its one-line complaints on standard error.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "filters/catalogue.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Where the tool's standard input comes from and its standard output goes.
+enum class Input { File, Pipe, Directory };
+enum class Output { File, DevFull, ClosedPipe };
+
+struct Outcome {
+    int status = -1;  // exit status, or 128 + signal number when killed
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Store(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                  static_cast<std::streamsize>(bytes.size()));
+}
+
+int CountLines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
+            Input in_kind = Input::File, Output out_kind = Output::File) {
+    std::signal(SIGPIPE, SIG_IGN);  // a tool that quits early must not end the test
+    const std::string dir = testing::TempDir();
+    const std::string in_path = dir + "qf_in", out_path = dir + "qf_out", err_path = dir + "qf_err";
+    Store(in_path, input);
+    Store(out_path, "");
+
+    int feed[2] = {-1, -1}, drain[2] = {-1, -1};
+    if (in_kind == Input::Pipe && pipe(feed) != 0) ADD_FAILURE() << "pipe";
+    if (out_kind == Output::ClosedPipe) {
+        if (pipe(drain) != 0) ADD_FAILURE() << "pipe";
+        close(drain[0]);  // nobody will ever read
+    }
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in_fd = in_kind == Input::Pipe        ? feed[0]
+                    : in_kind == Input::Directory ? open("/", O_RDONLY | O_DIRECTORY)
+                                                  : open(in_path.c_str(), O_RDONLY);
+        int out_fd = out_kind == Output::ClosedPipe ? drain[1]
+                     : out_kind == Output::DevFull  ? open("/dev/full", O_WRONLY)
+                                                    : open(out_path.c_str(), O_WRONLY | O_TRUNC);
+        int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in_fd, 0);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        if (feed[1] >= 0) close(feed[1]);
+        std::vector<char*> argv{const_cast<char*>(QV_TOOL_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(QV_TOOL_PATH, argv.data());
+        _exit(127);
+    }
+    if (in_kind == Input::Pipe) {
+        close(feed[0]);
+        // The tool reads everything before it writes, and its output goes to
+        // a file, so feeding the whole input first cannot deadlock.
+        for (size_t done = 0; done < input.size();) {
+            ssize_t n = write(feed[1], input.data() + done, input.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // the tool stopped reading (it rejected its arguments)
+            done += static_cast<size_t>(n);
+        }
+        close(feed[1]);
+    }
+    if (drain[1] >= 0) close(drain[1]);
+
+    Outcome run;
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = Slurp(out_path);
+    run.err = Slurp(err_path);
+    return run;
+}
+
+std::string Apply(std::string_view caption, std::string text) {
+    const qv::Filter* filter = qv::FindFilter(caption);
+    EXPECT_NE(filter, nullptr) << caption;
+    return filter ? filter->apply(text, {}) : text;
+}
+
+TEST(QuilletFilter, ListsEveryCaptionInMenuOrder) {
+    std::string expected;
+    for (const qv::Filter& f : qv::FilterCatalogue()) expected.append(f.caption).append("\n");
+    Outcome run = RunTool({"--list"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(CountLines(run.out), 34);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(QuilletFilter, HelpGoesToStandardOutput) {
+    Outcome run = RunTool({"--help"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("usage: quillet-filter NAME"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--list"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+// Bytes the art may hold besides its strokes: CR LF, a stray CR, a lone LF,
+// NUL and FF. They pass through untouched.
+const std::string kArt = "  \xAF\xAF \xAF\r\n|_|\x00\xFF\rx\ny \r\n"s;
+
+TEST(QuilletFilter, AppliesTheChainInOrderByteForByte) {
+    struct Case {
+        std::vector<std::string> names;
+        Input input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Spaces go first, so the macrons join into a group of three.
+        {{"Destroy", "Bubble Top 1"}, Input::File, "\xB0'\xB0'\xB0'\r\n|_|\x00\xFF\rx\ny\r\n"s},
+        // The other order leaves the macrons apart.
+        {{"Bubble Top 1", "Destroy"}, Input::File, "\xAF\xAF\xAF\r\n|_|\x00\xFF\rx\ny\r\n"s},
+        // Letter case of the names does not matter; a pipe works like a file.
+        {{"dEsTrOy", "BUBBLE TOP 1"}, Input::Pipe, "\xB0'\xB0'\xB0'\r\n|_|\x00\xFF\rx\ny\r\n"s},
+        {{"un-indent"}, Input::File, Apply("Un-Indent", kArt)},
+        {{"Ghost", "Reverse", "Indent"}, Input::Pipe,
+         Apply("Indent", Apply("Reverse", Apply("Ghost", kArt)))},
+    };
+    for (const Case& c : cases) {
+        Outcome run = RunTool(c.names, kArt, c.input);
+        SCOPED_TRACE(c.names.front() + " ... " + c.names.back());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(QuilletFilter, EmptyInputAndInputLargerThanAPipeBuffer) {
+    EXPECT_EQ(RunTool({"Destroy"}, "").out, "");
+    EXPECT_EQ(RunTool({"Indent"}, "").out, Apply("Indent", ""));
+
+    std::string big;
+    for (int i = 0; big.size() < (3u << 20); ++i) big += kArt + std::to_string(i) + " /\\ (\xAF\xAF\xAF)\r\n";
+    const std::string expected = Apply("Straighten", Apply("Curve", big));
+    for (Input input : {Input::File, Input::Pipe}) {
+        Outcome run = RunTool({"Curve", "Straighten"}, big, input);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";
+    }
+}
+
+TEST(QuilletFilter, RejectsBadArgumentsBeforeReadingAndWritesNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        Input input;
+        std::string must_mention;
+    };
+    const Case cases[] = {
+        {{}, Input::File, "no filter named"},
+        {{"Bubble Top 9"}, Input::File, "'Bubble Top 9'"},
+        // A valid name first does not let the tool start; the bad name is
+        // reported even though the input could not be read.
+        {{"Ghost", "Gohst"}, Input::Directory, "'Gohst'"},
+        {{"--bogus"}, Input::File, "'--bogus'"},
+        {{"--list", "Ghost"}, Input::File, "--list"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = RunTool(c.args, kArt, c.input);
+        SCOPED_TRACE(c.must_mention);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(CountLines(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(c.must_mention), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("run 'quillet-filter --list'"), std::string::npos) << run.err;
+    }
+}
+
+TEST(QuilletFilter, UnreadableInputIsAUsageErrorWithNoOutput) {
+    Outcome run = RunTool({"Ghost"}, "", Input::Directory);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(CountLines(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find("cannot read standard input"), std::string::npos) << run.err;
+}
+
+TEST(QuilletFilter, WriteFailuresAreReportedNotSwallowed) {
+    // A full disk, and a reader that went away: the tool is not killed by the
+    // broken pipe but says so and fails. The big input outgrows the pipe buffer.
+    std::string big(1 << 20, '\xAF');
+    for (Output output : {Output::DevFull, Output::ClosedPipe}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"Bubble Top 1"}, std::vector<std::string>{"--list"}}) {
+            Outcome run = RunTool(args, big, Input::File, output);
+            SCOPED_TRACE(args.front() + (output == Output::DevFull ? " > /dev/full" : " | closed"));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(CountLines(run.err), 1) << run.err;
+            EXPECT_NE(run.err.find("cannot write standard output"), std::string::npos) << run.err;
+        }
+    }
+}
+
+}  // namespace
