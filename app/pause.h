@@ -8,11 +8,36 @@ namespace qv {
 // Pause(1.1) lasts 0.6 to 1.6 seconds. Every window event of the program is
 // processed meanwhile (commands can run nested inside the wait); the
 // processor is given up between events. A WM_QUIT seen during the wait is
-// posted again for the outer message loop.
+// posted again for the outer message loop, and the wait ends.
 void Pause(double seconds);
 
 // Processes all pending window events once, then returns. A WM_QUIT is
 // posted again for the outer message loop.
 void DoEvents();
+
+namespace detail {
+
+// What the wait needs from the system, so that tests can drive it with a
+// clock of their own.
+class PauseSystem {
+public:
+    virtual ~PauseSystem() = default;
+    // Seconds since midnight, with fractions; restarts at 0 at midnight.
+    virtual double TimeOfDay() = 0;
+    // Seconds on a clock that never goes back (its origin is arbitrary).
+    virtual double Steady() = 0;
+    // Processes all pending window events; false once a WM_QUIT was seen.
+    virtual bool ProcessEvents() = 0;
+    // Sleeps until a window event arrives or `seconds` have passed.
+    virtual void WaitForEvents(double seconds) = 0;
+};
+
+// `value` rounded to the nearest whole number, halves to the even one.
+double NearestWholeHalfEven(double value);
+
+// Pause, on the given system.
+void PauseWith(double seconds, PauseSystem& system);
+
+}  // namespace detail
 
 }  // namespace qv

@@ -1,0 +1,62 @@
+#include "chat/chat_commands.h"
+
+#include <string>
+
+#include "app/pause.h"
+#include "chat/send_chat.h"
+
+namespace qv {
+
+void ScrollArt(std::string_view art)
+{
+    // The art is read once from the front: each line ends at a carriage
+    // return, and the character after that return (the line feed) is
+    // skipped with it. The end of the art ends the last line, so art that
+    // ends with a line break sends one more, blank, line.
+    std::string line;
+    int sinceLongWait = 0;
+    std::size_t start = 0;
+    bool done = false;
+    while (!done) {
+        std::size_t end = art.find('\r', start);
+        if (end == std::string_view::npos) {
+            end = art.size();
+        }
+        line.assign(kChatFontPrefix);
+        line += ' ';
+        line.append(art.substr(start, end - start));
+        SendChat(line);
+        Pause(0.01);
+        ++sinceLongWait;
+        start = end + 2;
+        done = start > art.size();
+        DoEvents();
+        if (sinceLongWait == 3) {
+            sinceLongWait = 0;
+            Pause(1.43);
+        }
+    }
+    Pause(1.43);
+}
+
+void ScrollCommand(const std::function<std::string()>& readArt)
+{
+    for (const std::string& line : ScrollHeaderLines()) {
+        SendChat(line);
+    }
+    Pause(1.4);
+    ScrollArt(readArt ? readArt() : std::string());
+    Pause(1.2);
+    for (const std::string& line : ScrollClosingLines()) {
+        SendChat(line);
+    }
+}
+
+void SendBanner(Banner banner)
+{
+    for (const std::string& line : BannerLines(banner)) {
+        SendChat(line);
+    }
+}
+
+}  // namespace qv

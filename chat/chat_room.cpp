@@ -1,0 +1,57 @@
+#include "chat/chat_room.h"
+
+namespace qv {
+
+namespace {
+
+// True when `window` has direct children of all four control classes of a
+// chat room. All four lookups are made, whatever the earlier ones found.
+bool HoldsChatControls(HWND window)
+{
+    const HWND text = FindWindowExA(window, nullptr, "RICHCNTL", nullptr);
+    const HWND list = FindWindowExA(window, nullptr, "_AOL_Listbox", nullptr);
+    const HWND icon = FindWindowExA(window, nullptr, "_AOL_Icon", nullptr);
+    const HWND label = FindWindowExA(window, nullptr, "_AOL_Static", nullptr);
+    return text != nullptr && list != nullptr && icon != nullptr && label != nullptr;
+}
+
+}  // namespace
+
+HWND FindChatRoom()
+{
+    const HWND frame = FindWindowA("AOL Frame25", nullptr);
+    const HWND documents = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+
+    // A missing frame or document area leaves a null parent, with which the
+    // lookups below search the top-level windows instead; whatever they
+    // find there is no chat room of the client.
+    const bool clientRunning = frame != nullptr && documents != nullptr;
+
+    HWND candidate = FindWindowExA(documents, nullptr, "AOL Child", nullptr);
+    if (HoldsChatControls(candidate) && clientRunning) {
+        return candidate;
+    }
+    do {
+        candidate = FindWindowExA(documents, candidate, "AOL Child", nullptr);
+        if (HoldsChatControls(candidate) && candidate != nullptr && clientRunning) {
+            return candidate;
+        }
+    } while (candidate != nullptr);
+    return nullptr;
+}
+
+std::string ReadWindowText(HWND window)
+{
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) {
+        return {};
+    }
+    // One more byte than the length for the terminating null that
+    // WM_GETTEXT writes; the text is the first `length` bytes as they stand.
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+}  // namespace qv
