@@ -1,0 +1,98 @@
+#!/bin/bash
+# Times quillet-filter as a whole process against GNU sed doing the same
+# replace chain on the same synthetic art, run by run in alternating order,
+# and prints each run's ratio (sed time / quillet-filter time) and the median.
+# Also checks that both produce the same bytes, and reports quillet-filter's
+# peak memory against the input size.
+#
+#   bench/versus_sed.sh [BUILD_DIR] [SIZE_MB] [PAIRS]
+#
+# BUILD_DIR is a host build (default build/host) that holds tool/quillet-filter
+# and bench/make-synthetic-art. sed runs with LC_ALL=C so that it works on bytes.
+# A chain of s///g commands applied line by line gives the same text as the
+# same chain of whole-text replacements here, since no find string holds a
+# line break and both replace left to right without overlap.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/host}"
+size_mb="${2:-32}"
+pairs="${3:-5}"
+tool="$build/tool/quillet-filter"
+maker="$build/bench/make-synthetic-art"
+for f in "$tool" "$maker"; do
+  [ -x "$f" ] || { echo "versus_sed: $f not built" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "versus_sed: /usr/bin/time missing (package time)" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+input="$work/art.txt"
+"$maker" "${size_mb}M" > "$input"
+input_bytes=$(stat -c %s "$input")
+export LC_ALL=C
+
+# Each chain: quillet-filter's names (separated by ';') and the sed script
+# (bytes written with $'...' so that \xHH is the byte itself; '#' delimits).
+names=()
+scripts=()
+chain() { names+=("$1"); scripts+=("$2"); }
+chain "Bubble Top 1" $'s#\xaf\xaf\xaf#\xb0\'\xb0\'\xb0\'#g'
+chain "Claw Top"     $'s#\xaf\xaf\xaf\xaf\xaf\xaf#\xaf\\\\(\xaf)/"\xaf#g'
+chain "Curve Bottom" $'s#___#\xee,\xee,\xee,#g'
+chain "Destroy"      's# ##g'
+chain "Ghost"        $'s#\xaf#\xa8\xa8#g;s#/#.\xb7#g;s#\\\\#\xb7.#g;s#|#:#g;s#_#..#g;s#\xa6#:#g'
+chain "Lighten"      $'s#|#\xa6#g;s#/ #,\xb4#g;s#\\\\ #`,#g;s# /#,\xb4#g;s# \\\\#`,#g;s#;#:#g'
+chain "Darken"       $'s#\xa6#|#g;s#,\xb4#/ #g;s#`,# \\\\#g;s#:#;#g'
+chain "Straighten"   's#}#\\#g;s#{#/#g;s#]#\\#g;s#\[#/#g;s#)#\\#g;s#(#/#g'
+chain "Rapid"        's#   |#-=|#g;s#|   #|=-#g'
+chain "Electric"     's#      |#--^v^|#g;s#|      #|^v^--#g'
+chain "Smear"        $'s#|#\xa6#g;s#   \xa6#.:;\xa6#g;s#  \xa6#:;\xa6#g;s# \xa6#;\xa6#g;s#   /#.:;/#g;s#  /#:;/#g;s# /#;/#g;s#   \\\\#.:;\\\\#g;s#  \\\\#:;\\\\#g;s# \\\\#;\\\\#g;s#   \'#.:;\'#g;s#  \'#:;\'#g;s# \'#;\'#g'
+chain "Destroy;Bubble Top 1" $'s# ##g;s#\xaf\xaf\xaf#\xb0\'\xb0\'\xb0\'#g'
+
+now_ns() { date +%s%N; }
+
+printf 'input: %s bytes of synthetic art, %s pairs per chain, order alternating\n\n' "$input_bytes" "$pairs"
+printf '%-22s %-40s %8s  %s\n' "chain" "ratios (sed / quillet-filter)" "median" "times of the median pair (ms)"
+status=0
+for i in "${!names[@]}"; do
+  IFS=';' read -r -a args <<< "${names[$i]}"
+  script="${scripts[$i]}"
+  run_tool() { "$tool" "${args[@]}" < "$input" > "$work/tool.out"; }
+  run_sed() { sed -e "$script" < "$input" > "$work/sed.out"; }
+
+  ratios=()
+  lines=()
+  for ((p = 0; p < pairs; p++)); do
+    if ((p % 2 == 0)); then
+      t0=$(now_ns); run_tool; t1=$(now_ns); run_sed; t2=$(now_ns)
+      tool_ns=$((t1 - t0)); sed_ns=$((t2 - t1))
+    else
+      t0=$(now_ns); run_sed; t1=$(now_ns); run_tool; t2=$(now_ns)
+      sed_ns=$((t1 - t0)); tool_ns=$((t2 - t1))
+    fi
+    if ((p == 0)) && ! cmp -s "$work/tool.out" "$work/sed.out"; then
+      echo "MISMATCH: quillet-filter and sed differ for ${names[$i]}" >&2
+      cmp "$work/tool.out" "$work/sed.out" >&2 || true
+      status=1
+    fi
+    ratio=$(awk -v s="$sed_ns" -v t="$tool_ns" 'BEGIN { printf "%.2f", s / t }')
+    ratios+=("$ratio")
+    lines+=("$ratio $((tool_ns / 1000000)) $((sed_ns / 1000000))")
+  done
+  median_line=$(printf '%s\n' "${lines[@]}" | sort -g | awk -v n="$pairs" 'NR == int((n + 1) / 2)')
+  read -r median tool_ms sed_ms <<< "$median_line"
+  printf '%-22s %-40s %8s  tool %s, sed %s\n' "${names[$i]}" "${ratios[*]}" "${median}x" "$tool_ms" "$sed_ms"
+done
+
+echo
+echo "peak memory of quillet-filter (maximum resident set):"
+input_kb=$((input_bytes / 1024))
+for i in "${!names[@]}"; do
+  IFS=';' read -r -a args <<< "${names[$i]}"
+  peak_kb=$(/usr/bin/time -f %M "$tool" "${args[@]}" < "$input" 2>&1 > "$work/tool.out")
+  out_kb=$(( $(stat -c %s "$work/tool.out") / 1024 ))
+  awk -v c="${names[$i]}" -v p="$peak_kb" -v i="$input_kb" -v o="$out_kb" \
+    'BEGIN { printf "  %-22s %8d KiB peak for %d KiB in, %d KiB out: %.2f x input\n", c, p, i, o, p / i }'
+done
+exit $status
