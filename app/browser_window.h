@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace qv {
@@ -17,5 +18,18 @@ void ShowBrowser(HINSTANCE instance, LoadInShop loadInShop);
 
 // The browser's window, or nullptr when it does not exist.
 HWND BrowserWindow();
+
+// The browser's controls, as child window identifiers (GetDlgItem).
+enum BrowserControl : int {
+    kBrowserText1 = 101,  // the preview box
+    kBrowserCommand2,     // "load in shop"
+    kBrowserCommand1,     // "exit"
+    kBrowserFile1,        // the file list
+    kBrowserDir1,         // the directory list
+};
+
+// Sets the whole text of `box` to the bytes of the file at `path`, taken as
+// Windows-1252 characters; a file that cannot be read empties the box.
+void LoadTextFile(HWND box, const std::wstring& path);
 
 }  // namespace qv
