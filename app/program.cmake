@@ -2,7 +2,13 @@
 # them in-process), and the program itself.
 add_library(quillet_app STATIC
   art_codec.cpp
+  editor_menus.cpp
+  editor_window.cpp
+  file_commands.cpp
   file_io.cpp
+  palettes.cpp
+  splash_window.cpp
+  status_counts.cpp
   text_box.cpp
   window_helpers.cpp
 )
@@ -13,3 +19,9 @@ qv_warnings(quillet_app)
 
 # The art browser window's sources join the library.
 include(${CMAKE_CURRENT_SOURCE_DIR}/browser.cmake OPTIONAL)
+
+# Resources are linked only when the .rc file is a source of the executable.
+add_executable(quillet WIN32 main.cpp ${PROJECT_SOURCE_DIR}/assets/pictures.rc)
+target_link_libraries(quillet PRIVATE quillet_app)
+qv_warnings(quillet)
+qv_static_runtime(quillet)

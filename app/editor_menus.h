@@ -1,0 +1,26 @@
+// The editor's menu bar: File, Options, Filters (with its More Filters
+// submenu, both built from the filter catalogue) and Scroll.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "filters/catalogue.h"
+
+namespace qv {
+
+enum class EditorCommand { New, Open, Save, Exit, Adv1, Adv2, Adv3, Browser, Filter, Scroll };
+
+struct MenuChoice {
+    EditorCommand command;
+    const Filter* filter = nullptr;  // for EditorCommand::Filter
+};
+
+// A new menu bar; the caller owns it until it is set on a window.
+HMENU BuildEditorMenuBar();
+
+// The command of a menu item id, or nullopt for ids that are not ours.
+std::optional<MenuChoice> MenuChoiceFromId(UINT id);
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+#include "app/status_counts.h"
+
+#include <cstring>
+
+namespace qv {
+
+const std::string_view kVersionPanelText = "quillet ascii version : beta\xB2";
+
+std::size_t CountArtLines(std::string_view art) {
+    std::size_t lines = 1;
+    const char* p = art.data();
+    const char* const end = p + art.size();
+    while (p < end) {
+        const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+        if (!cr) break;
+        p = static_cast<const char*>(cr) + 1;
+        if (p < end && *p == '\n') {
+            ++lines;
+            ++p;
+        }
+    }
+    return lines;
+}
+
+std::string LinesPanelText(std::string_view art) {
+    return "lines : " + std::to_string(CountArtLines(art));
+}
+
+std::string CharsPanelText(std::string_view art) {
+    return "chars :  " + std::to_string(art.size());
+}
+
+}  // namespace qv

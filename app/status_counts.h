@@ -1,0 +1,23 @@
+// The editor's status bar texts, computed from the art's bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// One more than the number of CR LF pairs: an empty art has one line, and a
+// lone CR or LF ends no line.
+std::size_t CountArtLines(std::string_view art);
+
+// Panel 1: "lines : N".
+std::string LinesPanelText(std::string_view art);
+
+// Panel 2: "chars :  N" (two spaces), every byte counted.
+std::string CharsPanelText(std::string_view art);
+
+// Panel 3, set when the editor is activated ("...beta" and superscript two).
+extern const std::string_view kVersionPanelText;
+
+}  // namespace qv
