@@ -1,0 +1,197 @@
+#include "standin/rich_control.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "standin/gdi_owner.h"
+#include "standin/text_1252.h"
+
+namespace standin {
+
+namespace {
+
+constexpr char kClassName[] = "RICHCNTL";
+
+int LineHeight(HDC dc)
+{
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+}  // namespace
+
+HFONT ChatFont()
+{
+    static const GdiOwner font(CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                           FIXED_PITCH | FF_MODERN, L"Courier New"));
+    return static_cast<HFONT>(font.get());
+}
+
+void RichControl::RegisterClass(HINSTANCE instance)
+{
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = &RichControl::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExA(&windowClass);
+}
+
+HWND RichControl::Create(HWND parent, int id)
+{
+    return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), this);
+}
+
+LRESULT CALLBACK RichControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<RichControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<RichControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT RichControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window_, &paint);
+        RECT area;
+        GetClientRect(window_, &area);
+        FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const HGDIOBJ oldFont = SelectObject(dc, ChatFont());
+        SetBkMode(dc, TRANSPARENT);
+        Paint(dc, area);
+        SelectObject(dc, oldFont);
+        EndPaint(window_, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
+}
+
+void Transcript::Post(std::string_view line)
+{
+    recorder_.Event(room_, "post", line);
+    lines_.emplace_back(line);
+    if (window_ != nullptr) {
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+void Transcript::Paint(HDC dc, const RECT& area)
+{
+    // The newest lines, from the bottom up, as far as they fit.
+    const int height = LineHeight(dc);
+    int bottom = area.bottom - 2;
+    for (auto line = lines_.rbegin(); line != lines_.rend() && bottom > area.top; ++line) {
+        const std::wstring shown = L"You: " + From1252(WithoutTags(*line));
+        TextOutW(dc, area.left + 4, bottom - height, shown.c_str(), static_cast<int>(shown.size()));
+        bottom -= height;
+    }
+}
+
+void EntryBox::Enter()
+{
+    if (!text_.empty()) {
+        const std::string line = text_;
+        if (!stuck_) {
+            text_.clear();
+            InvalidateRect(window_, nullptr, FALSE);
+        }
+        if (onEnter) {
+            onEnter(line);
+        }
+    }
+}
+
+void EntryBox::TypeCharacter(WPARAM code)
+{
+    recorder_.Event(room_, "char", std::string(1, static_cast<char>(code & 0xFF)));
+    if (code == '\r') {
+        Enter();
+        return;
+    }
+    if (code == '\b') {
+        if (!text_.empty() && !stuck_) {
+            text_.pop_back();
+        }
+    } else if (code >= 0x20 && code <= 0xFF) {
+        text_ += static_cast<char>(code);
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+LRESULT EntryBox::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        text_.assign(text != nullptr ? text : "");
+        recorder_.Event(room_, "settext", text_);
+        InvalidateRect(window_, nullptr, FALSE);
+        return TRUE;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(text_.size());
+    case WM_GETTEXT: {
+        char* buffer = reinterpret_cast<char*>(lParam);
+        if (buffer == nullptr || wParam == 0) {
+            return 0;
+        }
+        const std::size_t count = std::min<std::size_t>(text_.size(), wParam - 1);
+        std::memcpy(buffer, text_.data(), count);
+        buffer[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
+    case WM_CHAR:
+        TypeCharacter(wParam);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTALLKEYS;
+    case WM_LBUTTONDOWN:
+        SetFocus(window_);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(window_, nullptr, FALSE);
+        return 0;
+    default:
+        return RichControl::Handle(message, wParam, lParam);
+    }
+}
+
+void EntryBox::Paint(HDC dc, const RECT& area)
+{
+    std::wstring shown = From1252(text_);
+    if (GetFocus() == window_) {
+        shown += L'|';
+    }
+    RECT box = area;
+    box.left += 4;
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+}
+
+}  // namespace standin

@@ -1,0 +1,76 @@
+// The two rich-text controls of a room, both of window class "RICHCNTL": the
+// transcript that shows the room's messages, and the entry box into which
+// lines are typed. Each holds its text as Windows-1252 bytes, exactly.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "standin/recorder.h"
+
+namespace standin {
+
+class RichControl {
+public:
+    virtual ~RichControl() = default;
+    RichControl(const RichControl&) = delete;
+    RichControl& operator=(const RichControl&) = delete;
+
+    static void RegisterClass(HINSTANCE instance);
+    HWND Create(HWND parent, int id);
+    HWND Window() const { return window_; }
+
+protected:
+    RichControl() = default;
+    virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void Paint(HDC dc, const RECT& area) = 0;
+
+    HWND window_ = nullptr;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The room's messages, newest at the bottom.
+class Transcript final : public RichControl {
+public:
+    Transcript(std::string room, Recorder& recorder) : room_(std::move(room)), recorder_(recorder) {}
+    void Post(std::string_view line);
+
+private:
+    void Paint(HDC dc, const RECT& area) override;
+
+    std::string room_;
+    Recorder& recorder_;
+    std::vector<std::string> lines_;
+};
+
+// The line being typed; a carriage return hands it to `onEnter` and empties
+// the box (unless the box is stuck, for tests of senders that must not
+// wait for it forever).
+class EntryBox final : public RichControl {
+public:
+    EntryBox(std::string room, Recorder& recorder, std::string text, bool stuck)
+        : room_(std::move(room)), recorder_(recorder), text_(std::move(text)), stuck_(stuck)
+    {
+    }
+    std::function<void(const std::string&)> onEnter;
+    void Enter();
+
+private:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& area) override;
+    void TypeCharacter(WPARAM code);
+
+    std::string room_;
+    Recorder& recorder_;
+    std::string text_;
+    bool stuck_;
+};
+
+}  // namespace standin
