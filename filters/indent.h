@@ -1,0 +1,32 @@
+// Indent and Un-Indent: shift the whole art one column right or left.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "filters/catalogue.h"
+
+namespace qv {
+
+// Every line of the art (line model of lines.h) with one space in front of
+// it, the lines joined by CR LF. A final line break stays, and the empty line
+// after it gets its space too; the empty art becomes a single space.
+//
+// `pump`, when set, runs once per line before that line is added, and once
+// more for the empty line after the art's last line break, as if CR LF had
+// been appended to the art: CountLines(art + CR LF) calls in all.
+//
+// Stray CR or LF: a CR not followed by an LF ends a line and comes back as a
+// CR LF break, and an LF not after a CR is dropped from its line. The result
+// always ends right after the last rebuilt line. (Cutting it to the art's
+// length plus the line count minus one instead, which is the same for art
+// whose breaks are all CR LF, would cut off the end of the art after a stray
+// CR, e.g. a<CR>b would lose its b, or leave a stray CR behind after a stray
+// LF.)
+std::string Indent(std::string_view art, const EventPump& pump = {});
+
+// Every line of the art without its first character, whatever it is; empty
+// lines stay empty. The lines are joined by CR LF (line model of lines.h).
+std::string UnIndent(std::string_view art);
+
+}  // namespace qv

@@ -1,0 +1,82 @@
+#include "filters/reverse.h"
+
+#include <algorithm>
+#include <array>
+
+#include "filters/lines.h"
+#include "filters/text_buffer.h"
+
+namespace qv {
+namespace {
+
+// Each character that points to one side, and its counterpart.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 7> kMirrorPairs{{
+    {'/', '\\'},
+    {'[', ']'},
+    {'{', '}'},
+    {'(', ')'},
+    {0xAB, 0xBB},  // double angle quotation marks
+    {0x8B, 0x9B},  // single angle quotation marks
+    {'<', '>'},
+}};
+
+// The pairs are disjoint and each exchange is a plain exchange of single
+// characters, so all of them together are one byte map.
+constexpr std::array<unsigned char, 256> kMirror = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+    for (auto [a, b] : kMirrorPairs) {
+        table[a] = b;
+        table[b] = a;
+    }
+    return table;
+}();
+
+// Writes `line` backwards and mirrored to `out`, which has room for it.
+void MirrorInto(char* out, std::string_view line) {
+    const auto* in = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(kMirror[in[n - 1 - i]]);
+}
+
+}  // namespace
+
+std::string Reverse(std::string_view art) {
+    if (art.empty()) return {};
+    filters_internal::TextBuffer out;
+    out.Reset(art.size() + 16);
+    std::string scratch;
+    bool first = true;
+    filters_internal::ForEachLine(art, scratch, [&](std::string_view line) {
+        if (!first) out.Append("\r\n", 2);
+        first = false;
+        MirrorInto(out.Room(line.size()), line);
+        out.Commit(line.size());
+    });
+    return out.Take();
+}
+
+std::string ReverseString(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+
+std::string SwapStrings(std::string_view text, std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;  // the search resumes here
+    std::size_t next_a = text.find(a);
+    std::size_t next_b = text.find(b);
+    for (;;) {
+        if (next_a < pos) next_a = text.find(a, pos);
+        if (next_b < pos) next_b = text.find(b, pos);
+        if (next_a == std::string_view::npos && next_b == std::string_view::npos) break;
+        const bool take_a = next_a <= next_b;
+        const std::size_t at = take_a ? next_a : next_b;
+        out.append(text.substr(pos, at - pos));
+        out.append(take_a ? b : a);
+        pos = at + (take_a ? a.size() : b.size());
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+}  // namespace qv

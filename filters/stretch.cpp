@@ -1,0 +1,60 @@
+#include "filters/stretch.h"
+
+#include "filters/lines.h"
+#include "filters/text_buffer.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QV_FILTERS_SSE2 1
+#endif
+
+namespace qv {
+namespace {
+
+// Writes each byte of `s` twice to `out`, which has room for 2 * s.size().
+void DoubleInto(char* out, std::string_view s) {
+    const char* in = s.data();
+    std::size_t n = s.size();
+    std::size_t i = 0;
+#ifdef QV_FILTERS_SSE2
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[2 * i] = in[i];
+        out[2 * i + 1] = in[i];
+    }
+}
+
+}  // namespace
+
+std::string Stretch(std::string_view art) {
+    if (art.empty()) return {};
+    filters_internal::TextBuffer out;
+    out.Reset(2 * art.size() + 16);
+    std::string scratch;
+    bool first = true;
+    filters_internal::ForEachLine(art, scratch, [&](std::string_view line) {
+        if (!first) out.Append("\r\n", 2);
+        first = false;
+        DoubleInto(out.Room(2 * line.size()), line);
+        out.Commit(2 * line.size());
+    });
+    return out.Take();
+}
+
+std::string DoubleChars(std::string_view s) {
+    std::string doubled(2 * s.size(), '\0');
+    DoubleInto(doubled.data(), s);
+    return doubled;
+}
+
+std::string GetChar(std::string_view s, std::size_t n) {
+    if (n == 0 || n > s.size()) return {};
+    return std::string(1, s[n - 1]);
+}
+
+}  // namespace qv
