@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64
   xvfb xauth x11-utils xdotool imagemagick
-  fonts-liberation fonts-dejavu-core locales
+  fonts-liberation fonts-dejavu-core fonts-leckerli-one locales
   sed time
 )
 
