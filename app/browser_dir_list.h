@@ -16,6 +16,8 @@ struct DirListEntry {
     std::wstring path;  // the folder that opening this entry makes current
     int level;          // indentation steps from the left edge
     bool open;          // on the chain from the root to the current folder
+
+    bool operator==(const DirListEntry&) const = default;
 };
 
 // Length of the root part of `path`: "C:\" and "C:" give their own length,

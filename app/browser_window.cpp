@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/art_codec.h"
 #include "app/browser_dir_draw.h"
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
@@ -55,16 +56,6 @@ HFONT CreatePreviewFont() {
     return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, L"Arial");
-}
-
-// Windows-1252 text as UTF-16 for the Unicode window functions.
-std::wstring Widen1252(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(1252, 0, text.data(), size, nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(1252, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
 }
 
 std::wstring CurrentDirectory() {
@@ -161,7 +152,7 @@ bool Form1::Create(HINSTANCE instance, LoadInShop loadInShop) {
     theForm.reset(new Form1(instance, std::move(loadInShop)));
     RECT outer = kClientArea;
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
-    const std::wstring caption = Widen1252(kCaption);
+    const std::wstring caption = WideFromArt(kCaption);
     CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, outer.left,
                     outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                     nullptr, instance, theForm.get());
@@ -236,7 +227,7 @@ void Form1::OnCreate() {
     previewFont_.reset(CreatePreviewFont());
     const auto guiFont = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     for (const ControlLayout& control : kControls) {
-        const std::wstring caption = Widen1252(control.caption);
+        const std::wstring caption = WideFromArt(control.caption);
         HWND child = CreateWindowExW(control.exStyle, control.kind, caption.c_str(),
                                      WS_CHILD | WS_VISIBLE | control.style, control.left, control.top,
                                      control.width, control.height, window_,

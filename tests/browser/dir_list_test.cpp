@@ -1,0 +1,111 @@
+// The directory list's entries: the open chain from the root down to the
+// current folder, then its subfolders, closed and one level deeper.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/browser_dir_list.h"
+#include "app/browser_folder_scan.h"
+#include "tests/browser/fixture_tree.h"
+
+namespace qv {
+
+void PrintTo(const DirListEntry& e, std::ostream* os) {
+    *os << "{" << ::testing::PrintToString(e.name) << ", " << ::testing::PrintToString(e.path) << ", "
+        << e.level << ", " << (e.open ? "open" : "closed") << "}";
+}
+
+namespace {
+
+struct EntriesCase {
+    const wchar_t* current;
+    std::vector<std::wstring> children;
+    std::vector<DirListEntry> expected;
+    std::size_t currentIndex;
+};
+
+TEST(DirListEntries, ChainThenChildren) {
+    const EntriesCase cases[] = {
+        {L"C:\\art\\shapes",
+         {L"big", L"small"},
+         {{L"C:\\", L"C:\\", 0, true},
+          {L"art", L"C:\\art", 1, true},
+          {L"shapes", L"C:\\art\\shapes", 2, true},
+          {L"big", L"C:\\art\\shapes\\big", 3, false},
+          {L"small", L"C:\\art\\shapes\\small", 3, false}},
+         2},
+        // At a drive's root the root itself is the current folder.
+        {L"C:\\", {L"art"}, {{L"C:\\", L"C:\\", 0, true}, {L"art", L"C:\\art", 1, false}}, 0},
+        {L"D:", {}, {{L"D:\\", L"D:\\", 0, true}}, 0},
+        // A trailing backslash names the same folder.
+        {L"C:\\art\\", {}, {{L"C:\\", L"C:\\", 0, true}, {L"art", L"C:\\art", 1, true}}, 1},
+        {L"\\\\server\\share\\art",
+         {L"x"},
+         {{L"\\\\server\\share\\", L"\\\\server\\share\\", 0, true},
+          {L"art", L"\\\\server\\share\\art", 1, true},
+          {L"x", L"\\\\server\\share\\art\\x", 2, false}},
+         1},
+    };
+    for (const EntriesCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.current)));
+        const std::vector<DirListEntry> entries = DirListEntries(c.current, c.children);
+        EXPECT_EQ(entries, c.expected);
+        EXPECT_EQ(CurrentEntryIndex(entries), c.currentIndex);
+    }
+}
+
+TEST(DirListEntries, JoinPathNeverDoublesTheRootBackslash) {
+    EXPECT_EQ(JoinPath(L"C:\\", L"art.txt"), L"C:\\art.txt");
+    EXPECT_EQ(JoinPath(L"C:\\art", L"a.txt"), L"C:\\art\\a.txt");
+    EXPECT_EQ(JoinPath(L"\\\\server\\share\\", L"a.txt"), L"\\\\server\\share\\a.txt");
+}
+
+// The real folder reading on a small tree: subfolders and files apart,
+// each sorted without regard to case.
+TEST(DirListEntries, FixtureTreeFoldersAndFiles) {
+    testing::FixtureTree tree;
+    tree.AddFolder(L"beta");
+    tree.AddFolder(L"Alpha");
+    tree.AddFolder(L"Gamma\\inner");
+    tree.AddFile(L"b.txt", "b");
+    tree.AddFile(L"C.txt", "c");
+    tree.AddFile(L"A.txt", "a");
+    tree.AddFile(L"Gamma\\deep.txt", "d");
+
+    const std::vector<std::wstring> folders = ListSubfolders(tree.Root());
+    EXPECT_EQ(folders, (std::vector<std::wstring>{L"Alpha", L"beta", L"Gamma"}));
+    EXPECT_EQ(ListFiles(tree.Root()), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"C.txt"}));
+    EXPECT_EQ(ListFiles(tree.PathOf(L"Gamma")), (std::vector<std::wstring>{L"deep.txt"}));
+    EXPECT_TRUE(ListFiles(tree.PathOf(L"missing")).empty());
+
+    const std::vector<DirListEntry> entries = DirListEntries(tree.Root(), folders);
+    const std::size_t current = CurrentEntryIndex(entries);
+    ASSERT_EQ(entries.size(), current + 4);
+    EXPECT_EQ(entries[current].path, tree.Root());
+    for (std::size_t i = 0; i <= current; ++i) {
+        EXPECT_TRUE(entries[i].open);
+        EXPECT_EQ(entries[i].level, static_cast<int>(i));
+        EXPECT_TRUE(IsFolder(entries[i].path)) << ::testing::PrintToString(entries[i].path);
+    }
+    for (std::size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(entries[current + i].name, folders[i - 1]);
+        EXPECT_EQ(entries[current + i].path, tree.PathOf(folders[i - 1]));
+        EXPECT_FALSE(entries[current + i].open);
+        EXPECT_EQ(entries[current + i].level, static_cast<int>(current) + 1);
+    }
+
+    // Opening the child goes one step down: the child joins the chain.
+    const std::vector<DirListEntry> inGamma =
+        DirListEntries(entries[current + 3].path, ListSubfolders(entries[current + 3].path));
+    ASSERT_EQ(inGamma.size(), current + 3);
+    EXPECT_EQ(inGamma[current + 1].name, L"Gamma");
+    EXPECT_TRUE(inGamma[current + 1].open);
+    EXPECT_EQ(inGamma[current + 2].name, L"inner");
+    EXPECT_FALSE(inGamma[current + 2].open);
+}
+
+}  // namespace
+}  // namespace qv
