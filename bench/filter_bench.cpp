@@ -63,12 +63,16 @@ void RunFilter(benchmark::State& state, const qv::Filter* filter, std::size_t si
 
 int main(int argc, char** argv) {
     for (std::size_t size : {std::size_t{64} << 10, std::size_t{256} << 10, std::size_t{8} << 20}) {
-        const std::string suffix = "/" + SizeName(size);
-        benchmark::RegisterBenchmark(("memcpy" + suffix).c_str(), Memcpy, size);
-        benchmark::RegisterBenchmark(("string copy" + suffix).c_str(), StringCopy, size);
+        // Names are built by appending (GCC 12 warns falsely about "x" + string&&).
+        auto name = [&](std::string_view what) {
+            std::string n(what);
+            n.append("/").append(SizeName(size));
+            return n;
+        };
+        benchmark::RegisterBenchmark(name("memcpy").c_str(), Memcpy, size);
+        benchmark::RegisterBenchmark(name("string copy").c_str(), StringCopy, size);
         for (const qv::Filter& filter : qv::FilterCatalogue()) {
-            benchmark::RegisterBenchmark((std::string(filter.caption) + suffix).c_str(), RunFilter,
-                                         &filter, size);
+            benchmark::RegisterBenchmark(name(filter.caption).c_str(), RunFilter, &filter, size);
         }
     }
     benchmark::Initialize(&argc, argv);
