@@ -143,6 +143,7 @@ bool Form1::Create(HINSTANCE instance, LoadInShop loadInShop) {
         windowClass.lpfnWndProc = &Form1::WindowProc;
         windowClass.hInstance = instance;
         windowClass.hIcon = AppIcon();
+        windowClass.hIconSm = AppIcon();
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
         windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         windowClass.lpszClassName = kClassName;

@@ -1,0 +1,115 @@
+// The browser beside the editor: Options, "Browser" opens it, and "load in
+// shop" replaces the editor's art so that Ctrl+Z brings the old art back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/browser_window.h"
+#include "app/editor_menus.h"
+#include "app/editor_window.h"
+#include "app/pause.h"
+#include "app/text_box.h"
+#include "tests/browser/fixture_tree.h"
+
+namespace qv {
+namespace {
+
+UINT BrowserMenuId() {
+    for (UINT id = 0; id < 5000; ++id) {
+        const auto choice = MenuChoiceFromId(id);
+        if (choice && choice->command == EditorCommand::Browser) return id;
+    }
+    return 0;
+}
+
+EditorServices QuietServices() {
+    EditorServices services;
+    services.sendBanner = [](Banner) {};
+    services.scroll = [](const std::function<std::string()>&) {};
+    services.endProgram = [] {};
+    return services;
+}
+
+class BrowserBesideEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree_.AddFile(L"cat.txt", "  /\\_/\\\r\n ( o.o )\r\n  > ^ <");
+        tree_.AddFile(L"wave.txt", "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
+        wchar_t saved[MAX_PATH * 2] = {};
+        GetCurrentDirectoryW(MAX_PATH * 2, saved);
+        saved_ = saved;
+        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Root().c_str()));
+        editor_ = std::make_unique<EditorWindow>(GetModuleHandleW(nullptr), QuietServices());
+        editor_->Show();
+        DoEvents();
+    }
+
+    void TearDown() override {
+        if (HWND window = BrowserWindow()) DestroyWindow(window);
+        editor_.reset();
+        DoEvents();
+        SetCurrentDirectoryW(saved_.c_str());
+    }
+
+    void ChooseBrowser() {
+        const UINT id = BrowserMenuId();
+        ASSERT_NE(id, 0u);
+        SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        DoEvents();
+        ASSERT_NE(BrowserWindow(), nullptr);
+    }
+
+    void ClickFile(const std::wstring& name) {
+        HWND file1 = GetDlgItem(BrowserWindow(), kBrowserFile1);
+        const LRESULT index = SendMessageW(file1, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(name.c_str()));
+        ASSERT_NE(index, LB_ERR);
+        RECT box{};
+        SendMessageW(file1, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+        const LPARAM point = MAKELPARAM(box.left + 20, (box.top + box.bottom) / 2);
+        SendMessageW(file1, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(file1, WM_LBUTTONUP, 0, point);
+        DoEvents();
+    }
+
+    testing::FixtureTree tree_;
+    std::wstring saved_;
+    std::unique_ptr<EditorWindow> editor_;
+};
+
+TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
+    SetBoxText(editor_->Text1(), "old art");
+    ChooseBrowser();
+    EXPECT_TRUE(IsWindowVisible(BrowserWindow()));
+    EXPECT_TRUE(IsWindowVisible(editor_->Window()));
+
+    ClickFile(L"wave.txt");
+    SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
+    DoEvents();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
+    EXPECT_EQ(GetBoxText(GetDlgItem(BrowserWindow(), kBrowserText1)), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
+
+    // Ctrl+Z typed into the editor's art.
+    SetFocus(editor_->Text1());
+    PostMessageW(editor_->Text1(), WM_CHAR, 0x1A, 1);
+    DoEvents();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "old art");
+}
+
+// Leaves the editor and the browser on the screen for a while, so that a
+// screenshot can be taken (tests/browser/screenshot.sh sets the variable).
+TEST_F(BrowserBesideEditor, HoldForScreenshot) {
+    const char* hold = std::getenv("QV_BROWSER_SCREENSHOT_HOLD");
+    if (!hold) GTEST_SKIP() << "QV_BROWSER_SCREENSHOT_HOLD not set";
+    ChooseBrowser();
+    ClickFile(L"cat.txt");
+    SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
+    SetForegroundWindow(BrowserWindow());
+    Pause(std::atof(hold));
+}
+
+}  // namespace
+}  // namespace qv
