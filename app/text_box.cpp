@@ -20,6 +20,10 @@ void SetBoxText(HWND box, std::string_view art) {
 
 void ReplaceBoxTextUndoable(HWND box, std::string_view art) {
     const std::wstring wide = WideFromArt(art);
+    // Start a fresh undo record, so that undo brings back exactly the text
+    // as it was before (the box would otherwise merge this with an earlier
+    // adjacent change, as it does with typing).
+    ::SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
     ::SendMessageW(box, EM_SETSEL, 0, -1);
     ::SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
 }

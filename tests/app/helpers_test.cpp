@@ -1,0 +1,168 @@
+// The shared helpers: keeping a window on the screen, the status counts, the
+// text box's code page 1252 crossing, and whole-file reads and writes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "app/status_counts.h"
+#include "app/text_box.h"
+#include "app/window_helpers.h"
+#include "test_files.h"
+
+namespace {
+
+using qv::ScreenBox;
+
+struct DropCase {
+    const char* what;
+    ScreenBox dropped;
+    ScreenBox expected;
+};
+
+TEST(KeepOnScreen, PullsWindowsBackOntoTheScreen) {
+    constexpr int kW = 1280, kH = 1000;
+    const DropCase cases[] = {
+        {"left edge off the left", {-50, 100, 300, 200}, {0, 100, 300, 200}},
+        {"top off the top", {100, -7, 300, 200}, {100, 0, 300, 200}},
+        {"bottom off the bottom", {100, 900, 300, 200}, {100, 800, 300, 200}},
+        {"right off the right", {1100, 100, 300, 200}, {980, 100, 300, 200}},
+        {"exactly on the right and bottom edges", {980, 800, 300, 200}, {980, 800, 300, 200}},
+        {"wholly on the screen", {10, 20, 300, 200}, {10, 20, 300, 200}},
+        {"wider than the screen, at 0", {0, 0, 1500, 200}, {-220, 0, 1500, 200}},
+        {"wider than the screen, to the right", {40, 0, 1500, 200}, {-220, 0, 1500, 200}},
+        {"wider than the screen, off the left", {-40, 0, 1500, 200}, {0, 0, 1500, 200}},
+        {"taller than the screen, off the top", {0, -5, 300, 1200}, {0, 0, 300, 1200}},
+    };
+    for (const DropCase& c : cases) {
+        const ScreenBox got = qv::KeepOnScreen(c.dropped, kW, kH);
+        EXPECT_EQ(got.left, c.expected.left) << c.what;
+        EXPECT_EQ(got.top, c.expected.top) << c.what;
+        EXPECT_EQ(got.width, c.expected.width) << c.what;
+        EXPECT_EQ(got.height, c.expected.height) << c.what;
+    }
+}
+
+TEST(StatusCounts, CountsCrLfPairsAndEveryByte) {
+    struct Case {
+        std::string art;
+        const char* lines;
+        const char* chars;
+    };
+    const Case cases[] = {
+        {"", "lines : 1", "chars :  0"},
+        {"ab\r\n", "lines : 2", "chars :  4"},
+        {"\n\n\n", "lines : 1", "chars :  3"},
+        {"a\rb\rc", "lines : 1", "chars :  5"},
+        {"\r\r\n\n\r\n", "lines : 3", "chars :  6"},
+        {"x\r\ny\r\nz", "lines : 3", "chars :  7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::LinesPanelText(c.art), c.lines) << c.art.size();
+        EXPECT_EQ(qv::CharsPanelText(c.art), c.chars) << c.art.size();
+    }
+    EXPECT_EQ(qv::kVersionPanelText, "quillet ascii version : beta\xB2");
+}
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int b = 1; b <= 0xFF; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+class TextBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box_ = ::CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
+                                 200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(box_, nullptr);
+        qv::LiftBoxLimit(box_);
+    }
+    void TearDown() override { ::DestroyWindow(box_); }
+    HWND box_ = nullptr;
+};
+
+TEST_F(TextBox, EveryByteComesBackUnchanged) {
+    const std::string bytes = AllBytes();
+    qv::SetBoxText(box_, bytes);
+    EXPECT_EQ(qv::GetBoxText(box_), bytes);
+    // The five bytes without a character in the code page travel as the
+    // C1 controls of the same value.
+    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        qv::SetBoxText(box_, std::string(1, static_cast<char>(b)));
+        wchar_t wide[4] = {};
+        ::GetWindowTextW(box_, wide, 4);
+        EXPECT_EQ(static_cast<unsigned>(wide[0]), b);
+        EXPECT_EQ(qv::GetBoxText(box_), std::string(1, static_cast<char>(b)));
+    }
+    qv::ReplaceBoxTextUndoable(box_, bytes);
+    EXPECT_EQ(qv::GetBoxText(box_), bytes);
+}
+
+TEST_F(TextBox, ReplacementsAreUndoable) {
+    qv::SetBoxText(box_, "xyz");
+    ::SendMessageW(box_, EM_EMPTYUNDOBUFFER, 0, 0);
+    qv::ReplaceBoxTextUndoable(box_, "");
+    EXPECT_EQ(qv::GetBoxText(box_), "");
+    ::SendMessageW(box_, EM_UNDO, 0, 0);
+    EXPECT_EQ(qv::GetBoxText(box_), "xyz");
+    ::SendMessageW(box_, EM_EMPTYUNDOBUFFER, 0, 0);
+    qv::ReplaceBoxTextUndoable(box_, "new \xAF art");
+    EXPECT_EQ(qv::GetBoxText(box_), "new \xAF art");
+    ::SendMessageW(box_, EM_UNDO, 0, 0);
+    EXPECT_EQ(qv::GetBoxText(box_), "xyz");
+
+    ::SendMessageW(box_, EM_SETSEL, 1, 2);
+    qv::ReplaceBoxSelection(box_, "\xA6\xA6");
+    EXPECT_EQ(qv::GetBoxText(box_), "x\xA6\xA6z");
+    DWORD start = 0, end = 0;
+    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 3u);
+}
+
+TEST_F(TextBox, HoldsMoreThanTheDefaultLimit) {
+    const std::string big(200000, 'q');
+    qv::SetBoxText(box_, big);
+    EXPECT_EQ(qv::GetBoxText(box_).size(), big.size());
+}
+
+TEST(FileIo, ReadsWholeFilesAndFailsOnMissingOnes) {
+    qvtest::ScratchFolder folder;
+    const std::wstring path = folder.File(L"art.txt");
+    qvtest::WriteBytes(path, AllBytes());
+    EXPECT_EQ(qv::ReadFileBytes(path), AllBytes());
+    qvtest::WriteBytes(path, "");
+    EXPECT_EQ(qv::ReadFileBytes(path), std::string());
+    EXPECT_FALSE(qv::ReadFileBytes(folder.File(L"missing.txt")));
+    EXPECT_FALSE(qv::ReadFileBytes(folder.Path()));  // a folder is not a file
+}
+
+TEST(FileIo, WritesReplaceTheWholeFile) {
+    qvtest::ScratchFolder folder;
+    const std::wstring path = folder.File(L"art.txt");
+    qvtest::WriteBytes(path, std::string(1000, 'o'));
+    EXPECT_EQ(qv::WriteFileAtomically(path, "new"), L"");
+    EXPECT_EQ(qvtest::ReadBytes(path), "new");
+    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);  // no temporary left behind
+}
+
+TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
+    qvtest::ScratchFolder folder;
+    const std::wstring why = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 0);
+
+    // A target held open without sharing keeps its content, and the
+    // temporary goes away.
+    const std::wstring locked = folder.File(L"locked.txt");
+    qvtest::WriteBytes(locked, "old art");
+    HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(qv::WriteFileAtomically(locked, "new art").empty());
+    ::CloseHandle(held);
+    EXPECT_EQ(qvtest::ReadBytes(locked), "old art");
+    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,572 @@
+// The splash and editor windows in-process: layout, menus, palettes, entry
+// insertion, status panels, filter commands with undo, and the file
+// commands through their dialog seam.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/art_codec.h"
+#include "app/editor_window.h"
+#include "app/pause.h"
+#include "app/splash_window.h"
+#include "app/text_box.h"
+#include "filters/catalogue.h"
+#include "test_files.h"
+
+namespace {
+
+// What the editor did outside itself.
+struct Outside {
+    std::vector<qv::Banner> banners;
+    std::deque<std::optional<std::wstring>> openChoices, saveChoices;
+    std::vector<std::wstring> reports;
+    int scrolls = 0;
+    int ends = 0;
+
+    qv::EditorServices Services() {
+        qv::EditorServices s;
+        s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
+        s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
+        s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
+        s.sendBanner = [this](qv::Banner b) { banners.push_back(b); };
+        s.scroll = [this](const std::function<std::string()>&) { ++scrolls; };
+        s.endProgram = [this] { ++ends; };
+        return s;
+    }
+    static std::optional<std::wstring> Next(std::deque<std::optional<std::wstring>>& q) {
+        if (q.empty()) return std::nullopt;
+        auto v = q.front();
+        q.pop_front();
+        return v;
+    }
+    int Count(qv::Banner b) const {
+        int n = 0;
+        for (qv::Banner x : banners) n += x == b;
+        return n;
+    }
+};
+
+void InitControls() {
+    static const bool done = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+        return ::InitCommonControlsEx(&icc) != 0;
+    }();
+    (void)done;
+}
+
+RECT ClientBoxOnScreen(HWND w) {
+    RECT r{};
+    ::GetClientRect(w, &r);
+    POINT o{0, 0};
+    ::ClientToScreen(w, &o);
+    return {o.x, o.y, o.x + r.right, o.y + r.bottom};
+}
+
+// A control's box relative to its parent's client area.
+RECT BoxInParent(HWND control) {
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ExpectBox(const RECT& r, int left, int top, int width, int height, const char* what) {
+    EXPECT_EQ(r.left, left) << what;
+    EXPECT_EQ(r.top, top) << what;
+    EXPECT_EQ(r.right - r.left, width) << what;
+    EXPECT_EQ(r.bottom - r.top, height) << what;
+}
+
+std::string MenuCaption(HMENU menu, int pos) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 255;
+    ::GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info);
+    return qv::ArtFromWide(text);
+}
+
+// The id of the item with `caption` anywhere in `menu` and its submenus.
+std::optional<UINT> FindMenuId(HMENU menu, std::string_view caption) {
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            if (auto id = FindMenuId(sub, caption)) return id;
+        } else if (MenuCaption(menu, i) == caption) {
+            return ::GetMenuItemID(menu, i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Panel(HWND bar, int panel) {
+    const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
+    std::wstring text(LOWORD(len) + 1, L'\0');
+    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(LOWORD(len));
+    return qv::ArtFromWide(text);
+}
+
+std::string ListEntry(HWND list, int index) {
+    const LRESULT len = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::wstring text(static_cast<size_t>(len) + 1, L'\0');
+    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(len));
+    return qv::ArtFromWide(text);
+}
+
+// A click on a list entry as the mouse makes it.
+void ClickEntry(HWND list, int index) {
+    ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    RECT item{};
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+    qv::DoEvents();
+}
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int b = 1; b <= 0xFF; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitControls();
+        editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+        editor_->Show();
+        qv::DoEvents();
+    }
+    void TearDown() override { editor_.reset(); }
+
+    HWND Window() const { return editor_->Window(); }
+    HWND Text1() const { return editor_->Text1(); }
+    std::string Art() const { return qv::GetBoxText(Text1()); }
+    void Command(std::string_view caption) {
+        const auto id = FindMenuId(::GetMenu(Window()), caption);
+        ASSERT_TRUE(id) << caption;
+        ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+    }
+
+    Outside outside_;
+    std::unique_ptr<qv::EditorWindow> editor_;
+};
+
+TEST_F(Editor, LoadSendsTheStatusOnBannerOnce) {
+    ASSERT_EQ(outside_.banners.size(), 1u);
+    EXPECT_EQ(outside_.banners[0], qv::Banner::StatusOn);
+}
+
+TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
+    wchar_t caption[64] = {};
+    ::GetWindowTextW(Window(), caption, 64);
+    EXPECT_STREQ(caption, L"Quillet Vuvod by Tarsk");
+    ExpectBox(ClientBoxOnScreen(Window()), 400, 201, 425, 307, "client area");
+    ExpectBox(BoxInParent(Text1()), 8, 48, 409, 233, "Text1");
+    ExpectBox(BoxInParent(editor_->List1()), 104, 8, 313, 34, "List1");
+    ExpectBox(BoxInParent(editor_->List2()), 8, 8, 89, 34, "List2");
+    ExpectBox(BoxInParent(editor_->StatusBar1()), 0, 288, 425, 19, "StatusBar1");
+
+    const LONG style = ::GetWindowLongW(Window(), GWL_STYLE);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "fixed border";
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_NE(::SendMessageW(Window(), WM_GETICON, ICON_BIG, 0) ? 1 : ::GetClassLongPtrW(Window(), GCLP_HICON), 0);
+
+    const LONG textStyle = ::GetWindowLongW(Text1(), GWL_STYLE);
+    EXPECT_TRUE(textStyle & ES_MULTILINE);
+    EXPECT_TRUE(textStyle & WS_HSCROLL);
+    EXPECT_TRUE(textStyle & WS_VSCROLL);
+    EXPECT_TRUE(::GetWindowLongW(editor_->List1(), GWL_STYLE) & LBS_MULTICOLUMN);
+    EXPECT_FALSE(::GetWindowLongW(editor_->List2(), GWL_STYLE) & LBS_MULTICOLUMN);
+    EXPECT_EQ(::GetFocus(), Text1());
+
+    int edges[4] = {};
+    EXPECT_EQ(::SendMessageW(editor_->StatusBar1(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], 96);
+    EXPECT_EQ(edges[1], 192);
+    EXPECT_EQ(edges[2], 420);
+
+    // The window's font: Arial, 9.75 points at 96 dots per inch.
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(Text1(), WM_GETFONT, 0, 0));
+    LOGFONTW lf{};
+    ASSERT_TRUE(::GetObjectW(font, sizeof lf, &lf));
+    EXPECT_STREQ(lf.lfFaceName, L"Arial");
+    EXPECT_EQ(lf.lfHeight, -13);
+    EXPECT_EQ(lf.lfWeight, 400);
+    EXPECT_EQ(lf.lfCharSet, 0);
+}
+
+TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
+    HMENU bar = ::GetMenu(Window());
+    ASSERT_EQ(::GetMenuItemCount(bar), 4);
+    const std::vector<std::string> menus{"File", "Options", "Filters", "Scroll"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
+
+    HMENU file = ::GetSubMenu(bar, 0);
+    ASSERT_EQ(::GetMenuItemCount(file), 5);
+    EXPECT_EQ(MenuCaption(file, 0), "New");
+    EXPECT_EQ(MenuCaption(file, 1), "Open...");
+    EXPECT_EQ(MenuCaption(file, 2), "Save");
+    EXPECT_TRUE(::GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuCaption(file, 4), "Exit");
+
+    HMENU options = ::GetSubMenu(bar, 1);
+    ASSERT_EQ(::GetMenuItemCount(options), 4);
+    const std::vector<std::string> optionItems{"Adv 1", "Adv 2", "Adv 3", "Browser"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(options, i), optionItems[static_cast<size_t>(i)]);
+
+    std::vector<std::string> filters, more;
+    for (const qv::Filter& f : qv::FilterCatalogue())
+        (f.menu == qv::FilterMenu::Filters ? filters : more).emplace_back(f.caption);
+    ASSERT_EQ(filters.size(), 20u);
+    ASSERT_EQ(more.size(), 14u);
+    EXPECT_EQ(filters.front(), "BCurve");
+    EXPECT_EQ(more.back(), "Tarsk Top");
+    HMENU filtersMenu = ::GetSubMenu(bar, 2);
+    ASSERT_EQ(::GetMenuItemCount(filtersMenu), 21);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(MenuCaption(filtersMenu, i), filters[static_cast<size_t>(i)]);
+    EXPECT_EQ(MenuCaption(filtersMenu, 20), "More Filters");
+    HMENU moreMenu = ::GetSubMenu(filtersMenu, 20);
+    ASSERT_NE(moreMenu, nullptr);
+    ASSERT_EQ(::GetMenuItemCount(moreMenu), 14);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(MenuCaption(moreMenu, i), more[static_cast<size_t>(i)]);
+
+    HMENU scroll = ::GetSubMenu(bar, 3);
+    ASSERT_EQ(::GetMenuItemCount(scroll), 1);
+    EXPECT_EQ(MenuCaption(scroll, 0), "Scroll AOL 2.5+");
+}
+
+TEST_F(Editor, PalettesHoldTheirEntriesByteForByte) {
+    HWND list1 = editor_->List1(), list2 = editor_->List2();
+    ASSERT_EQ(::SendMessageW(list1, LB_GETCOUNT, 0, 0), 123);
+    ASSERT_EQ(::SendMessageW(list2, LB_GETCOUNT, 0, 0), 43);
+    EXPECT_EQ(ListEntry(list1, 0), "|");
+    EXPECT_EQ(ListEntry(list1, 1), "\xA6");
+    EXPECT_EQ(ListEntry(list1, 47), "\x8D");
+    EXPECT_EQ(ListEntry(list1, 122), "\x83");
+    EXPECT_EQ(ListEntry(list2, 0), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
+    EXPECT_EQ(ListEntry(list2, 23), "\xA8\x98\xB0\xAA\xB7\xAD.\xB8");  // soft hyphen AD
+    EXPECT_EQ(ListEntry(list2, 38), ".-^\xB4`\xAF`^-., ");            // ends with a space
+    EXPECT_EQ(ListEntry(list2, 42), "\xB8\xB7`\xAF\xA8\x98'*\xB7~-.\xB8");
+    // Eight columns of 313 / 8 pixels, filled top to bottom.
+    RECT first{}, later{};
+    ::SendMessageW(list1, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(first.right - first.left, 313 / 8);
+    const LRESULT rows = (BoxInParent(list1).bottom - BoxInParent(list1).top) / 1;  // upper bound
+    (void)rows;
+    ::SendMessageW(list1, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&later));
+    EXPECT_TRUE(later.top > first.top || later.left > first.left);
+}
+
+TEST_F(Editor, ListClickReplacesTheSelectionAndGivesText1TheFocus) {
+    qv::SetBoxText(Text1(), "xyz");
+    ::SendMessageW(Text1(), EM_SETSEL, 1, 2);
+    ::SetFocus(editor_->List1());
+    ClickEntry(editor_->List1(), 1);
+    EXPECT_EQ(Art(), "x\xA6z");
+    DWORD start = 0, end = 0;
+    ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 2u);
+    EXPECT_EQ(::GetFocus(), Text1());
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 0), "lines : 1");
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  3");
+
+    // List2 entry 39 inserts its twelve characters at the caret.
+    ClickEntry(editor_->List2(), 38);
+    EXPECT_EQ(Art(), "x\xA6.-^\xB4`\xAF`^-., z");
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  15");
+    EXPECT_EQ(::GetFocus(), Text1());
+}
+
+TEST_F(Editor, StatusPanelsFollowTheText) {
+    HWND bar = editor_->StatusBar1();
+    EXPECT_EQ(Panel(bar, 2), "quillet ascii version : beta\xB2");
+    struct Case {
+        std::string art;
+        const char* lines;
+        const char* chars;
+    };
+    const Case cases[] = {
+        {"ab\r\n", "lines : 2", "chars :  4"},
+        {"a\nb\nc\n", "lines : 1", "chars :  6"},
+        {"", "lines : 1", "chars :  0"},
+    };
+    for (const Case& c : cases) {
+        qv::ReplaceBoxTextUndoable(Text1(), c.art);
+        EXPECT_EQ(Panel(bar, 0), c.lines);
+        EXPECT_EQ(Panel(bar, 1), c.chars);
+    }
+    // Typing refreshes them too.
+    ::SendMessageW(Text1(), WM_CHAR, 'q', 0);
+    EXPECT_EQ(Panel(bar, 1), "chars :  1");
+}
+
+TEST_F(Editor, PanelThreeWaitsForTheFirstActivation) {
+    editor_.reset();
+    editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), "");
+    editor_->Show();
+    qv::DoEvents();
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), "quillet ascii version : beta\xB2");
+}
+
+TEST_F(Editor, FilterCommandsReplaceTheArtAndCtrlZUndoesThem) {
+    const std::string art = "  _\r\n /\xAF\\\r\n(__)";
+    for (const char* caption : {"Bubble Top 1", "Reverse", "Indent", "Tarsk Top"}) {
+        const qv::Filter* filter = qv::FindFilter(caption);
+        ASSERT_NE(filter, nullptr) << caption;
+        qv::SetBoxText(Text1(), art);
+        ::SendMessageW(Text1(), EM_EMPTYUNDOBUFFER, 0, 0);
+        Command(caption);
+        EXPECT_EQ(Art(), filter->apply(art, {})) << caption;
+        ::SendMessageW(Text1(), EM_UNDO, 0, 0);
+        EXPECT_EQ(Art(), art) << caption;
+    }
+    // A real Ctrl+Z typed into the box does the same.
+    qv::SetBoxText(Text1(), art);
+    Command("Reverse");
+    ASSERT_NE(Art(), art);
+    ::SendMessageW(Text1(), WM_CHAR, 0x1A, 0);
+    EXPECT_EQ(Art(), art);
+}
+
+TEST_F(Editor, ExitAndCloseSendTheStatusOffBannerAndEnd) {
+    Command("Exit");
+    EXPECT_EQ(outside_.Count(qv::Banner::StatusOff), 1);
+    EXPECT_EQ(outside_.ends, 1);
+    ::SendMessageW(Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(outside_.Count(qv::Banner::StatusOff), 2);
+    EXPECT_EQ(outside_.ends, 2);
+    EXPECT_TRUE(::IsWindow(Window()));  // ending is the program's business
+}
+
+TEST_F(Editor, AdvertisementsAndScrollGoToTheChat) {
+    Command("Adv 1");
+    Command("Adv 2");
+    Command("Adv 3");
+    Command("Scroll AOL 2.5+");
+    const std::vector<qv::Banner> expected{qv::Banner::StatusOn, qv::Banner::Adv1, qv::Banner::Adv2,
+                                           qv::Banner::Adv3};
+    EXPECT_EQ(outside_.banners, expected);
+    EXPECT_EQ(outside_.scrolls, 1);
+}
+
+class FileCommands : public Editor {
+protected:
+    qvtest::ScratchFolder folder_;
+};
+
+TEST_F(FileCommands, OpenLoadsTheBytesUnchanged) {
+    const std::wstring empty = folder_.File(L"empty.txt"), lf = folder_.File(L"lf.txt");
+    qvtest::WriteBytes(empty, "");
+    qvtest::WriteBytes(lf, "a\nb\n");
+
+    qv::SetBoxText(Text1(), "old");
+    outside_.openChoices = {empty};
+    Command("Open...");
+    EXPECT_EQ(Art(), "");
+
+    outside_.openChoices = {lf};
+    Command("Open...");
+    EXPECT_EQ(Art(), "a\nb\n");
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 0), "lines : 1");
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  4");
+    ::SendMessageW(Text1(), EM_UNDO, 0, 0);
+    EXPECT_EQ(Art(), "");  // opening is undoable
+
+    // Unreadable and cancelled: the art stays, nothing is said.
+    qv::SetBoxText(Text1(), "keep");
+    outside_.openChoices = {folder_.File(L"missing.txt"), folder_.Path(), std::nullopt};
+    Command("Open...");
+    Command("Open...");
+    Command("Open...");
+    EXPECT_EQ(Art(), "keep");
+    EXPECT_TRUE(outside_.reports.empty());
+}
+
+TEST_F(FileCommands, SaveWritesTheArtAndOneLineEnd) {
+    const std::wstring path = folder_.File(L"art.txt");
+    qv::SetBoxText(Text1(), "");
+    outside_.saveChoices = {path};
+    Command("Save");
+    EXPECT_EQ(qvtest::ReadBytes(path), "\r\n");
+
+    qv::SetBoxText(Text1(), "abc");
+    outside_.saveChoices = {path};
+    Command("Save");
+    EXPECT_EQ(qvtest::ReadBytes(path), "abc\r\n");
+
+    // Open and save again: two bytes more each time.
+    for (int round = 1; round <= 2; ++round) {
+        outside_.openChoices = {path};
+        outside_.saveChoices = {path};
+        Command("Open...");
+        Command("Save");
+        EXPECT_EQ(qvtest::ReadBytes(path).size(), 5u + 2u * static_cast<size_t>(round));
+    }
+
+    // Cancel writes nothing.
+    outside_.saveChoices = {std::nullopt};
+    Command("Save");
+    EXPECT_EQ(qvtest::ReadBytes(path), "abc\r\n\r\n\r\n");
+    EXPECT_EQ(qvtest::CountFiles(folder_.Path()), 1);
+    EXPECT_TRUE(outside_.reports.empty());
+
+    Command("New");
+    EXPECT_EQ(Art(), "");
+}
+
+TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
+    const std::wstring previous = folder_.File(L"previous.txt");
+    qvtest::WriteBytes(previous, "previous art\r\n");
+    qv::SetBoxText(Text1(), "new art");
+
+    const std::wstring nowhere = folder_.File(L"no such folder\\art.txt");
+    outside_.saveChoices = {nowhere};
+    Command("Save");
+    ASSERT_EQ(outside_.reports.size(), 1u);
+    EXPECT_NE(outside_.reports[0].find(nowhere), std::wstring::npos);
+    EXPECT_NE(outside_.reports[0].find(L"not"), std::wstring::npos);
+    EXPECT_FALSE(qvtest::FileExists(nowhere));
+
+    // Over a file that cannot be replaced (another program holds it open
+    // without sharing): it keeps its content.
+    HANDLE held = ::CreateFileW(previous.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    outside_.saveChoices = {previous};
+    Command("Save");
+    ::CloseHandle(held);
+    EXPECT_EQ(outside_.reports.size(), 2u);
+    EXPECT_EQ(qvtest::ReadBytes(previous), "previous art\r\n");
+    EXPECT_EQ(qvtest::CountFiles(folder_.Path()), 1);
+    EXPECT_EQ(Art(), "new art");
+}
+
+TEST_F(FileCommands, EveryByteSurvivesOpenAndSave) {
+    if (const char* want = std::getenv("QV_EXPECT_ACP")) {
+        if (::GetACP() != static_cast<UINT>(std::atoi(want)))
+            GTEST_SKIP() << "the ANSI code page is " << ::GetACP() << ", not " << want
+                         << ": the locale is not installed, so the foreign code page is not proven";
+    }
+    const std::wstring in = folder_.File(L"bytes.txt"), out = folder_.File(L"saved.txt");
+    qvtest::WriteBytes(in, AllBytes());
+    outside_.openChoices = {in};
+    Command("Open...");
+    EXPECT_EQ(Art(), AllBytes());
+    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  255");
+    outside_.saveChoices = {out};
+    Command("Save");
+    EXPECT_EQ(qvtest::ReadBytes(out), AllBytes() + "\r\n");
+
+    // Palette entries and filters keep the bytes too.
+    qv::SetBoxText(Text1(), "");
+    ClickEntry(editor_->List1(), 47);
+    EXPECT_EQ(Art(), "\x8D");
+}
+
+TEST_F(FileCommands, ABigFileOpensWhole) {
+    std::string big;
+    const std::string line = std::string(78, '\xAF') + "\r\n";
+    while (big.size() < 20u * 1024u * 1024u) big += line;
+    const std::wstring path = folder_.File(L"big.txt");
+    qvtest::WriteBytes(path, big);
+    outside_.openChoices = {path};
+    Command("Open...");
+    EXPECT_EQ(::GetWindowTextLengthW(Text1()), static_cast<int>(big.size()));
+    EXPECT_TRUE(Art() == big);
+}
+
+TEST(CodePage, ForeignCodePageIsInForce) {
+    const char* want = std::getenv("QV_EXPECT_ACP");
+    if (!want) GTEST_SKIP() << "run under the machine's own locale";
+    if (::GetACP() != static_cast<UINT>(std::atoi(want)))
+        GTEST_SKIP() << "the ANSI code page is " << ::GetACP() << ", not " << want
+                     << " (is the ja_JP.UTF-8 locale generated?)";
+    SUCCEED() << "ANSI code page " << ::GetACP();
+}
+
+// The splash: a click anywhere shows Image1, waits, hides the splash and
+// loads and shows the editor, once.
+class Splash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitControls();
+        splash_ = std::make_unique<qv::SplashWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+        splash_->Show();
+        qv::DoEvents();
+    }
+    void Click(int x, int y) {
+        const LPARAM at = MAKELPARAM(x, y);
+        ::PostMessageW(splash_->Window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(splash_->Window(), WM_LBUTTONUP, 0, at);
+    }
+    Outside outside_;
+    std::unique_ptr<qv::SplashWindow> splash_;
+};
+
+// Checks run from a timer while the hand-over waits.
+struct DuringWait {
+    static inline std::function<void()> check;
+    static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        if (check) check();
+    }
+};
+
+TEST_F(Splash, SitsTopmostWithTheLogoUntilClicked) {
+    HWND w = splash_->Window();
+    ExpectBox(ClientBoxOnScreen(w), 198, 104, 441, 89, "splash client area");
+    RECT outer{};
+    ::GetWindowRect(w, &outer);
+    ExpectBox(outer, 198, 104, 441, 89, "splash has no border");
+    EXPECT_TRUE(::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(::GetWindowLongW(w, GWL_STYLE) & WS_CAPTION);
+    EXPECT_FALSE(splash_->Image1Visible());
+    EXPECT_TRUE(outside_.banners.empty());
+    EXPECT_EQ(splash_->Editor(), nullptr);
+}
+
+TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
+    bool checked = false;
+    DuringWait::check = [&] {
+        checked = true;
+        EXPECT_TRUE(splash_->Image1Visible());
+        EXPECT_TRUE(::IsWindowVisible(splash_->Window()));
+        EXPECT_EQ(splash_->Editor(), nullptr);
+        Click(100, 40);   // on Image1: nothing
+        Click(440, 88);   // on the strip Image1 leaves: a nested hand-over
+    };
+    ::SetTimer(nullptr, 0, 250, &DuringWait::Fire);
+    Click(0, 0);  // the very corner counts
+    for (int i = 0; i < 400 && !(splash_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
+        qv::DoEvents();
+        ::Sleep(10);
+    }
+    // Let the outer hand-over finish too.
+    qv::Pause(2.0);
+    DuringWait::check = nullptr;
+    EXPECT_TRUE(checked);
+    ASSERT_NE(splash_->Editor(), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(splash_->Window()));
+    EXPECT_TRUE(::IsWindow(splash_->Window()));  // stays loaded
+    EXPECT_TRUE(::IsWindowVisible(splash_->Editor()->Window()));
+    EXPECT_EQ(outside_.Count(qv::Banner::StatusOn), 1);
+    EXPECT_EQ(outside_.banners.size(), 1u);
+}
+
+}  // namespace
