@@ -1,7 +1,9 @@
 #!/bin/bash
 # Times quillet-filter as a whole process against GNU sed doing the same
 # replace chain on the same synthetic art, run by run in alternating order,
-# and prints each run's ratio (sed time / quillet-filter time) and the median.
+# and prints each run's ratio (sed time / quillet-filter time) and the medians
+# of the wall-clock and processor-time ratios (the latter is steadier on a
+# busy machine).
 # Also checks that both produce the same bytes, and reports quillet-filter's
 # peak memory against the input size.
 #
@@ -50,10 +52,17 @@ chain "Electric"     's#      |#--^v^|#g;s#|      #|^v^--#g'
 chain "Smear"        $'s#|#\xa6#g;s#   \xa6#.:;\xa6#g;s#  \xa6#:;\xa6#g;s# \xa6#;\xa6#g;s#   /#.:;/#g;s#  /#:;/#g;s# /#;/#g;s#   \\\\#.:;\\\\#g;s#  \\\\#:;\\\\#g;s# \\\\#;\\\\#g;s#   \'#.:;\'#g;s#  \'#:;\'#g;s# \'#;\'#g'
 chain "Destroy;Bubble Top 1" $'s# ##g;s#\xaf\xaf\xaf#\xb0\'\xb0\'\xb0\'#g'
 
-now_ns() { date +%s%N; }
+# One timed run: wall-clock seconds and processor seconds (user + system),
+# from bash's own timer (millisecond resolution).
+timed() {
+  local TIMEFORMAT='%3R %3U %3S' t
+  t=$( { time "$@" 2>/dev/null; } 2>&1 )
+  awk '{ printf "%s %.3f", $1, $2 + $3 }' <<< "$t"
+}
 
-printf 'input: %s bytes of synthetic art, %s pairs per chain, order alternating\n\n' "$input_bytes" "$pairs"
-printf '%-22s %-40s %8s  %s\n' "chain" "ratios (sed / quillet-filter)" "median" "times of the median pair (ms)"
+printf 'input: %s bytes of synthetic art, %s pairs per chain, order alternating\n' "$input_bytes" "$pairs"
+printf 'ratio = sed time / quillet-filter time, for wall-clock time and for processor time\n\n'
+printf '%-22s %-34s %8s %8s  %s\n' "chain" "wall-clock ratios" "median" "cpu med" "median pair, ms (tool / sed)"
 status=0
 for i in "${!names[@]}"; do
   IFS=';' read -r -a args <<< "${names[$i]}"
@@ -62,27 +71,30 @@ for i in "${!names[@]}"; do
   run_sed() { sed -e "$script" < "$input" > "$work/sed.out"; }
 
   ratios=()
-  lines=()
+  wall=()
+  cpu=()
   for ((p = 0; p < pairs; p++)); do
     if ((p % 2 == 0)); then
-      t0=$(now_ns); run_tool; t1=$(now_ns); run_sed; t2=$(now_ns)
-      tool_ns=$((t1 - t0)); sed_ns=$((t2 - t1))
+      read -r tw tc <<< "$(timed run_tool)"; read -r sw sc <<< "$(timed run_sed)"
     else
-      t0=$(now_ns); run_sed; t1=$(now_ns); run_tool; t2=$(now_ns)
-      sed_ns=$((t1 - t0)); tool_ns=$((t2 - t1))
+      read -r sw sc <<< "$(timed run_sed)"; read -r tw tc <<< "$(timed run_tool)"
     fi
     if ((p == 0)) && ! cmp -s "$work/tool.out" "$work/sed.out"; then
       echo "MISMATCH: quillet-filter and sed differ for ${names[$i]}" >&2
       cmp "$work/tool.out" "$work/sed.out" >&2 || true
       status=1
     fi
-    ratio=$(awk -v s="$sed_ns" -v t="$tool_ns" 'BEGIN { printf "%.2f", s / t }')
+    ratio=$(awk -v s="$sw" -v t="$tw" 'BEGIN { printf "%.2f", s / (t > 0 ? t : 0.001) }')
     ratios+=("$ratio")
-    lines+=("$ratio $((tool_ns / 1000000)) $((sed_ns / 1000000))")
+    wall+=("$ratio $tw $sw")
+    cpu+=("$(awk -v s="$sc" -v t="$tc" 'BEGIN { printf "%.2f", s / (t > 0 ? t : 0.001) }')")
   done
-  median_line=$(printf '%s\n' "${lines[@]}" | sort -g | awk -v n="$pairs" 'NR == int((n + 1) / 2)')
-  read -r median tool_ms sed_ms <<< "$median_line"
-  printf '%-22s %-40s %8s  tool %s, sed %s\n' "${names[$i]}" "${ratios[*]}" "${median}x" "$tool_ms" "$sed_ms"
+  median() { sort -g | awk -v n="$pairs" 'NR == int((n + 1) / 2)'; }
+  read -r median_wall tw sw <<< "$(printf '%s\n' "${wall[@]}" | median)"
+  median_cpu=$(printf '%s\n' "${cpu[@]}" | median)
+  printf '%-22s %-34s %8s %8s  %d / %d\n' "${names[$i]}" "${ratios[*]}" "${median_wall}x" \
+    "${median_cpu}x" "$(awk -v t="$tw" 'BEGIN { print int(t * 1000) }')" \
+    "$(awk -v s="$sw" 'BEGIN { print int(s * 1000) }')"
 done
 
 echo
