@@ -95,6 +95,39 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
+// Tab and Shift+Tab move the keyboard focus between the controls in their
+// tab order (the window is no dialog, so no dialog manager does it).
+constexpr wchar_t kOriginalProcProperty[] = L"QuilletVuvodOriginalProc";
+
+LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(control, kOriginalProcProperty));
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+            const bool backwards = GetKeyState(VK_SHIFT) < 0;
+            if (HWND next = GetNextDlgTabItem(GetParent(control), control, backwards)) SetFocus(next);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == L'\t' && GetKeyState(VK_CONTROL) >= 0) return 0;  // the Tab moved the focus
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(control, kOriginalProcProperty);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(original, control, message, wParam, lParam);
+}
+
+void MoveFocusOnTab(HWND control) {
+    const LONG_PTR original = GetWindowLongPtrW(control, GWLP_WNDPROC);
+    if (!SetPropW(control, kOriginalProcProperty, reinterpret_cast<HANDLE>(original))) return;
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
+}
+
 // The art browser window: one object per window, owned by `theForm`.
 class Form1 {
 public:
@@ -235,6 +268,7 @@ void Form1::OnCreate() {
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                      instance_, nullptr);
         SendMessageW(child, WM_SETFONT, guiFont, FALSE);
+        MoveFocusOnTab(child);
     }
     text1_ = GetDlgItem(window_, kBrowserText1);
     file1_ = GetDlgItem(window_, kBrowserFile1);

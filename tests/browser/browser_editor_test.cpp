@@ -37,6 +37,8 @@ class BrowserBesideEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         tree_.AddFile(L"cat.txt", "  /\\_/\\\r\n ( o.o )\r\n  > ^ <");
+        tree_.AddFolder(L"animals");
+        tree_.AddFolder(L"borders");
         tree_.AddFile(L"wave.txt", "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
         wchar_t saved[MAX_PATH * 2] = {};
         GetCurrentDirectoryW(MAX_PATH * 2, saved);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/browser_dir_list.h"
@@ -373,6 +375,100 @@ TEST_F(BrowserTest, CloseBoxThenBrowserStartsAfresh) {
     EXPECT_EQ(Items(Control(kBrowserDir1)).back(), L"beta");
     EXPECT_EQ(SendMessageW(Control(kBrowserFile1), LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(Preview(), "");
+}
+
+// Real Tab and Shift+Tab keys walk the controls in their tab order; Tab
+// types nothing into the preview.
+TEST_F(BrowserTest, TabWalksTheControlsInOrder) {
+    Open();
+    HWND window = BrowserWindow();
+    SetForegroundWindow(window);
+    SetFocus(Control(kBrowserText1));
+    DoEvents();
+    const auto key = [](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return input;
+    };
+    const auto tab = [&](bool shift) {
+        std::vector<INPUT> keys;
+        if (shift) keys.push_back(key(VK_SHIFT, false));
+        keys.push_back(key(VK_TAB, false));
+        keys.push_back(key(VK_TAB, true));
+        if (shift) keys.push_back(key(VK_SHIFT, true));
+        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        for (int i = 0; i < 20; ++i) {
+            DoEvents();
+            Sleep(10);
+        }
+    };
+    ASSERT_EQ(GetFocus(), Control(kBrowserText1));
+    for (int id : {kBrowserCommand2, kBrowserCommand1, kBrowserFile1, kBrowserDir1, kBrowserText1}) {
+        tab(false);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
+    }
+    tab(true);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kBrowserDir1);
+    EXPECT_EQ(Preview(), "");
+}
+
+// A real press of the left button on the window's surface, between the
+// controls, then a move and a release, as a hand would do them: the window
+// follows the mouse. The input comes from another thread, paced, while this
+// thread handles the window's events.
+TEST_F(BrowserTest, PressOnSurfaceMovesWindow) {
+    Open();
+    HWND window = BrowserWindow();
+    SetForegroundWindow(window);
+    DoEvents();
+    RECT before{};
+    GetWindowRect(window, &before);
+    POINT press{400, 309};  // below the preview box
+    ASSERT_EQ(ChildWindowFromPoint(window, press), window);
+    ClientToScreen(window, &press);
+
+    const double width = GetSystemMetrics(SM_CXSCREEN) - 1;
+    const double height = GetSystemMetrics(SM_CYSCREEN) - 1;
+    const auto send = [=](int x, int y, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>(x * 65535.0 / width + 0.5);
+        input.mi.dy = static_cast<LONG>(y * 65535.0 / height + 0.5);
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+        Sleep(250);
+    };
+    std::atomic<int> rounds{0};  // event rounds of this thread: stuck inside a move when it stops
+    std::thread hand([=, &rounds] {
+        send(press.x, press.y, 0);
+        send(press.x, press.y, MOUSEEVENTF_LEFTDOWN);
+        send(press.x + 30, press.y + 20, 0);
+        send(press.x + 60, press.y + 40, 0);
+        send(press.x + 60, press.y + 40, MOUSEEVENTF_LEFTUP);
+        const int seen = rounds.load();
+        for (int i = 0; i < 50 && rounds.load() == seen; ++i) Sleep(100);
+        if (rounds.load() == seen) {  // the move missed the release: end it with Escape
+            INPUT key[2] = {};
+            key[0].type = key[1].type = INPUT_KEYBOARD;
+            key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+            key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, key, sizeof(INPUT));
+        }
+    });
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 4000) {
+        DoEvents();
+        ++rounds;
+        Sleep(10);
+    }
+    hand.join();
+    DoEvents();
+    RECT after{};
+    GetWindowRect(window, &after);
+    EXPECT_EQ(after.left, before.left + 60);
+    EXPECT_EQ(after.top, before.top + 40);
 }
 
 }  // namespace

@@ -107,5 +107,27 @@ TEST(DirListEntries, FixtureTreeFoldersAndFiles) {
     EXPECT_FALSE(inGamma[current + 2].open);
 }
 
+// The lists show names in the order a sorted list box gives them.
+TEST(DirListEntries, NamesSortLikeASortedListBox) {
+    std::vector<std::wstring> names = {L"b.txt",  L"A.txt",   L"_x.txt",  L"10.txt", L"9.txt",  L"a-b.txt",
+                                       L"ab.txt", L"\u00C4.txt", L"Zeta",  L"zeta2",  L"~tilde", L"a b.txt"};
+    HWND sorted = CreateWindowExW(0, L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(sorted, nullptr);
+    for (const std::wstring& name : names) {
+        SendMessageW(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    std::vector<std::wstring> expected;
+    for (LRESULT i = 0; i < SendMessageW(sorted, LB_GETCOUNT, 0, 0); ++i) {
+        wchar_t text[64] = {};
+        SendMessageW(sorted, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        expected.emplace_back(text);
+    }
+    DestroyWindow(sorted);
+
+    SortNames(names);
+    EXPECT_EQ(names, expected);
+}
+
 }  // namespace
 }  // namespace qv
