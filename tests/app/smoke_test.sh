@@ -1,0 +1,86 @@
+#!/bin/bash
+# The program as a person uses it, on the virtual display: real mouse clicks
+# on the splash and the menus, typing into the editor, a filter and a scroll
+# into the stand-in chat client's room, then File, Exit. Leaves a screenshot
+# of the editor (smoke-editor.png) in the output folder.
+#   smoke_test.sh QUILLET_EXE STANDIN_EXE OUTPUT_FOLDER
+set -u
+quillet=$1 standin=$2 out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/winenv.sh"
+qv_wine_ready || { echo "no display or Wine prefix"; exit 1; }
+
+record="$out/smoke-record.txt"
+shot="$out/smoke-editor.png"
+rm -f "$record" "$shot"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The colour of one pixel of the screen, as #RRGGBB.
+pixel() { import -display "$DISPLAY" -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1; }
+wait_pixel() {  # x y colour seconds
+  for _ in $(seq 1 $(( $4 * 5 ))); do
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
+posts() { local n; n=$(grep -c ' post ' "$record" 2>/dev/null); echo "${n:-0}"; }
+wait_posts() {  # count seconds
+  for _ in $(seq 1 $(( $2 * 5 ))); do
+    [ "$(posts)" -ge "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; sleep 0.5; }
+keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
+
+# The stand-in first, so the banners have a room to go to.
+wine "$standin" --record "$(winepath -w "$record")" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 300); do grep -q '^ready' "$record" 2>/dev/null && break; sleep 0.2; done
+grep -q '^ready' "$record" 2>/dev/null || fail "the stand-in chat client did not start"
+
+wine "$quillet" >/dev/null 2>&1 &
+quillet_pid=$!
+pids+=($quillet_pid)
+
+# The splash: its frame (80 80 FF) at the top-left corner, screen (198, 104).
+wait_pixel 199 105 '#8080FF' 60 || fail "no splash window"
+[ "$(posts)" = 0 ] || fail "something was sent before the click"
+click 400 150
+# The editor: Text1 is white; its client area starts at screen (400, 201).
+wait_pixel 600 350 '#FFFFFF' 30 || fail "no editor window"
+wait_posts 4 30 || fail "no status-on banner"
+
+# Type a small art, indent it with Filters > Indent, scroll it.
+click 600 350
+xdotool type --delay 80 'ab'; keys Return; xdotool type --delay 80 'cd'
+sleep 0.5
+click 498 192                       # Filters
+keys Down Down Down Down Down Down Down Down Down Down Down Down Down Return   # the 13th: Indent
+sleep 1
+click 540 192                       # Scroll
+keys Down Return                    # Scroll AOL 2.5+
+sleep 1
+import -display "$DISPLAY" -window root -crop 436x356+394+158 "$shot" 2>/dev/null
+# After the status-on banner: header 2, the two art lines, closing 2.
+wait_posts $((4 + 2 + 2 + 2)) 60 || fail "the scroll did not arrive complete ($(posts) lines)"
+grep -q " post [0-9a-f]*$(hex '  ab')\$" "$record" || fail "the first art line did not arrive indented"
+grep -q " post [0-9a-f]*$(hex '  cd')\$" "$record" || fail "the second art line did not arrive indented"
+
+# File > Exit: New, Open..., Save, (separator), Exit.
+click 413 192
+keys Down Down Down Down Return
+for _ in $(seq 1 100); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$quillet_pid" 2>/dev/null && fail "File, Exit did not end the program"
+sleep 0.5
+off=$(grep -c " post [0-9a-f]*$(hex '<font color=#00aaff>o<font color=#H0>ff : ')" "$record")
+[ "$off" = 1 ] || fail "expected one status-off banner, saw $off"
+on=$(grep -c " post [0-9a-f]*$(hex '<font color=#00aaff>o<font color=#H0>n : ')" "$record")
+[ "$on" = 1 ] || fail "expected one status-on banner, saw $on"
+echo "smoke test passed; screenshot: $shot"
