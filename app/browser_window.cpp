@@ -1,6 +1,7 @@
 #include "app/browser_window.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
