@@ -28,6 +28,17 @@ std::vector<std::string> Describe(const std::vector<ClientEvent>& events)
     return lines;
 }
 
+// Under a foreign code page (see CMakeLists.txt) the bytes must still cross
+// unchanged; this makes sure that the code page really is the foreign one.
+TEST(SendChat, RunsUnderTheExpectedCodePage)
+{
+    char expected[16];
+    if (GetEnvironmentVariableA("QV_EXPECT_ACP", expected, sizeof expected) == 0) {
+        GTEST_SKIP() << "no code page asked for";
+    }
+    EXPECT_EQ(GetACP(), static_cast<UINT>(std::stoul(expected)));
+}
+
 TEST(SendChat, HandsALongLineOverWholeAndByteForByte)
 {
     StandinProcess client;
