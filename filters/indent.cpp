@@ -5,33 +5,51 @@
 
 namespace qv {
 
+using filters_internal::BufferWriter;
+using filters_internal::ForEachLine;
+using filters_internal::TextBuffer;
+
 std::string Indent(std::string_view art, const EventPump& pump) {
-    filters_internal::TextBuffer out;
-    out.Reset(art.size() + art.size() / 16 + 16);
+    TextBuffer buffer;
+    BufferWriter out(buffer, art.size() + art.size() / 16);
     std::string scratch;
     bool first = true;
-    filters_internal::ForEachLine(art, scratch, [&](std::string_view line) {
+    ForEachLine(art, scratch, [&](std::string_view line, std::size_t readable) {
         if (pump) pump();
-        if (!first) out.Append("\r\n", 2);
+        out.Ensure(line.size() + 3);
+        char*& at = out.at();
+        if (!first) {
+            at[0] = '\r';
+            at[1] = '\n';
+            at += 2;
+        }
         first = false;
-        out.Append(' ');
-        out.Append(line);
+        *at++ = ' ';
+        out.Copy(line.data(), line.size(), readable);
     });
     if (pump) pump();  // the empty line after the appended break
-    return out.Take();
+    out.Finish();
+    return buffer.Take();
 }
 
 std::string UnIndent(std::string_view art) {
-    filters_internal::TextBuffer out;
-    out.Reset(art.size() + 16);
+    TextBuffer buffer;
+    BufferWriter out(buffer, art.size());
     std::string scratch;
     bool first = true;
-    filters_internal::ForEachLine(art, scratch, [&](std::string_view line) {
-        if (!first) out.Append("\r\n", 2);
+    ForEachLine(art, scratch, [&](std::string_view line, std::size_t readable) {
+        out.Ensure(line.size() + 2);
+        char*& at = out.at();
+        if (!first) {
+            at[0] = '\r';
+            at[1] = '\n';
+            at += 2;
+        }
         first = false;
-        if (!line.empty()) out.Append(line.substr(1));
+        if (!line.empty()) out.Copy(line.data() + 1, line.size() - 1, readable - 1);
     });
-    return out.Take();
+    out.Finish();
+    return buffer.Take();
 }
 
 }  // namespace qv

@@ -5,9 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "filters/byte_scan.h"
 
 namespace qv {
 
@@ -22,28 +23,46 @@ std::string GetLine(std::string_view text, std::int32_t n);
 
 namespace filters_internal {
 
-// Calls `visit(line)` for each line of `text`, in order, as GetLine gives
-// them for n = 1 .. CountLines(text + CR LF) - 1: the lines of the text
+// Calls `visit(line, readable)` for each line of `text`, in order, as GetLine
+// gives them for n = 1 .. CountLines(text + CR LF) - 1: the lines of the text
 // itself, the empty text counting as one empty line. A line that holds LFs is
 // handed over from `scratch`, without them; any other is a view into `text`.
+// `readable` is how many bytes may be read from the line's start (the line
+// and what follows it in the same string).
 template <typename Visit>
 void ForEachLine(std::string_view text, std::string& scratch, Visit&& visit) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (;;) {
-        const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
-        const char* const line_end = cr ? static_cast<const char*>(cr) : end;
-        std::string_view line(p, static_cast<std::size_t>(line_end - p));
-        if (line.find('\n') != std::string_view::npos) {
+    const char* const base = text.data();
+    std::size_t start = 0;
+    bool line_feeds = false;
+    auto finish_line = [&](std::size_t end) {
+        std::string_view line(base + start, end - start);
+        std::size_t readable = text.size() - start;
+        if (line_feeds) {
             scratch.clear();
             for (char c : line)
                 if (c != '\n') scratch += c;
             line = scratch;
+            readable = scratch.size();
+            line_feeds = false;
         }
-        visit(line);
-        if (cr == nullptr) return;
-        p = line_end + 1;
-    }
+        visit(line, readable);
+    };
+    static constexpr char kBreaks[2] = {'\r', '\n'};
+    ScanForBytes(base, 0, text.size(), kBreaks, [&](std::size_t at) {
+        if (base[at] == '\n') {
+            // The LF of a CR LF break starts the next line: skip it there.
+            if (at == start) {
+                ++start;
+            } else {
+                line_feeds = true;
+            }
+        } else {
+            finish_line(at);
+            start = at + 1;
+        }
+        return at + 1;
+    });
+    finish_line(text.size());
 }
 
 }  // namespace filters_internal

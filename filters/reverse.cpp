@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "filters/byte_scan.h"
 #include "filters/lines.h"
 #include "filters/text_buffer.h"
 
@@ -36,24 +37,58 @@ constexpr std::array<unsigned char, 256> kMirror = [] {
 void MirrorInto(char* out, std::string_view line) {
     const auto* in = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t n = line.size();
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(kMirror[in[n - 1 - i]]);
+    std::size_t i = 0;
+#ifdef QV_FILTERS_SSE2
+    __m128i firsts[kMirrorPairs.size()];
+    __m128i seconds[kMirrorPairs.size()];
+    __m128i flips[kMirrorPairs.size()];
+    for (std::size_t k = 0; k < kMirrorPairs.size(); ++k) {
+        const auto [a, b] = kMirrorPairs[k];
+        firsts[k] = _mm_set1_epi8(static_cast<char>(a));
+        seconds[k] = _mm_set1_epi8(static_cast<char>(b));
+        flips[k] = _mm_set1_epi8(static_cast<char>(a ^ b));
+    }
+    for (; i + 16 <= n; i += 16) {
+        // The sixteen bytes that end n - i bytes into the line, in reverse order.
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - i - 16));
+        v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        __m128i r = v;
+        for (std::size_t k = 0; k < kMirrorPairs.size(); ++k) {
+            const __m128i either =
+                _mm_or_si128(_mm_cmpeq_epi8(v, firsts[k]), _mm_cmpeq_epi8(v, seconds[k]));
+            r = _mm_xor_si128(r, _mm_and_si128(either, flips[k]));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+#endif
+    for (; i < n; ++i) out[i] = static_cast<char>(kMirror[in[n - 1 - i]]);
 }
 
 }  // namespace
 
 std::string Reverse(std::string_view art) {
     if (art.empty()) return {};
-    filters_internal::TextBuffer out;
-    out.Reset(art.size() + 16);
+    filters_internal::TextBuffer buffer;
+    filters_internal::BufferWriter out(buffer, art.size());
     std::string scratch;
     bool first = true;
-    filters_internal::ForEachLine(art, scratch, [&](std::string_view line) {
-        if (!first) out.Append("\r\n", 2);
+    filters_internal::ForEachLine(art, scratch, [&](std::string_view line, std::size_t) {
+        out.Ensure(line.size() + 2);
+        char*& at = out.at();
+        if (!first) {
+            at[0] = '\r';
+            at[1] = '\n';
+            at += 2;
+        }
         first = false;
-        MirrorInto(out.Room(line.size()), line);
-        out.Commit(line.size());
+        MirrorInto(at, line);
+        at += line.size();
     });
-    return out.Take();
+    out.Finish();
+    return buffer.Take();
 }
 
 std::string ReverseString(std::string_view s) { return std::string(s.rbegin(), s.rend()); }

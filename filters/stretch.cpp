@@ -3,10 +3,7 @@
 #include "filters/lines.h"
 #include "filters/text_buffer.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_FILTERS_SSE2 1
-#endif
+#include "filters/byte_scan.h"
 
 namespace qv {
 namespace {
@@ -33,17 +30,24 @@ void DoubleInto(char* out, std::string_view s) {
 
 std::string Stretch(std::string_view art) {
     if (art.empty()) return {};
-    filters_internal::TextBuffer out;
-    out.Reset(2 * art.size() + 16);
+    filters_internal::TextBuffer buffer;
+    filters_internal::BufferWriter out(buffer, 2 * art.size());
     std::string scratch;
     bool first = true;
-    filters_internal::ForEachLine(art, scratch, [&](std::string_view line) {
-        if (!first) out.Append("\r\n", 2);
+    filters_internal::ForEachLine(art, scratch, [&](std::string_view line, std::size_t) {
+        out.Ensure(2 * line.size() + 2);
+        char*& at = out.at();
+        if (!first) {
+            at[0] = '\r';
+            at[1] = '\n';
+            at += 2;
+        }
         first = false;
-        DoubleInto(out.Room(2 * line.size()), line);
-        out.Commit(2 * line.size());
+        DoubleInto(at, line);
+        at += 2 * line.size();
     });
-    return out.Take();
+    out.Finish();
+    return buffer.Take();
 }
 
 std::string DoubleChars(std::string_view s) {

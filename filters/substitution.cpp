@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/byte_map.h"
+#include "filters/byte_scan.h"
 #include "filters/windows1252.h"
 
 namespace qv {
@@ -15,7 +16,7 @@ namespace filters_internal {
 namespace {
 
 // How common a byte tends to be in art, from 0 (rare) up. A search anchors on
-// the least common byte of the find string, so that memchr stops rarely.
+// the least common byte of the find string, so that the scan stops rarely.
 constexpr std::array<unsigned char, 256> kCommonness = [] {
     std::array<unsigned char, 256> rank{};
     for (int c = 0; c < 256; ++c) rank[c] = 30;
@@ -42,24 +43,37 @@ class Splicer {
 public:
     Splicer(TextBuffer& out, std::string_view in, std::size_t find_size,
             std::string_view replacement)
-        : out_(out), in_(in), find_size_(find_size), replacement_(replacement) {}
+        : out_(out), in_(in), find_size_(find_size), replacement_(replacement) {
+        // Short replacements are copied sixteen bytes at a time.
+        std::memcpy(padded_, replacement.data(), std::min(replacement.size(), sizeof padded_));
+    }
 
     // Replaces `count` consecutive occurrences, the first at `start`.
     void Replace(std::size_t start, std::size_t count = 1) {
-        if (!started_) {
-            std::size_t estimate = in_.size();
-            if (replacement_.size() > find_size_) estimate += in_.size() / 4 + 64;
-            out_.Reset(estimate);
-            started_ = true;
+        const std::size_t gap = start - copied_;
+        const std::size_t r = replacement_.size();
+        if (!writer_) {
+            std::size_t expected = in_.size();
+            if (r > find_size_) expected += in_.size() / 4;
+            writer_.emplace(out_, expected);
         }
-        out_.Append(in_.data() + copied_, start - copied_);
-        for (std::size_t i = 0; i < count; ++i) out_.Append(replacement_);
+        writer_->Ensure(gap + count * r);
+        writer_->Copy(in_.data() + copied_, gap, in_.size() - copied_);
+        char*& at = writer_->at();
+        if (r <= sizeof padded_) {
+            for (std::size_t i = 0; i < count; ++i, at += r) std::memcpy(at, padded_, sizeof padded_);
+        } else {
+            for (std::size_t i = 0; i < count; ++i, at += r) std::memcpy(at, replacement_.data(), r);
+        }
         copied_ = start + count * find_size_;
     }
 
     bool Finish() {
-        if (!started_) return false;
-        out_.Append(in_.data() + copied_, in_.size() - copied_);
+        if (!writer_) return false;
+        const std::size_t rest = in_.size() - copied_;
+        writer_->Ensure(rest);
+        writer_->Copy(in_.data() + copied_, rest, 0);
+        writer_->Finish();
         return true;
     }
 
@@ -68,8 +82,9 @@ private:
     std::string_view in_;
     std::size_t find_size_;
     std::string_view replacement_;
+    char padded_[16] = {};
     std::size_t copied_ = 0;
-    bool started_ = false;
+    std::optional<BufferWriter> writer_;
 };
 
 std::size_t LeastCommonIndex(std::string_view find, bool skip_folding) {
@@ -91,21 +106,17 @@ bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
     const std::size_t m = find.size();
     const char c = find[0];
     Splicer splicer(out, in, m, replacement);
-    std::size_t pos = 0;
-    while (pos < n) {
-        const void* hit = std::memchr(base + pos, c, n - pos);
-        if (hit == nullptr) break;
-        const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-        std::size_t end = start + 1;
-        while (end < n && base[end] == c) ++end;
+    // The scan resumes at the end of each run, so every hit starts a run.
+    ScanForByte(base, 0, n, c, [&](std::size_t start) {
+        const std::size_t end = RunEnd(base, start + 1, n, c);
         const std::size_t groups = (end - start) / m;
         if (groups > 0) splicer.Replace(start, groups);
-        pos = end;
-    }
+        return end;
+    });
     return splicer.Finish();
 }
 
-// A find string without letters: matching is exact. The search looks for the
+// A find string without letters: matching is exact. The scan looks for the
 // find string's least common byte and checks the whole string around it.
 bool ReplaceExact(TextBuffer& out, std::string_view in, std::string_view find,
                   std::string_view replacement) {
@@ -113,21 +124,15 @@ bool ReplaceExact(TextBuffer& out, std::string_view in, std::string_view find,
     const std::size_t n = in.size();
     const std::size_t m = find.size();
     const std::size_t anchor = LeastCommonIndex(find, false);
-    const char c = find[anchor];
     Splicer splicer(out, in, m, replacement);
-    std::size_t pos = 0;  // occurrences start here or later
-    while (pos + m <= n) {
-        const void* hit = std::memchr(base + pos + anchor, c, n - m - pos + 1);
-        if (hit == nullptr) break;
-        const std::size_t start =
-            static_cast<std::size_t>(static_cast<const char*>(hit) - base) - anchor;
-        if (std::memcmp(base + start, find.data(), m) == 0) {
-            splicer.Replace(start);
-            pos = start + m;
-        } else {
-            pos = start + 1;
-        }
-    }
+    // Occurrences start at 0 .. n - m, so their anchors lie at anchor .. n - m + anchor.
+    ScanForByte(base, anchor, n - m + anchor + 1, find[anchor], [&](std::size_t hit) {
+        const std::size_t start = hit - anchor;
+        for (std::size_t i = 0; i < m; ++i)
+            if (base[start + i] != find[i]) return hit + 1;
+        splicer.Replace(start);
+        return start + m + anchor;
+    });
     return splicer.Finish();
 }
 
@@ -145,34 +150,24 @@ bool ReplaceFolded(TextBuffer& out, std::string_view in, std::string_view find,
         return true;
     };
     Splicer splicer(out, in, m, replacement);
-    // A byte without a case counterpart matches only itself, so memchr can
-    // look for it; a find string made of letters only is scanned byte by byte.
-    const std::size_t anchor = LeastCommonIndex(find, true);
-    std::size_t pos = 0;
+    // A byte without a case counterpart matches only itself, so the scan can
+    // look for it; a find string made of letters only looks for both forms
+    // of its first letter.
+    std::size_t anchor = LeastCommonIndex(find, true);
+    auto on_hit = [&](std::size_t hit) {
+        const std::size_t start = hit - anchor;
+        if (!matches_at(start)) return hit + 1;
+        splicer.Replace(start);
+        return start + m + anchor;
+    };
     if (anchor < m) {
-        const char c = find[anchor];
-        while (pos + m <= n) {
-            const void* hit = std::memchr(base + pos + anchor, c, n - m - pos + 1);
-            if (hit == nullptr) break;
-            const std::size_t start =
-                static_cast<std::size_t>(static_cast<const char*>(hit) - base) - anchor;
-            if (matches_at(start)) {
-                splicer.Replace(start);
-                pos = start + m;
-            } else {
-                pos = start + 1;
-            }
-        }
+        ScanForByte(base, anchor, n - m + anchor + 1, find[anchor], on_hit);
     } else {
-        const unsigned char first = Byte(lowered[0]);
-        while (pos + m <= n) {
-            if (kLower[Byte(base[pos])] == first && matches_at(pos)) {
-                splicer.Replace(pos);
-                pos += m;
-            } else {
-                ++pos;
-            }
-        }
+        anchor = 0;
+        char forms[2] = {lowered[0], lowered[0]};
+        for (int c = 0; c < 256; ++c)
+            if (kLower[c] == Byte(lowered[0]) && c != Byte(lowered[0])) forms[1] = static_cast<char>(c);
+        ScanForBytes(base, 0, n - m + 1, forms, on_hit);
     }
     return splicer.Finish();
 }
@@ -257,32 +252,43 @@ bool ReplaceInto(TextBuffer& out, std::string_view in, std::string_view find,
 
 std::string RunSubstitutionSteps(std::string_view text, std::span<const SubstitutionStep> steps) {
     using namespace filters_internal;
-    // Each pass reads the result of the one before and writes into the other
-    // buffer; a step that finds nothing leaves the current text where it is.
-    TextBuffer buffers[2];
-    int next = 0;  // the buffer that the next pass writes into
-    bool in_buffer = false;
+    const std::vector<Pass> passes = PlanPasses(steps);
+    // Each pass reads the result of the one before; a step that finds
+    // nothing leaves the current text where it is. Passes before the last
+    // write into two scratch buffers in turn, which this thread keeps for
+    // the next chain; the last pass writes the result.
+    thread_local TextBuffer scratch[2];
+    TextBuffer result;
+    int next = 0;  // the scratch buffer that the next pass writes into
     std::string_view current = text;
-    auto advance = [&] {
-        current = buffers[next].view();
-        next ^= 1;
-        in_buffer = true;
-    };
-    for (const Pass& pass : PlanPasses(steps)) {
-        if (!pass.byte_group) {
-            const SubstitutionStep& step = pass.steps[0];
-            if (ReplaceInto(buffers[next], current, step.find, step.replacement)) advance();
-        } else if (std::optional<ByteMap> map = ByteMap::Compose(pass.steps)) {
-            map->Apply(buffers[next], current);
-            advance();
-        } else {
-            // Too long an expansion for one map: one step at a time.
-            for (const SubstitutionStep& step : pass.steps)
-                if (ReplaceInto(buffers[next], current, step.find, step.replacement)) advance();
+    bool written = false;  // the last pass wrote `result`
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        const Pass& pass = passes[p];
+        const bool last = p + 1 == passes.size();
+        std::optional<ByteMap> map;
+        if (pass.byte_group) map = ByteMap::Compose(pass.steps);
+        if (map) {
+            TextBuffer& out = last ? result : scratch[next];
+            map->Apply(out, current);
+            current = out.view();
+            written = last;
+            next ^= 1;
+            continue;
+        }
+        // One replace-all at a time (also a group whose map would be too long).
+        for (std::size_t s = 0; s < pass.steps.size(); ++s) {
+            const SubstitutionStep& step = pass.steps[s];
+            const bool final_step = last && s + 1 == pass.steps.size();
+            TextBuffer& out = final_step ? result : scratch[next];
+            if (ReplaceInto(out, current, step.find, step.replacement)) {
+                current = out.view();
+                written = final_step;
+                next ^= 1;
+            }
         }
     }
-    if (!in_buffer) return std::string(text);
-    return buffers[next ^ 1].Take();
+    if (written) return result.Take();
+    return std::string(current);
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // A growable output buffer for the filters. Unlike appending to a
 // std::string, it keeps its storage between uses (a chain of steps writes
-// into two of them in turn) and hands its bytes over without a copy.
+// into two of them in turn), lets a writer fill it through a raw pointer with
+// a little slack past the end, and hands its bytes over without a copy.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +38,12 @@ public:
         ++used_;
     }
 
+    // Raw access for writers that keep their own position: the storage, its
+    // whole capacity, and the end of what was written.
+    char* data() { return bytes_.data(); }
+    std::size_t capacity() const { return bytes_.size(); }
+    void SetSize(std::size_t used) { used_ = used; }
+
     std::size_t size() const { return used_; }
     std::string_view view() const { return {bytes_.data(), used_}; }
 
@@ -48,12 +55,56 @@ public:
     }
 
 private:
-    void Grow(std::size_t count) {
-        bytes_.resize(std::max(bytes_.size() * 2, used_ + count));
-    }
+    void Grow(std::size_t count) { bytes_.resize(std::max(bytes_.size() * 2, used_ + count)); }
 
     std::string bytes_;
     std::size_t used_ = 0;
+};
+
+// Writes into a TextBuffer through a raw pointer. Every Ensure(k) leaves k
+// bytes plus kSlack of room, so fixed-size copies may run past what they mean
+// to write.
+class BufferWriter {
+public:
+    static constexpr std::size_t kSlack = 32;
+
+    BufferWriter(TextBuffer& buffer, std::size_t expected) : buffer_(buffer) {
+        buffer_.Reset(expected + kSlack);
+        at_ = buffer_.data();
+        limit_ = at_ + buffer_.capacity();
+    }
+
+    void Ensure(std::size_t count) {
+        if (static_cast<std::size_t>(limit_ - at_) < count + kSlack) Grow(count + kSlack);
+    }
+
+    char*& at() { return at_; }
+
+    // Copies `count` bytes; may read up to 16 bytes from `from` when
+    // `readable` says they are there. Ensure first.
+    void Copy(const char* from, std::size_t count, std::size_t readable) {
+        if (count <= 16 && readable >= 16) {
+            std::memcpy(at_, from, 16);
+        } else {
+            std::memcpy(at_, from, count);
+        }
+        at_ += count;
+    }
+
+    void Finish() { buffer_.SetSize(static_cast<std::size_t>(at_ - buffer_.data())); }
+
+private:
+    void Grow(std::size_t count) {
+        const auto used = static_cast<std::size_t>(at_ - buffer_.data());
+        buffer_.SetSize(used);
+        buffer_.Room(std::max(buffer_.capacity(), count));
+        at_ = buffer_.data() + used;
+        limit_ = buffer_.data() + buffer_.capacity();
+    }
+
+    TextBuffer& buffer_;
+    char* at_;
+    char* limit_;
 };
 
 }  // namespace qv::filters_internal

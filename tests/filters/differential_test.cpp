@@ -22,7 +22,10 @@ namespace {
 // Bytes that art is made of, line breaks and letters of both cases among them.
 const std::string kArtBytes =
     " \xAF_|\xA6/\\()[]{}\xAB\xBB\x8B\x9B<>'`\xB4,.:;\xB7\xA8-=^v\xB0\xBA*\"\r\n";
-const std::string kLetters = "aAbBxX\xE9\xC9\x9A\x8A\x9F\xFF\xD7\xF7\xDF";
+// Every case pair of Windows-1252 (Z/z, the four pairs outside C0-FF, the
+// ends of C0-DE / E0-FE) and three bytes without a pair (D7, F7, DF).
+const std::string kLetters =
+    "aAzZ\xE9\xC9\x9A\x8A\x9C\x8C\x9E\x8E\x9F\xFF\xC0\xE0\xDE\xFE\xD7\xF7\xDF";
 
 class RandomArt {
 public:
@@ -111,10 +114,13 @@ TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
 
 TEST(Differential, ReplaceStringMatchesTheModel) {
     RandomArt random(7);
-    const std::string find_alphabet = " \xAF_|/" + kLetters.substr(0, 8) + "\xC9\xE9\x8A\x9A\r\n";
+    const std::string find_alphabet = " \xAF_|/\r\n" + kLetters;
     for (int round = 0; round < 20000; ++round) {
         const std::string text = random.Text(round % 10 == 0 ? 300 : 60);
-        const std::string find = random.Short(1, 4, random.Number(0, 3) ? find_alphabet : " \xAF");
+        const int kind = random.Number(0, 3);
+        const std::string find = kind == 0   ? random.Short(1, 4, " \xAF")
+                                 : kind == 1 ? random.Short(1, 2, kLetters)
+                                             : random.Short(1, 3, find_alphabet);
         const std::string replacement = random.Short(0, 5, find_alphabet);
         ASSERT_EQ(ReplaceString(text, find, replacement),
                   model::ReplaceString(text, find, replacement))
