@@ -26,14 +26,20 @@ HWND FindChatRoom()
     // lookups below search the top-level windows instead; whatever they
     // find there is no chat room of the client.
     const bool clientRunning = frame != nullptr && documents != nullptr;
+    auto isRoom = [clientRunning](HWND candidate) {
+        const bool controls = HoldsChatControls(candidate);
+        return controls && candidate != nullptr && clientRunning;
+    };
 
+    // The first document window, then each next one; the search after the
+    // first always runs, and ends once no next window comes back.
     HWND candidate = FindWindowExA(documents, nullptr, "AOL Child", nullptr);
-    if (HoldsChatControls(candidate) && clientRunning) {
+    if (isRoom(candidate)) {
         return candidate;
     }
     do {
         candidate = FindWindowExA(documents, candidate, "AOL Child", nullptr);
-        if (HoldsChatControls(candidate) && candidate != nullptr && clientRunning) {
+        if (isRoom(candidate)) {
             return candidate;
         }
     } while (candidate != nullptr);
