@@ -131,7 +131,10 @@ void DocumentWindow::CreateControls()
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSendButtonId)), instance, nullptr);
     }
     if (Has(spec_, "_AOL_Static")) {
-        const std::string text = "Stand-in chat room \"" + spec_.name + "\": lines typed into the box below appear here.";
+        const std::string text =
+            spec_.arrangement == Arrangement::Decoy
+                ? "Not a chat room: this document window has no " + spec_.missingClass + " control."
+                : "Stand-in chat room \"" + spec_.name + "\": lines typed into the box below appear here.";
         label_ = CreateWindowExA(0, kStaticClass, text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 10, 10,
                                  holder_, nullptr, instance, nullptr);
     }
