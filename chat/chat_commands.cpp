@@ -10,16 +10,18 @@ namespace qv {
 void ScrollArt(std::string_view art)
 {
     // The art is read once from the front: each line ends at a carriage
-    // return, and the character after that return (the line feed) is
-    // skipped with it. The end of the art ends the last line, so art that
-    // ends with a line break sends one more, blank, line.
+    // return, and a line feed right after that return goes with it. The end
+    // of the art ends the last line, so art that ends with a line break sends
+    // one more, blank, line. A carriage return without a line feed still ends
+    // its line, and the character after it begins the next one.
     std::string line;
     int sinceLongWait = 0;
     std::size_t start = 0;
     bool done = false;
     while (!done) {
         std::size_t end = art.find('\r', start);
-        if (end == std::string_view::npos) {
+        done = end == std::string_view::npos;
+        if (done) {
             end = art.size();
         }
         line.assign(kChatFontPrefix);
@@ -28,8 +30,10 @@ void ScrollArt(std::string_view art)
         SendChat(line);
         Pause(0.01);
         ++sinceLongWait;
-        start = end + 2;
-        done = start > art.size();
+        start = end + 1;
+        if (start < art.size() && art[start] == '\n') {
+            ++start;
+        }
         DoEvents();
         if (sinceLongWait == 3) {
             sinceLongWait = 0;

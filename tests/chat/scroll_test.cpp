@@ -147,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"EndsWithLineBreak", "top\r\nbottom\r\n", {"top", "bottom", ""}},
                     ScrollCase{"FourLines",
                                " _\xAF_ <b>\r\n\r\n(\xB7\xB4)\tx\r\n\xAF\xAF",
-                               {" _\xAF_ <b>", "", "(\xB7\xB4)\tx", "\xAF\xAF"}}),
+                               {" _\xAF_ <b>", "", "(\xB7\xB4)\tx", "\xAF\xAF"}},
+                    // A carriage return without a line feed ends its line and
+                    // loses nothing; a bare line feed stays inside its line.
+                    ScrollCase{"StrayBreaks", "a\rbc\nd", {"a", "bc\nd"}}),
     [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
 
 class Banners : public testing::Test {
