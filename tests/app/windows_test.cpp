@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -364,6 +366,60 @@ TEST_F(Editor, AdvertisementsAndScrollGoToTheChat) {
                                            qv::Banner::Adv3};
     EXPECT_EQ(outside_.banners, expected);
     EXPECT_EQ(outside_.scrolls, 1);
+}
+
+// A real press on the window's surface between the controls, a move and a
+// release: the window follows the mouse, and one dropped with its left edge
+// off the screen is pulled back to the left edge. The input comes from
+// another thread, paced, while this thread handles the window's events.
+TEST_F(Editor, DraggedByItsSurfaceAndKeptOnScreen) {
+    ::SetForegroundWindow(Window());
+    qv::DoEvents();
+    RECT before{};
+    ::GetWindowRect(Window(), &before);
+    POINT press{4, 30};  // left of Text1, below List2
+    ASSERT_EQ(::ChildWindowFromPoint(Window(), press), Window());
+    ::ClientToScreen(Window(), &press);
+
+    const double width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+    const double height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    const auto send = [=](int x, int y, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>(x * 65535.0 / width + 0.5);
+        input.mi.dy = static_cast<LONG>(y * 65535.0 / height + 0.5);
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof input);
+        ::Sleep(250);
+    };
+    const int dx = -(static_cast<int>(before.left) + 50);  // 50 pixels past the left edge
+    std::atomic<bool> done{false};
+    std::thread hand([=, &done] {
+        send(press.x, press.y, 0);
+        send(press.x, press.y, MOUSEEVENTF_LEFTDOWN);
+        send(press.x + dx / 2, press.y + 20, 0);
+        send(press.x + dx, press.y + 40, 0);
+        send(press.x + dx, press.y + 40, MOUSEEVENTF_LEFTUP);
+        ::Sleep(1000);
+        INPUT key[2] = {};  // should the move have missed the release
+        key[0].type = key[1].type = INPUT_KEYBOARD;
+        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        if (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) ::SendInput(2, key, sizeof(INPUT));
+        done = true;
+    });
+    const ULONGLONG start = ::GetTickCount64();
+    while (!done || ::GetTickCount64() - start < 3000) {
+        qv::DoEvents();
+        ::Sleep(10);
+    }
+    hand.join();
+    qv::DoEvents();
+    RECT after{};
+    ::GetWindowRect(Window(), &after);
+    EXPECT_EQ(after.left, 0);
+    EXPECT_EQ(after.top, before.top + 40);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
 class FileCommands : public Editor {
