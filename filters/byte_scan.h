@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -30,13 +31,19 @@ inline void ScanForBytes(const char* base, std::size_t from, std::size_t to,
             hits_a = _mm_or_si128(hits_a, _mm_cmpeq_epi8(a, needles[k]));
             hits_b = _mm_or_si128(hits_b, _mm_cmpeq_epi8(b, needles[k]));
         }
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits_a)) |
-                          (static_cast<unsigned>(_mm_movemask_epi8(hits_b)) << 16);
-        if (mask == 0) {
-            i += 32;
-            continue;
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits_a)) |
+                    (static_cast<std::uint32_t>(_mm_movemask_epi8(hits_b)) << 16);
+        // Every hit of the block, then on past it or past where `found` says.
+        std::size_t resume = i + 32;
+        while (mask != 0) {
+            const std::size_t next = found(i + static_cast<std::size_t>(std::countr_zero(mask)));
+            if (next >= i + 32) {
+                resume = next;
+                break;
+            }
+            mask &= ~std::uint32_t{0} << (next - i);
         }
-        i = found(i + static_cast<std::size_t>(std::countr_zero(mask)));
+        i = resume;
     }
 #endif
     while (i < to) {
@@ -53,21 +60,45 @@ inline void ScanForByte(const char* base, std::size_t from, std::size_t to, char
     ScanForBytes(base, from, to, set, found);
 }
 
-// The end of the run of byte `c` that starts at or before `from`: the first
-// position at or after `from` that holds another byte, or `to`.
-inline std::size_t RunEnd(const char* base, std::size_t from, std::size_t to, char c) {
-    std::size_t i = from;
+// Calls `run(start, end)` for each maximal run of byte `c` in `text`, in
+// order: text[start, end) holds only `c`, and neither neighbour is `c`.
+template <typename Run>
+inline void ForEachRun(const char* base, std::size_t n, char c, Run&& run) {
+    std::size_t i = 0;
+    std::size_t start = 0;
+    bool in_run = false;
 #ifdef QV_FILTERS_SSE2
     const __m128i needle = _mm_set1_epi8(c);
-    while (i + 16 <= to) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-        const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))) ^ 0xFFFFu;
-        if (other != 0) return i + static_cast<std::size_t>(std::countr_zero(other));
-        i += 16;
+    auto mask16 = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const std::uint64_t mask = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) |
+                                   (mask16(i + 48) << 48);
+        // Walk the block from one change between `c` and other bytes to the next.
+        unsigned at = 0;
+        for (;;) {
+            const std::uint64_t ahead = (in_run ? ~mask : mask) & (~std::uint64_t{0} << at);
+            if (ahead == 0) break;
+            at = static_cast<unsigned>(std::countr_zero(ahead));
+            if (in_run) {
+                run(start, i + at);
+            } else {
+                start = i + at;
+            }
+            in_run = !in_run;
+        }
     }
 #endif
-    while (i < to && base[i] == c) ++i;
-    return i;
+    for (; i < n; ++i) {
+        const bool is_c = base[i] == c;
+        if (is_c && !in_run) start = i;
+        if (!is_c && in_run) run(start, i);
+        in_run = is_c;
+    }
+    if (in_run) run(start, n);
 }
 
 }  // namespace qv::filters_internal

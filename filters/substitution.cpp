@@ -106,12 +106,14 @@ bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
     const std::size_t m = find.size();
     const char c = find[0];
     Splicer splicer(out, in, m, replacement);
-    // The scan resumes at the end of each run, so every hit starts a run.
-    ScanForByte(base, 0, n, c, [&](std::size_t start) {
-        const std::size_t end = RunEnd(base, start + 1, n, c);
-        const std::size_t groups = (end - start) / m;
+    // Groups in a run, looked up for the usual short runs instead of divided.
+    std::array<unsigned char, 64> short_groups;
+    for (std::size_t length = 0; length < short_groups.size(); ++length)
+        short_groups[length] = static_cast<unsigned char>(length / m);
+    ForEachRun(base, n, c, [&](std::size_t start, std::size_t end) {
+        const std::size_t length = end - start;
+        const std::size_t groups = length < short_groups.size() ? short_groups[length] : length / m;
         if (groups > 0) splicer.Replace(start, groups);
-        return end;
     });
     return splicer.Finish();
 }

@@ -67,6 +67,7 @@ private:
 class BufferWriter {
 public:
     static constexpr std::size_t kSlack = 32;
+    static constexpr std::size_t kBlockCopyLimit = 128;
 
     BufferWriter(TextBuffer& buffer, std::size_t expected) : buffer_(buffer) {
         buffer_.Reset(expected + kSlack);
@@ -80,11 +81,12 @@ public:
 
     char*& at() { return at_; }
 
-    // Copies `count` bytes; may read up to 16 bytes from `from` when
-    // `readable` says they are there. Ensure first.
+    // Copies `count` bytes. Short copies go in whole blocks of 16 bytes and
+    // may read past `count` when `readable` says those bytes are there, and
+    // write up to 15 bytes past it, into the slack. Ensure first.
     void Copy(const char* from, std::size_t count, std::size_t readable) {
-        if (count <= 16 && readable >= 16) {
-            std::memcpy(at_, from, 16);
+        if (count <= kBlockCopyLimit && readable >= ((count + 15) & ~std::size_t{15})) {
+            for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, from + i, 16);
         } else {
             std::memcpy(at_, from, count);
         }
