@@ -71,6 +71,33 @@ bool IsOwnWindow(HWND other) {
     return process == ::GetCurrentProcessId();
 }
 
+// Tab and Shift+Tab move the keyboard focus between the controls in their
+// tab order (the window is no dialog, so no dialog manager does it); the
+// Tab typed into the art's box moves on rather than inserting a tab.
+constexpr wchar_t kOriginalProc[] = L"QuilletOriginalProc";
+
+LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(::GetPropW(control, kOriginalProc));
+    const bool plainTab = wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;
+    if (message == WM_KEYDOWN && plainTab) {
+        const bool backwards = ::GetKeyState(VK_SHIFT) < 0;
+        if (HWND next = ::GetNextDlgTabItem(::GetParent(control), control, backwards)) ::SetFocus(next);
+        return 0;
+    }
+    if (message == WM_CHAR && wParam == L'\t' && ::GetKeyState(VK_CONTROL) >= 0) return 0;
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        ::RemovePropW(control, kOriginalProc);
+    }
+    return ::CallWindowProcW(original, control, message, wParam, lParam);
+}
+
+void MoveFocusOnTab(HWND control) {
+    const LONG_PTR original = ::GetWindowLongPtrW(control, GWLP_WNDPROC);
+    ::SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(original));
+    ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
+}
+
 ATOM RegisterEditorClass(HINSTANCE instance, WNDPROC WindowProc) {
     static const ATOM atom = [instance, WindowProc] {
         WNDCLASSEXW wc{};
@@ -149,7 +176,10 @@ void EditorWindow::CreateControls() {
             case kList2: list2_ = control; break;
             case kStatusBar1: statusBar1_ = control; break;
         }
-        if (row.id != kStatusBar1) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (row.id != kStatusBar1) {
+            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+            MoveFocusOnTab(control);
+        }
     }
 
     LiftBoxLimit(text1_);

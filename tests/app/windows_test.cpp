@@ -318,6 +318,19 @@ TEST_F(Editor, StatusPanelsFollowTheText) {
     EXPECT_EQ(Panel(bar, 1), "chars :  1");
 }
 
+TEST_F(Editor, TabWalksTheControlsInTheirOrder) {
+    qv::ReplaceBoxTextUndoable(Text1(), "ab");
+    ::SetFocus(Text1());
+    ::SendMessageW(Text1(), WM_KEYDOWN, VK_TAB, 0);
+    ::SendMessageW(Text1(), WM_CHAR, L'\t', 0);
+    EXPECT_EQ(::GetFocus(), editor_->List1());
+    EXPECT_EQ(Art(), "ab");  // no tab typed into the art
+    ::SendMessageW(editor_->List1(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(::GetFocus(), editor_->List2());
+    ::SendMessageW(editor_->List2(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(::GetFocus(), Text1());
+}
+
 TEST_F(Editor, PanelThreeWaitsForTheFirstActivation) {
     editor_.reset();
     editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
