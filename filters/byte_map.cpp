@@ -1,8 +1,6 @@
 #include "filters/byte_map.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "filters/windows1252.h"
 
@@ -23,28 +21,35 @@ ByteMap::ByteMap() {
 
 std::optional<ByteMap> ByteMap::Compose(std::span<const SubstitutionStep> steps) {
     ByteMap map;
-    std::string current;
-    std::string next;
-    for (int c = 0; c < 256; ++c) {
-        current.assign(1, static_cast<char>(c));
-        for (const SubstitutionStep& step : steps) {
-            const unsigned char find = kLower[static_cast<unsigned char>(step.find[0])];
-            next.clear();
-            for (char b : current) {
-                if (kLower[static_cast<unsigned char>(b)] == find) {
-                    next += step.replacement;
+    for (const SubstitutionStep& step : steps) {
+        const unsigned char find = kLower[static_cast<unsigned char>(step.find[0])];
+        const std::string_view replacement = step.replacement;
+        for (int c = 0; c < 256; ++c) {
+            // Rewrite the string that byte c maps to so far.
+            const std::size_t length = map.length_[c];
+            const char* const entry = map.bytes_[c].data();
+            std::size_t matches = 0;
+            for (std::size_t i = 0; i < length; ++i)
+                if (kLower[static_cast<unsigned char>(entry[i])] == find) ++matches;
+            if (matches == 0) continue;
+            const std::size_t new_length = length - matches + matches * replacement.size();
+            if (new_length > kMaxEntry) return std::nullopt;
+            std::array<char, kMaxEntry> rewritten{};
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < length; ++i) {
+                if (kLower[static_cast<unsigned char>(entry[i])] == find) {
+                    std::memcpy(rewritten.data() + at, replacement.data(), replacement.size());
+                    at += replacement.size();
                 } else {
-                    next += b;
+                    rewritten[at++] = entry[i];
                 }
             }
-            current.swap(next);
+            map.bytes_[c] = rewritten;
+            map.length_[c] = static_cast<unsigned char>(new_length);
         }
-        if (current.size() > kMaxEntry) return std::nullopt;
-        map.length_[c] = static_cast<unsigned char>(current.size());
-        map.bytes_[c].fill(0);
-        std::memcpy(map.bytes_[c].data(), current.data(), current.size());
-        if (current.size() != 1) map.one_to_one_ = false;
     }
+    for (int c = 0; c < 256; ++c)
+        if (map.length_[c] != 1) map.one_to_one_ = false;
     return map;
 }
 
@@ -61,22 +66,68 @@ void ByteMap::Apply(TextBuffer& out, std::string_view in) const {
         return;
     }
     // Each byte stores a whole entry and advances by its length, so the
-    // output needs kMaxEntry bytes of slack; work in blocks to bound it.
-    constexpr std::size_t kBlock = 4096;
-    out.Reset(n + kMaxEntry);
+    // output needs kMaxEntry bytes of slack.
+    const std::size_t size = OutputSize(in);
+    out.Reset(size + kMaxEntry);
+    char* dst = out.Room(size + kMaxEntry);
     const auto* src = reinterpret_cast<const unsigned char*>(in.data());
-    for (std::size_t done = 0; done < n;) {
-        const std::size_t count = std::min(kBlock, n - done);
-        char* const start = out.Room(count * kMaxEntry + kMaxEntry);
-        char* dst = start;
-        for (std::size_t i = 0; i < count; ++i) {
-            const unsigned char c = src[done + i];
-            std::memcpy(dst, bytes_[c].data(), kMaxEntry);
-            dst += length_[c];
-        }
-        out.Commit(static_cast<std::size_t>(dst - start));
-        done += count;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = src[i];
+        std::memcpy(dst, bytes_[c].data(), kMaxEntry);
+        dst += length_[c];
     }
+    out.Commit(size);
+}
+
+std::size_t ByteMap::OutputSize(std::string_view in) const {
+    const std::size_t n = in.size();
+    const auto* src = reinterpret_cast<const unsigned char*>(in.data());
+    // The bytes that do not map to one byte, by the length they map to.
+    unsigned char resized[8];
+    int count = 0;
+    for (int c = 0; c < 256 && count <= 8; ++c) {
+        if (length_[c] != 1) {
+            if (count < 8) resized[count] = static_cast<unsigned char>(c);
+            ++count;
+        }
+    }
+    std::size_t size = n;
+    std::size_t i = 0;
+#ifdef QV_FILTERS_SSE2
+    if (count <= 8) {
+        // Per needle, sixteen byte-wide counters (a match subtracts -1),
+        // added up before they can overflow.
+        std::size_t found[8] = {};
+        __m128i needles[8];
+        __m128i counters[8];
+        for (int k = 0; k < count; ++k) {
+            needles[k] = _mm_set1_epi8(static_cast<char>(resized[k]));
+            counters[k] = _mm_setzero_si128();
+        }
+        auto flush = [&] {
+            for (int k = 0; k < count; ++k) {
+                const __m128i sums = _mm_sad_epu8(counters[k], _mm_setzero_si128());
+                found[k] += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                            static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+                counters[k] = _mm_setzero_si128();
+            }
+        };
+        std::size_t blocks = 0;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            for (int k = 0; k < count; ++k)
+                counters[k] = _mm_sub_epi8(counters[k], _mm_cmpeq_epi8(v, needles[k]));
+            if (++blocks == 255) {
+                flush();
+                blocks = 0;
+            }
+        }
+        flush();
+        for (int k = 0; k < count; ++k) size = size + found[k] * length_[resized[k]] - found[k];
+    }
+#endif
+    for (; i < n; ++i) size = size + length_[src[i]] - 1;
+    return size;
 }
 
 void ByteMap::Translate(char* out, std::string_view in) const {

@@ -35,6 +35,7 @@ public:
 
 private:
     void Translate(char* out, std::string_view in) const;
+    std::size_t OutputSize(std::string_view in) const;
 
     std::array<unsigned char, 256> length_;
     std::array<std::array<char, kMaxEntry>, 256> bytes_;
