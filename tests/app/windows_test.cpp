@@ -268,8 +268,6 @@ TEST_F(Editor, PalettesHoldTheirEntriesByteForByte) {
     RECT first{}, later{};
     ::SendMessageW(list1, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     EXPECT_EQ(first.right - first.left, 313 / 8);
-    const LRESULT rows = (BoxInParent(list1).bottom - BoxInParent(list1).top) / 1;  // upper bound
-    (void)rows;
     ::SendMessageW(list1, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&later));
     EXPECT_TRUE(later.top > first.top || later.left > first.left);
 }
