@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Runs one Windows program under Wine, in the project's own Wine prefix and on
 # the display that scripts/winenv.sh prepared. Used by CTest as the
 # cross-compiling emulator and by the run script.
