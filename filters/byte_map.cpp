@@ -1,5 +1,6 @@
 #include "filters/byte_map.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "filters/windows1252.h"
@@ -58,25 +59,33 @@ void ByteMap::Set(unsigned char from, unsigned char to) {
 }
 
 void ByteMap::Apply(TextBuffer& out, std::string_view in) const {
+    // A block at a time, so that the output is written while it is cached.
+    constexpr std::size_t kBlock = 64 * 1024;
     const std::size_t n = in.size();
     if (one_to_one_) {
         out.Reset(n);
-        Translate(out.Room(n), in);
-        out.Commit(n);
+        for (std::size_t done = 0; done < n; done += kBlock) {
+            const std::size_t count = std::min(kBlock, n - done);
+            Translate(out.Room(count), in.substr(done, count));
+            out.Commit(count);
+        }
         return;
     }
     // Each byte stores a whole entry and advances by its length, so the
     // output needs kMaxEntry bytes of slack.
-    const std::size_t size = OutputSize(in);
-    out.Reset(size + kMaxEntry);
-    char* dst = out.Room(size + kMaxEntry);
+    out.Reset(OutputSize(in) + kMaxEntry);
     const auto* src = reinterpret_cast<const unsigned char*>(in.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = src[i];
-        std::memcpy(dst, bytes_[c].data(), kMaxEntry);
-        dst += length_[c];
+    for (std::size_t done = 0; done < n; done += kBlock) {
+        const std::size_t count = std::min(kBlock, n - done);
+        char* const start = out.Room(count * kMaxEntry + kMaxEntry);
+        char* dst = start;
+        for (std::size_t i = done; i < done + count; ++i) {
+            const unsigned char c = src[i];
+            std::memcpy(dst, bytes_[c].data(), kMaxEntry);
+            dst += length_[c];
+        }
+        out.Commit(static_cast<std::size_t>(dst - start));
     }
-    out.Commit(size);
 }
 
 std::size_t ByteMap::OutputSize(std::string_view in) const {

@@ -63,6 +63,12 @@ void MirrorInto(char* out, std::string_view line) {
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
     }
+    if (i < n && n >= 16) {
+        // The rest ends the output: mirror the line's first sixteen bytes
+        // into its last sixteen, over bytes that come out the same.
+        MirrorInto(out + n - 16, line.substr(0, 16));
+        return;
+    }
 #endif
     for (; i < n; ++i) out[i] = static_cast<char>(kMirror[in[n - 1 - i]]);
 }

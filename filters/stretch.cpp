@@ -19,6 +19,11 @@ void DoubleInto(char* out, std::string_view s) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(v, v));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(v, v));
     }
+    if (i < n && n >= 16) {
+        // The rest: double the last sixteen bytes, over some already done.
+        DoubleInto(out + 2 * (n - 16), s.substr(n - 16));
+        return;
+    }
 #endif
     for (; i < n; ++i) {
         out[2 * i] = in[i];

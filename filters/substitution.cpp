@@ -97,27 +97,6 @@ std::size_t LeastCommonIndex(std::string_view find, bool skip_folding) {
     return best;
 }
 
-// A find string of one byte repeated: each run of that byte holds
-// run-length / find-length occurrences, taken from the start of the run.
-bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
-                 std::string_view replacement) {
-    const char* const base = in.data();
-    const std::size_t n = in.size();
-    const std::size_t m = find.size();
-    const char c = find[0];
-    Splicer splicer(out, in, m, replacement);
-    // Groups in a run, looked up for the usual short runs instead of divided.
-    std::array<unsigned char, 64> short_groups;
-    for (std::size_t length = 0; length < short_groups.size(); ++length)
-        short_groups[length] = static_cast<unsigned char>(length / m);
-    ForEachRun(base, n, c, [&](std::size_t start, std::size_t end) {
-        const std::size_t length = end - start;
-        const std::size_t groups = length < short_groups.size() ? short_groups[length] : length / m;
-        if (groups > 0) splicer.Replace(start, groups);
-    });
-    return splicer.Finish();
-}
-
 // A find string without letters: matching is exact. The scan looks for the
 // find string's least common byte and checks the whole string around it.
 bool ReplaceExact(TextBuffer& out, std::string_view in, std::string_view find,
@@ -136,6 +115,52 @@ bool ReplaceExact(TextBuffer& out, std::string_view in, std::string_view find,
         return start + m + anchor;
     });
     return splicer.Finish();
+}
+
+// A find string of one byte repeated: each run of that byte holds
+// run-length / find-length occurrences, taken from the start of the run.
+// Runs are short and frequent in art (top and bottom edges), so the loop
+// avoids branches that depend on them: it copies the text up to every run,
+// and writes two replacements whether or not the run holds that many.
+bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
+                 std::string_view replacement) {
+    const char* const base = in.data();
+    const std::size_t n = in.size();
+    const std::size_t m = find.size();
+    const std::size_t r = replacement.size();
+    if (r > 16) return ReplaceExact(out, in, find, replacement);
+    char padded[16] = {};
+    std::memcpy(padded, replacement.data(), r);
+    // Groups in a run, looked up for the usual short runs instead of divided.
+    std::array<unsigned char, 64> short_groups;
+    for (std::size_t length = 0; length < short_groups.size(); ++length)
+        short_groups[length] = static_cast<unsigned char>(length / m);
+    std::size_t expected = n;
+    if (r > m) expected += n / 4;
+    BufferWriter writer(out, expected);
+    std::size_t copied = 0;
+    bool replaced = false;
+    ForEachRun(base, n, find[0], [&](std::size_t start, std::size_t end) {
+        const std::size_t length = end - start;
+        const std::size_t groups = length < short_groups.size() ? short_groups[length] : length / m;
+        writer.Ensure(start - copied + std::max<std::size_t>(groups, 2) * r);
+        writer.Copy(base + copied, start - copied, n - copied);
+        char*& at = writer.at();
+        if (groups <= 2) {
+            std::memcpy(at, padded, 16);
+            std::memcpy(at + r, padded, 16);
+            at += groups * r;
+        } else {
+            for (std::size_t i = 0; i < groups; ++i, at += r) std::memcpy(at, padded, 16);
+        }
+        copied = start + groups * m;
+        replaced |= groups > 0;
+    });
+    if (!replaced) return false;
+    writer.Ensure(n - copied);
+    writer.Copy(base + copied, n - copied, 0);
+    writer.Finish();
+    return true;
 }
 
 // A find string with letters: bytes compare by their small forms.

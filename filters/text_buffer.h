@@ -2,6 +2,11 @@
 // std::string, it keeps its storage between uses (a chain of steps writes
 // into two of them in turn), lets a writer fill it through a raw pointer with
 // a little slack past the end, and hands its bytes over without a copy.
+//
+// The storage is reserved up front but made usable (and so zero-filled by
+// std::string) a block at a time, just ahead of the writer: the bytes are
+// then written while they are still in the cache, instead of being filled
+// with zeros in one sweep through memory first.
 #pragma once
 
 #include <algorithm>
@@ -15,15 +20,16 @@ namespace qv::filters_internal {
 
 class TextBuffer {
 public:
-    // Empties the buffer and makes room for `capacity` bytes.
-    void Reset(std::size_t capacity) {
+    // Empties the buffer and reserves room for about `expected` bytes.
+    void Reset(std::size_t expected) {
         used_ = 0;
-        if (bytes_.size() < capacity) bytes_.resize(capacity);
+        bytes_.clear();
+        if (bytes_.capacity() < expected) bytes_.reserve(expected);
     }
 
     // Room for `count` more bytes at the end; write them, then Commit.
     char* Room(std::size_t count) {
-        if (bytes_.size() - used_ < count) Grow(count);
+        if (bytes_.size() - used_ < count) MakeRoom(count);
         return bytes_.data() + used_;
     }
     void Commit(std::size_t count) { used_ += count; }
@@ -38,10 +44,10 @@ public:
         ++used_;
     }
 
-    // Raw access for writers that keep their own position: the storage, its
-    // whole capacity, and the end of what was written.
+    // Raw access for writers that keep their own position: the storage, how
+    // much of it is usable now, and the end of what was written.
     char* data() { return bytes_.data(); }
-    std::size_t capacity() const { return bytes_.size(); }
+    std::size_t usable() const { return bytes_.size(); }
     void SetSize(std::size_t used) { used_ = used; }
 
     std::size_t size() const { return used_; }
@@ -54,9 +60,19 @@ public:
         return std::move(bytes_);
     }
 
-private:
-    void Grow(std::size_t count) { bytes_.resize(std::max(bytes_.size() * 2, used_ + count)); }
+    // Makes at least `count` bytes after the written ones usable.
+    void MakeRoom(std::size_t count) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        const std::size_t needed = used_ + count;
+        if (needed > bytes_.capacity()) {
+            // Only the written bytes move to the new storage.
+            bytes_.resize(used_);
+            bytes_.reserve(std::max(bytes_.capacity() * 2, needed));
+        }
+        bytes_.resize(std::min(std::max(needed, bytes_.size()) + kBlock, bytes_.capacity()));
+    }
 
+private:
     std::string bytes_;
     std::size_t used_ = 0;
 };
@@ -66,13 +82,12 @@ private:
 // to write.
 class BufferWriter {
 public:
-    static constexpr std::size_t kSlack = 32;
+    static constexpr std::size_t kSlack = 64;
     static constexpr std::size_t kBlockCopyLimit = 128;
 
     BufferWriter(TextBuffer& buffer, std::size_t expected) : buffer_(buffer) {
         buffer_.Reset(expected + kSlack);
-        at_ = buffer_.data();
-        limit_ = at_ + buffer_.capacity();
+        at_ = limit_ = buffer_.data();
     }
 
     void Ensure(std::size_t count) {
@@ -81,11 +96,14 @@ public:
 
     char*& at() { return at_; }
 
-    // Copies `count` bytes. Short copies go in whole blocks of 16 bytes and
-    // may read past `count` when `readable` says those bytes are there, and
-    // write up to 15 bytes past it, into the slack. Ensure first.
+    // Copies `count` bytes. Short copies go in whole blocks of 16 or 64 bytes
+    // and may read past `count` when `readable` says those bytes are there,
+    // and write past it, into the slack. Ensure first.
     void Copy(const char* from, std::size_t count, std::size_t readable) {
-        if (count <= kBlockCopyLimit && readable >= ((count + 15) & ~std::size_t{15})) {
+        if (count <= 64 && readable >= 64) {
+            // The usual short copy, the same four stores whatever its length.
+            std::memcpy(at_, from, 64);
+        } else if (count <= kBlockCopyLimit && readable >= ((count + 15) & ~std::size_t{15})) {
             for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, from + i, 16);
         } else {
             std::memcpy(at_, from, count);
@@ -99,9 +117,9 @@ private:
     void Grow(std::size_t count) {
         const auto used = static_cast<std::size_t>(at_ - buffer_.data());
         buffer_.SetSize(used);
-        buffer_.Room(std::max(buffer_.capacity(), count));
+        buffer_.MakeRoom(count);
         at_ = buffer_.data() + used;
-        limit_ = buffer_.data() + buffer_.capacity();
+        limit_ = buffer_.data() + buffer_.usable();
     }
 
     TextBuffer& buffer_;

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"¯¯¯¯¯", "¯¯¯", "¯)/¯", "¯)/¯¯¯"},
         ReplaceCase{"¯¯¯¯¯¯", "¯¯¯", "¯)/¯", "¯)/¯¯)/¯"},
         ReplaceCase{"¯¯¯¯¯¯¯", "¯¯", "x", "xxx¯"},
+        ReplaceCase{"a¯¯¯¯¯b¯¯", "¯¯", "0123456789abcdefghij",
+                    "a0123456789abcdefghij0123456789abcdefghij¯b0123456789abcdefghij"},
+        ReplaceCase{"¯¯¯¯¯¯¯¯", "¯¯", "", ""},
         // line breaks are ordinary characters
         ReplaceCase{"a⏎b␍c␊", "␍", "", "a␊bc␊"},
         ReplaceCase{"a⏎b", "⏎", "|", "a|b"},
