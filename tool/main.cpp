@@ -6,9 +6,11 @@
 // Standard input is read whole as bytes, the named filters run in the given
 // order, and the result goes to standard output as bytes. Names are menu
 // captions, matched without regard to case. Exit status: 0 on success, 2 for
-// a usage error or unreadable input (nothing is written), 1 when the output
-// cannot be written.
+// a usage error or unreadable input, 1 when memory runs out or the output
+// cannot be written. Nothing is written to standard output unless the whole
+// result is there.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,7 @@ constexpr std::string_view kHelp =
     "  --list   print the names of the 34 filters, one per line\n"
     "  --help   print this text\n"
     "\n"
-    "Exit status: 0 done, 1 output could not be written, 2 bad name or\n"
+    "Exit status: 0 done, 1 out of memory or output not written, 2 bad name or\n"
     "unreadable input (nothing written).\n";
 
 // One line on standard error, with the program's name in front.
@@ -94,20 +96,25 @@ int main(int argc, char** argv) {
         chain.push_back(filter);
     }
 
-    qv::ByteBuffer input;
-    std::string error;
-    if (!qv::ReadStandardInput(input, error)) {
-        Complain("cannot read standard input: " + error);
-        return kUsageError;
-    }
-
-    // Each step reads the previous result and replaces it; at most two texts
-    // are alive at a time.
-    const qv::EventPump no_events;
-    std::string art = chain.front()->apply(input.view(), no_events);
-    input = qv::ByteBuffer{};
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        art = chain[i]->apply(art, no_events);
+    std::string art;
+    try {
+        qv::ByteBuffer input;
+        std::string error;
+        if (!qv::ReadStandardInput(input, error)) {
+            Complain("cannot read standard input: " + error);
+            return kUsageError;
+        }
+        // Each filter reads the previous result and replaces it; the input
+        // goes as soon as the first result is there.
+        const qv::EventPump no_events;
+        art = chain.front()->apply(input.view(), no_events);
+        input = qv::ByteBuffer{};
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            art = chain[i]->apply(art, no_events);
+        }
+    } catch (const std::bad_alloc&) {
+        Complain("out of memory; nothing written");
+        return kOutputError;
     }
     return Emit(art);
 }
