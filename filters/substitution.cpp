@@ -105,6 +105,38 @@ bool ReplaceExact(TextBuffer& out, std::string_view in, std::string_view find,
     const std::size_t n = in.size();
     const std::size_t m = find.size();
     const std::size_t anchor = LeastCommonIndex(find, false);
+    const std::size_t r = replacement.size();
+    if (m <= 8 && r <= 16) {
+        // The usual step. Whether a hit of the anchor starts an occurrence
+        // cannot be guessed, so once the output has begun the loop does not
+        // branch on it: it copies the text up to every hit and writes the
+        // replacement, and keeps the replacement only for an occurrence.
+        char padded[16] = {};
+        std::memcpy(padded, replacement.data(), r);
+        std::optional<BufferWriter> writer;
+        std::size_t copied = 0;
+        ScanForByte(base, anchor, n - m + anchor + 1, find[anchor], [&](std::size_t hit) {
+            const std::size_t start = hit - anchor;
+            bool match = true;
+            for (std::size_t i = 0; i < m; ++i) match &= base[start + i] == find[i];
+            if (!writer) {
+                if (!match) return hit + 1;
+                writer.emplace(out, r > m ? n + n / 4 : n);
+            }
+            writer->Ensure(start - copied + r);
+            writer->Copy(base + copied, start - copied, n - copied);
+            char*& at = writer->at();
+            std::memcpy(at, padded, 16);
+            at += match ? r : 0;
+            copied = start + (match ? m : 0);
+            return match ? start + m + anchor : hit + 1;
+        });
+        if (!writer) return false;
+        writer->Ensure(n - copied);
+        writer->Copy(base + copied, n - copied, 0);
+        writer->Finish();
+        return true;
+    }
     Splicer splicer(out, in, m, replacement);
     // Occurrences start at 0 .. n - m, so their anchors lie at anchor .. n - m + anchor.
     ScanForByte(base, anchor, n - m + anchor + 1, find[anchor], [&](std::size_t hit) {
