@@ -15,9 +15,13 @@
 #include "app/art_codec.h"
 #include "app/editor_menus.h"
 #include "chat/chat_lines.h"
+#include "menu_lookup.h"
 #include "test_files.h"
 
 namespace {
+
+using qvtest::FindMenuId;
+using qvtest::MenuCaption;
 
 // Build paths come as host paths; under Wine the host's root is drive Z.
 std::wstring WindowsPath(const char* path) {
@@ -102,28 +106,6 @@ int CountBanner(const std::vector<std::string>& posts, qv::Banner banner) {
     for (size_t i = 0; i + lines.size() <= posts.size(); ++i)
         if (std::equal(lines.begin(), lines.end(), posts.begin() + static_cast<long>(i))) ++count;
     return count;
-}
-
-std::string MenuCaption(HMENU menu, int pos) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 255;
-    ::GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info);
-    return qv::ArtFromWide(text);
-}
-
-std::optional<UINT> FindMenuId(HMENU menu, std::string_view caption) {
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = ::GetSubMenu(menu, i)) {
-            if (auto id = FindMenuId(sub, caption)) return id;
-        } else if (MenuCaption(menu, i) == caption) {
-            return ::GetMenuItemID(menu, i);
-        }
-    }
-    return std::nullopt;
 }
 
 HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD process) {

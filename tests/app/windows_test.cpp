@@ -22,9 +22,13 @@
 #include "app/splash_window.h"
 #include "app/text_box.h"
 #include "filters/catalogue.h"
+#include "menu_lookup.h"
 #include "test_files.h"
 
 namespace {
+
+using qvtest::FindMenuId;
+using qvtest::MenuCaption;
 
 // What the editor did outside itself.
 struct Outside {
@@ -86,29 +90,6 @@ void ExpectBox(const RECT& r, int left, int top, int width, int height, const ch
     EXPECT_EQ(r.top, top) << what;
     EXPECT_EQ(r.right - r.left, width) << what;
     EXPECT_EQ(r.bottom - r.top, height) << what;
-}
-
-std::string MenuCaption(HMENU menu, int pos) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 255;
-    ::GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info);
-    return qv::ArtFromWide(text);
-}
-
-// The id of the item with `caption` anywhere in `menu` and its submenus.
-std::optional<UINT> FindMenuId(HMENU menu, std::string_view caption) {
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = ::GetSubMenu(menu, i)) {
-            if (auto id = FindMenuId(sub, caption)) return id;
-        } else if (MenuCaption(menu, i) == caption) {
-            return ::GetMenuItemID(menu, i);
-        }
-    }
-    return std::nullopt;
 }
 
 std::string Panel(HWND bar, int panel) {
