@@ -16,8 +16,8 @@ namespace qv::filters_internal {
 // Calls `found(p)` for the positions p in [from, to) that hold one of the
 // bytes of `set`, in order. `found` returns where the scan resumes (past p).
 template <std::size_t K, typename Found>
-inline void ScanForBytes(const char* base, std::size_t from, std::size_t to,
-                         const char (&set)[K], Found&& found) {
+inline void ScanForBytes(const char* base, std::size_t from, std::size_t to, const char (&set)[K],
+                         Found&& found) {
     std::size_t i = from;
 #ifdef QV_FILTERS_SSE2
     __m128i needles[K];
@@ -54,8 +54,7 @@ inline void ScanForBytes(const char* base, std::size_t from, std::size_t to,
 }
 
 template <typename Found>
-inline void ScanForByte(const char* base, std::size_t from, std::size_t to, char c,
-                        Found&& found) {
+inline void ScanForByte(const char* base, std::size_t from, std::size_t to, char c, Found&& found) {
     const char set[1] = {c};
     ScanForBytes(base, from, to, set, found);
 }
@@ -75,8 +74,8 @@ inline void ForEachRun(const char* base, std::size_t n, char c, Run&& run) {
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))));
     };
     for (; i + 64 <= n; i += 64) {
-        const std::uint64_t mask = mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) |
-                                   (mask16(i + 48) << 48);
+        const std::uint64_t mask =
+            mask16(i) | (mask16(i + 16) << 16) | (mask16(i + 32) << 32) | (mask16(i + 48) << 48);
         // Walk the block from one change between `c` and other bytes to the next.
         unsigned at = 0;
         for (;;) {

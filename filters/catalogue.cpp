@@ -33,11 +33,21 @@ constexpr Filter Substitution() {
 
 #define QV_SUBSTITUTION(control) Substitution<SubstitutionIndex(control)>()
 
-std::string ApplyIndent(std::string_view art, const EventPump& pump) { return Indent(art, pump); }
-std::string ApplyUnIndent(std::string_view art, const EventPump&) { return UnIndent(art); }
-std::string ApplyStretch(std::string_view art, const EventPump&) { return Stretch(art); }
-std::string ApplyReverse(std::string_view art, const EventPump&) { return Reverse(art); }
-std::string ApplySmear(std::string_view art, const EventPump&) { return Smear(art); }
+std::string ApplyIndent(std::string_view art, const EventPump& pump) {
+    return Indent(art, pump);
+}
+std::string ApplyUnIndent(std::string_view art, const EventPump&) {
+    return UnIndent(art);
+}
+std::string ApplyStretch(std::string_view art, const EventPump&) {
+    return Stretch(art);
+}
+std::string ApplyReverse(std::string_view art, const EventPump&) {
+    return Reverse(art);
+}
+std::string ApplySmear(std::string_view art, const EventPump&) {
+    return Smear(art);
+}
 
 constexpr FilterMenu kMain = FilterMenu::Filters;
 constexpr FilterMenu kMore = FilterMenu::MoreFilters;
@@ -82,7 +92,9 @@ constexpr std::array<Filter, 34> kCatalogue{{
 
 #undef QV_SUBSTITUTION
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -93,7 +105,9 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const Filter> FilterCatalogue() { return kCatalogue; }
+std::span<const Filter> FilterCatalogue() {
+    return kCatalogue;
+}
 
 const Filter* FindFilter(std::string_view caption) {
     for (const Filter& filter : kCatalogue)

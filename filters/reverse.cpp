@@ -97,7 +97,9 @@ std::string Reverse(std::string_view art) {
     return buffer.Take();
 }
 
-std::string ReverseString(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+std::string ReverseString(std::string_view s) {
+    return std::string(s.rbegin(), s.rend());
+}
 
 std::string SwapStrings(std::string_view text, std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return std::string(text);

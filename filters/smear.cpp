@@ -6,23 +6,13 @@
 #include "filters/byte_scan.h"
 #include "filters/text_buffer.h"
 
-
 namespace qv {
 namespace {
 
 constexpr SubstitutionStep kSmearSteps[] = {
-    {"|", "\xA6"},
-    {"   \xA6", ".:;\xA6"},
-    {"  \xA6", ":;\xA6"},
-    {" \xA6", ";\xA6"},
-    {"   /", ".:;/"},
-    {"  /", ":;/"},
-    {" /", ";/"},
-    {"   \\", ".:;\\"},
-    {"  \\", ":;\\"},
-    {" \\", ";\\"},
-    {"   '", ".:;'"},
-    {"  '", ":;'"},
+    {"|", "\xA6"},    {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
+    {"   /", ".:;/"}, {"  /", ":;/"},         {" /", ";/"},         {"   \\", ".:;\\"},
+    {"  \\", ":;\\"}, {" \\", ";\\"},         {"   '", ".:;'"},     {"  '", ":;'"},
     {" '", ";'"},
 };
 
@@ -53,7 +43,9 @@ void ShadeMark(char* out, const char* in, std::size_t i) {
 
 }  // namespace
 
-std::span<const SubstitutionStep> SmearSteps() { return kSmearSteps; }
+std::span<const SubstitutionStep> SmearSteps() {
+    return kSmearSteps;
+}
 
 std::string Smear(std::string_view art) {
     // A block at a time: copy it, then shade in front of its marks (which

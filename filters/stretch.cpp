@@ -1,9 +1,8 @@
 #include "filters/stretch.h"
 
+#include "filters/byte_scan.h"
 #include "filters/lines.h"
 #include "filters/text_buffer.h"
-
-#include "filters/byte_scan.h"
 
 namespace qv {
 namespace {

@@ -23,10 +23,12 @@ constexpr std::array<unsigned char, 256> kCommonness = [] {
     for (int c = '0'; c <= '9'; ++c) rank[c] = 50;
     for (int c = 'A'; c <= 'Z'; ++c) rank[c] = 60;
     for (int c = 'a'; c <= 'z'; ++c) rank[c] = 80;
-    for (int c : {0x60, 0xB4, 0xB8, 0xA8, 0xB7, 0xB0, 0x98, 0x82, 0x84, 0xBA, 0xAA})
-        rank[c] = 80;
-    for (int c : {0x2C, 0x2E, 0x27, 0x2D, 0x3A, 0x3B, 0x28, 0x29, 0xA6}) rank[c] = 90;  // , . ' - : ; ( ) and the broken bar
-    for (int c : {0x7C, 0x2F, 0x5C}) rank[c] = 110;  // vertical line, slash, backslash
+    // accents, cedilla, dots, degree signs, low quotation marks
+    for (int c : {0x60, 0xB4, 0xB8, 0xA8, 0xB7, 0xB0, 0x98, 0x82, 0x84, 0xBA, 0xAA}) rank[c] = 80;
+    // , . ' - : ; ( ) and the broken bar
+    for (int c : {0x2C, 0x2E, 0x27, 0x2D, 0x3A, 0x3B, 0x28, 0x29, 0xA6}) rank[c] = 90;
+    // vertical line, slash, backslash
+    for (int c : {0x7C, 0x2F, 0x5C}) rank[c] = 110;
     rank['\r'] = 120;
     rank['\n'] = 120;
     rank[0x5F] = 200;  // underscore: bottom edges
@@ -35,12 +37,14 @@ constexpr std::array<unsigned char, 256> kCommonness = [] {
     return rank;
 }();
 
-unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+unsigned char Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 // Collects the result of one replace-all: the stretch before each occurrence,
 // then the replacement. Nothing is written until the first occurrence.
 class Splicer {
-public:
+   public:
     Splicer(TextBuffer& out, std::string_view in, std::size_t find_size,
             std::string_view replacement)
         : out_(out), in_(in), find_size_(find_size), replacement_(replacement) {
@@ -61,9 +65,11 @@ public:
         writer_->Copy(in_.data() + copied_, gap, in_.size() - copied_);
         char*& at = writer_->at();
         if (r <= sizeof padded_) {
-            for (std::size_t i = 0; i < count; ++i, at += r) std::memcpy(at, padded_, sizeof padded_);
+            for (std::size_t i = 0; i < count; ++i, at += r)
+                std::memcpy(at, padded_, sizeof padded_);
         } else {
-            for (std::size_t i = 0; i < count; ++i, at += r) std::memcpy(at, replacement_.data(), r);
+            for (std::size_t i = 0; i < count; ++i, at += r)
+                std::memcpy(at, replacement_.data(), r);
         }
         copied_ = start + count * find_size_;
     }
@@ -77,7 +83,7 @@ public:
         return true;
     }
 
-private:
+   private:
     TextBuffer& out_;
     std::string_view in_;
     std::size_t find_size_;
@@ -225,7 +231,8 @@ bool ReplaceFolded(TextBuffer& out, std::string_view in, std::string_view find,
         anchor = 0;
         char forms[2] = {lowered[0], lowered[0]};
         for (int c = 0; c < 256; ++c)
-            if (kLower[c] == Byte(lowered[0]) && c != Byte(lowered[0])) forms[1] = static_cast<char>(c);
+            if (kLower[c] == Byte(lowered[0]) && c != Byte(lowered[0]))
+                forms[1] = static_cast<char>(c);
         ScanForBytes(base, 0, n - m + 1, forms, on_hit);
     }
     return splicer.Finish();
@@ -246,8 +253,8 @@ struct Pass {
 
 // A step that exchanges one byte without a case counterpart for another.
 bool IsByteTranslation(const SubstitutionStep& step) {
-    return step.find.size() == 1 && step.replacement.size() == 1 &&
-           step.find != step.replacement && !Folds(step.find) && !Folds(step.replacement);
+    return step.find.size() == 1 && step.replacement.size() == 1 && step.find != step.replacement &&
+           !Folds(step.find) && !Folds(step.replacement);
 }
 
 // Whether byte translation x -> y gives the same result before `step` as

@@ -25,7 +25,7 @@ namespace substitution_steps {
 
 inline constexpr SubstitutionStep kBCurve[] = {
     {"\\", "]"},  // "\" -> "]"
-    {"/", "["},  // "/" -> "["
+    {"/", "["},   // "/" -> "["
 };
 inline constexpr SubstitutionStep kBubbleTop1[] = {
     {"\xAF\xAF\xAF", "\xB0'\xB0'\xB0'"},  // "¯¯¯" -> "°'°'°'"
@@ -38,7 +38,7 @@ inline constexpr SubstitutionStep kClawTop[] = {
 };
 inline constexpr SubstitutionStep kCurve[] = {
     {"\\", ")"},  // "\" -> ")"
-    {"/", "("},  // "/" -> "("
+    {"/", "("},   // "/" -> "("
 };
 inline constexpr SubstitutionStep kCurveBottom[] = {
     {"___", "\xEE,\xEE,\xEE,"},  // "___" -> "î,î,î,"
@@ -47,10 +47,10 @@ inline constexpr SubstitutionStep kDestroy[] = {
     {" ", ""},  // "␣" -> nothing
 };
 inline constexpr SubstitutionStep kDarken[] = {
-    {"\xA6", "|"},  // "¦" -> "|"
+    {"\xA6", "|"},    // "¦" -> "|"
     {",\xB4", "/ "},  // ",´" -> "/␣"
-    {"`,", " \\"},  // "`," -> "␣\"
-    {":", ";"},  // ":" -> ";"
+    {"`,", " \\"},    // "`," -> "␣\"
+    {":", ";"},       // ":" -> ";"
 };
 inline constexpr SubstitutionStep kDrippingTop[] = {
     {"\xAF\xAF\xAF\xAF\xAF", "\xAF\\,/\xAF'v'"},  // "¯¯¯¯¯" -> "¯\,/¯'v'"
@@ -64,26 +64,26 @@ inline constexpr SubstitutionStep kFireBottom[] = {
 };
 inline constexpr SubstitutionStep kGhost[] = {
     {"\xAF", "\xA8\xA8"},  // "¯" -> "¨¨"
-    {"/", ".\xB7"},  // "/" -> ".·"
-    {"\\", "\xB7."},  // "\" -> "·."
-    {"|", ":"},  // "|" -> ":"
-    {"_", ".."},  // "_" -> ".."
-    {"\xA6", ":"},  // "¦" -> ":"
+    {"/", ".\xB7"},        // "/" -> ".·"
+    {"\\", "\xB7."},       // "\" -> "·."
+    {"|", ":"},            // "|" -> ":"
+    {"_", ".."},           // "_" -> ".."
+    {"\xA6", ":"},         // "¦" -> ":"
 };
 inline constexpr SubstitutionStep kJaG[] = {
     {"\xAF\xAF\xAF\xAF", "\xAF`v\xB4\xAF"},  // "¯¯¯¯" -> "¯`v´¯"
 };
 inline constexpr SubstitutionStep kLighten[] = {
-    {"|", "\xA6"},  // "|" -> "¦"
+    {"|", "\xA6"},    // "|" -> "¦"
     {"/ ", ",\xB4"},  // "/␣" -> ",´"
-    {"\\ ", "`,"},  // "\␣" -> "`,"
+    {"\\ ", "`,"},    // "\␣" -> "`,"
     {" /", ",\xB4"},  // "␣/" -> ",´"
-    {" \\", "`,"},  // "␣\" -> "`,"
-    {";", ":"},  // ";" -> ":"
+    {" \\", "`,"},    // "␣\" -> "`,"
+    {";", ":"},       // ";" -> ":"
 };
 inline constexpr SubstitutionStep kPCurve[] = {
     {"\\", "}"},  // "\" -> "}"
-    {"/", "{"},  // "/" -> "{"
+    {"/", "{"},   // "/" -> "{"
 };
 inline constexpr SubstitutionStep kPsYTop[] = {
     {"\xAF\xAF\xAF", "`'\xAF`\x93"},  // "¯¯¯" -> "`'¯`“"
@@ -100,12 +100,12 @@ inline constexpr SubstitutionStep kReplaceLines[] = {
 };
 inline constexpr SubstitutionStep kReplaceSlants[] = {
     {"/ ", ",\xB4"},  // "/␣" -> ",´"
-    {"\\ ", "`,"},  // "\␣" -> "`,"
+    {"\\ ", "`,"},    // "\␣" -> "`,"
     {" /", ",\xB4"},  // "␣/" -> ",´"
-    {" \\", "`,"},  // "␣\" -> "`,"
+    {" \\", "`,"},    // "␣\" -> "`,"
 };
 inline constexpr SubstitutionStep kRoundedTop[] = {
-    {"|\xAF\xAF", "|'\x98\xAF"},  // "|¯¯" -> "|'˜¯"
+    {"|\xAF\xAF", "|'\x98\xAF"},        // "|¯¯" -> "|'˜¯"
     {"\xA6\xAF\xAF", "\xA6'\x98\xAF"},  // "¦¯¯" -> "¦'˜¯"
 };
 inline constexpr SubstitutionStep kShadow[] = {
@@ -120,11 +120,11 @@ inline constexpr SubstitutionStep kStarTop[] = {
 };
 inline constexpr SubstitutionStep kStraighten[] = {
     {"}", "\\"},  // "}" -> "\"
-    {"{", "/"},  // "{" -> "/"
+    {"{", "/"},   // "{" -> "/"
     {"]", "\\"},  // "]" -> "\"
-    {"[", "/"},  // "[" -> "/"
+    {"[", "/"},   // "[" -> "/"
     {")", "\\"},  // ")" -> "\"
-    {"(", "/"},  // "(" -> "/"
+    {"(", "/"},   // "(" -> "/"
 };
 inline constexpr SubstitutionStep kThickenBottom[] = {
     {"___", "\xB8\x82\xB8\x82\xB8\x82"},  // "___" -> "¸‚¸‚¸‚"

@@ -18,23 +18,36 @@ struct MenuEntry {
 };
 
 const std::vector<MenuEntry> kFiltersMenu = {
-    {"BCurve", "bc"},          {"Bubble Top 1", "bt"},   {"Bubble Top 2", "bt2"},
-    {"Claw Top", "ct"},        {"Curve", "c"},           {"Curve Bottom", "cb"},
-    {"Destroy", "des"},        {"Darken", "ar"},         {"Dripping Top", "dr"},
-    {"Electric", "sgdgsdg"},   {"Fire Bottom", "ewtwet"}, {"Ghost", "asdas"},
-    {"Indent", "sdre"},        {"JaG", "wrrew"},         {"Lighten", "rew"},
-    {"PCurve", "asd"},         {"PsY Top", "hgfh"},      {"Random Bottom", "jk"},
-    {"Rapid", "lol"},          {"Replace Lines", "sd"},
+    {"BCurve", "bc"},
+    {"Bubble Top 1", "bt"},
+    {"Bubble Top 2", "bt2"},
+    {"Claw Top", "ct"},
+    {"Curve", "c"},
+    {"Curve Bottom", "cb"},
+    {"Destroy", "des"},
+    {"Darken", "ar"},
+    {"Dripping Top", "dr"},
+    {"Electric", "sgdgsdg"},
+    {"Fire Bottom", "ewtwet"},
+    {"Ghost", "asdas"},
+    {"Indent", "sdre"},
+    {"JaG", "wrrew"},
+    {"Lighten", "rew"},
+    {"PCurve", "asd"},
+    {"PsY Top", "hgfh"},
+    {"Random Bottom", "jk"},
+    {"Rapid", "lol"},
+    {"Replace Lines", "sd"},
 };
 
 const std::vector<MenuEntry> kMoreFiltersMenu = {
-    {"Replace Slants", "try"},       {"Reverse", "fgdh"},
-    {"Rounded Top", "bvnvb"},        {"Shadow", "as"},
-    {"Smear", "ghfj"},               {"Spike Bottom", "tutru"},
-    {"Star Top", "bvmvcm"},          {"Straighten", "sdfsdf"},
-    {"Stretch", "mbvjhgj"},          {"Thicken Bottom", "jgfjgfdj"},
-    {"Thicken Top", "fdgjgfdj"},     {"Tread Top", "sagasdgsdag"},
-    {"Un-Indent", "kutrufjgfj"},     {"Tarsk Top", "vvvvvvvvv"},
+    {"Replace Slants", "try"},   {"Reverse", "fgdh"},
+    {"Rounded Top", "bvnvb"},    {"Shadow", "as"},
+    {"Smear", "ghfj"},           {"Spike Bottom", "tutru"},
+    {"Star Top", "bvmvcm"},      {"Straighten", "sdfsdf"},
+    {"Stretch", "mbvjhgj"},      {"Thicken Bottom", "jgfjgfdj"},
+    {"Thicken Top", "fdgjgfdj"}, {"Tread Top", "sagasdgsdag"},
+    {"Un-Indent", "kutrufjgfj"}, {"Tarsk Top", "vvvvvvvvv"},
 };
 
 TEST(FilterCatalogue, ListsBothMenusInOrder) {
@@ -42,7 +55,8 @@ TEST(FilterCatalogue, ListsBothMenusInOrder) {
     ASSERT_EQ(catalogue.size(), 34u);
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const bool more = i >= kFiltersMenu.size();
-        const MenuEntry& expected = more ? kMoreFiltersMenu[i - kFiltersMenu.size()] : kFiltersMenu[i];
+        const MenuEntry& expected =
+            more ? kMoreFiltersMenu[i - kFiltersMenu.size()] : kFiltersMenu[i];
         EXPECT_EQ(catalogue[i].caption, expected.caption) << i;
         EXPECT_EQ(catalogue[i].control, expected.control) << i;
         EXPECT_EQ(catalogue[i].menu, more ? FilterMenu::MoreFilters : FilterMenu::Filters) << i;
@@ -79,8 +93,8 @@ TEST(FilterCatalogue, SubstitutionFiltersLeaveTextWithoutTheirFindStringsAlone) 
         if (filter.caption == "Indent" || filter.caption == "Un-Indent" ||
             filter.caption == "Stretch" || filter.caption == "Reverse")
             continue;
-        const std::string expected = filter.caption == "Destroy" ? Art("Hello,world!⏎0123456789⏎")
-                                                                 : plain;
+        const std::string expected =
+            filter.caption == "Destroy" ? Art("Hello,world!⏎0123456789⏎") : plain;
         EXPECT_EQ(filter.apply(plain, {}), expected) << filter.caption;
     }
 }
@@ -104,10 +118,8 @@ TEST_P(CatalogueExamples, GiveExpectedArt) {
 INSTANTIATE_TEST_SUITE_P(
     Filters, CatalogueExamples,
     testing::Values(
-        FilterExample{"BCurve", "/\\⏎\\/", "[]⏎]["},
-        FilterExample{"Curve", "/¯\\", "(¯)"},
-        FilterExample{"PCurve", "\\__/", "}__{"},
-        FilterExample{"Straighten", "(]␣{", "/\\␣/"},
+        FilterExample{"BCurve", "/\\⏎\\/", "[]⏎]["}, FilterExample{"Curve", "/¯\\", "(¯)"},
+        FilterExample{"PCurve", "\\__/", "}__{"}, FilterExample{"Straighten", "(]␣{", "/\\␣/"},
         FilterExample{"Straighten", "[]{}()", "/\\/\\/\\"},
         FilterExample{"Thicken Top", "¯¯¯¯¯¯¯", "”‘”‘”‘”‘”‘”‘¯"},
         FilterExample{"Bubble Top 1", "¯¯¯¯¯¯¯", "°'°'°'°'°'°'¯"},
@@ -117,36 +129,26 @@ INSTANTIATE_TEST_SUITE_P(
         FilterExample{"JaG", "¯¯¯¯¯¯¯¯", "¯`v´¯¯`v´¯"},
         FilterExample{"Dripping Top", "¯¯¯¯¯¯¯¯¯¯", "¯\\,/¯'v'¯\\,/¯'v'"},
         FilterExample{"Claw Top", "¯¯¯¯¯¯", "¯\\(¯)/\"¯"},
-        FilterExample{"Claw Top", "¯¯¯¯¯", "¯¯¯¯¯"},
-        FilterExample{"PsY Top", "¯¯¯", "`'¯`“"},
-        FilterExample{"Star Top", "¯¯¯¯", "`**¯¯"},
-        FilterExample{"Tread Top", "¯¯¯", "ª‘ª‘ª‘"},
+        FilterExample{"Claw Top", "¯¯¯¯¯", "¯¯¯¯¯"}, FilterExample{"PsY Top", "¯¯¯", "`'¯`“"},
+        FilterExample{"Star Top", "¯¯¯¯", "`**¯¯"}, FilterExample{"Tread Top", "¯¯¯", "ª‘ª‘ª‘"},
         FilterExample{"Rounded Top", "|¯¯¯⏎¦¯¯", "|'˜¯¯⏎¦'˜¯"},
         FilterExample{"Curve Bottom", "___", "î,î,î,"},
         FilterExample{"Fire Bottom", "____", "_')\\._"},
         FilterExample{"Random Bottom", "___", "-‚„‚¸‚"},
         FilterExample{"Spike Bottom", "______", "¸¡¸¡¸¡¸¡¸¡¸¡"},
         FilterExample{"Thicken Bottom", "___", "¸‚¸‚¸‚"},
-        FilterExample{"Rapid", "␣␣␣|␣␣␣", "-=|=-"},
-        FilterExample{"Rapid", "␣␣␣␣|␣␣␣␣", "␣-=|=-␣"},
+        FilterExample{"Rapid", "␣␣␣|␣␣␣", "-=|=-"}, FilterExample{"Rapid", "␣␣␣␣|␣␣␣␣", "␣-=|=-␣"},
         FilterExample{"Electric", "␣␣␣␣␣␣|␣␣␣␣␣␣", "--^v^|^v^--"},
-        FilterExample{"Electric", "␣␣␣␣␣␣␣|", "␣--^v^|"},
-        FilterExample{"Shadow", "␣|␣", ";|;"},
-        FilterExample{"Shadow", "|␣␣|", "|;;|"},
-        FilterExample{"Lighten", "␣/␣", "␣,´"},
-        FilterExample{"Lighten", "|;\\␣", "¦:`,"},
-        FilterExample{"Darken", "¦,´`,:", "|/␣␣\\;"},
+        FilterExample{"Electric", "␣␣␣␣␣␣␣|", "␣--^v^|"}, FilterExample{"Shadow", "␣|␣", ";|;"},
+        FilterExample{"Shadow", "|␣␣|", "|;;|"}, FilterExample{"Lighten", "␣/␣", "␣,´"},
+        FilterExample{"Lighten", "|;\\␣", "¦:`,"}, FilterExample{"Darken", "¦,´`,:", "|/␣␣\\;"},
         FilterExample{"Replace Slants", "/␣\\␣␣/␣\\", ",´`,␣,´\\"},
         FilterExample{"Replace Slants", "a␣/b␣\\", "a,´b`,"},
         FilterExample{"Replace Lines", "||¦", "¦¦¦"},
-        FilterExample{"Ghost", "/¯\\⏎|_|", ".·¨¨·.⏎:..:"},
-        FilterExample{"Ghost", "¦", ":"},
-        FilterExample{"Destroy", "␣a␣b␣⏎␣c␣", "ab⏎c"},
-        FilterExample{"Smear", "␣␣␣␣|", "␣.:;¦"},
-        FilterExample{"Indent", "ab⏎cd", "␣ab⏎␣cd"},
-        FilterExample{"Un-Indent", "␣ab⏎␣cd", "ab⏎cd"},
-        FilterExample{"Stretch", "ab⏎", "aabb⏎"},
-        FilterExample{"Reverse", "(a/b]", "[b\\a)"}));
+        FilterExample{"Ghost", "/¯\\⏎|_|", ".·¨¨·.⏎:..:"}, FilterExample{"Ghost", "¦", ":"},
+        FilterExample{"Destroy", "␣a␣b␣⏎␣c␣", "ab⏎c"}, FilterExample{"Smear", "␣␣␣␣|", "␣.:;¦"},
+        FilterExample{"Indent", "ab⏎cd", "␣ab⏎␣cd"}, FilterExample{"Un-Indent", "␣ab⏎␣cd", "ab⏎cd"},
+        FilterExample{"Stretch", "ab⏎", "aabb⏎"}, FilterExample{"Reverse", "(a/b]", "[b\\a)"}));
 
 TEST(CatalogueChains, LightenThenDarkenDoesNotRestore) {
     const Filter* lighten = FindFilter("Lighten");

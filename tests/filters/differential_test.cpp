@@ -11,6 +11,7 @@
 #include "filters/lines.h"
 #include "filters/replace_string.h"
 #include "filters/reverse.h"
+#include "filters/smear.h"
 #include "filters/stretch.h"
 #include "filters/substitution.h"
 #include "filters/substitution_filters.h"
@@ -28,7 +29,7 @@ const std::string kLetters =
     "aAzZ\xE9\xC9\x9A\x8A\x9C\x8C\x9E\x8E\x9F\xFF\xC0\xE0\xDE\xFE\xD7\xF7\xDF";
 
 class RandomArt {
-public:
+   public:
     explicit RandomArt(unsigned seed) : engine_(seed) {}
 
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
@@ -64,7 +65,7 @@ public:
         return s;
     }
 
-private:
+   private:
     std::mt19937 engine_;
 };
 
@@ -109,6 +110,8 @@ TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
             ASSERT_EQ(actual, expected) << filter.caption << " of " << Show(art);
             ASSERT_EQ(pumps, model_pumps) << filter.caption << " of " << Show(art);
         }
+        // Smear's one pass against its steps run through the engine.
+        ASSERT_EQ(Smear(art), RunSubstitutionSteps(art, SmearSteps())) << Show(art);
     }
 }
 
@@ -149,7 +152,8 @@ TEST(Differential, RandomChainsMatchTheModel) {
                              strings[2 * static_cast<std::size_t>(i) + 1]});
         std::string chain;
         for (const SubstitutionStep& step : steps)
-            chain += Show(std::string(step.find)) + "->" + Show(std::string(step.replacement)) + " ";
+            chain +=
+                Show(std::string(step.find)) + "->" + Show(std::string(step.replacement)) + " ";
         ASSERT_EQ(RunSubstitutionSteps(text, steps), model::RunSteps(text, steps))
             << "text " << Show(text) << " steps " << chain;
     }

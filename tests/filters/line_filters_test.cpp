@@ -23,9 +23,9 @@ struct CountCase {
 };
 
 TEST(CountLines, CountsCarriageReturnsOnly) {
-    for (const CountCase& c : {CountCase{"", 0}, CountCase{"abc", 1}, CountCase{"ab⏎cd", 2},
-                               CountCase{"ab⏎", 2}, CountCase{"⏎", 2}, CountCase{"a␊b", 1},
-                               CountCase{"a␍b", 2}, CountCase{"␍␍␊␊", 3}}) {
+    for (const CountCase& c :
+         {CountCase{"", 0}, CountCase{"abc", 1}, CountCase{"ab⏎cd", 2}, CountCase{"ab⏎", 2},
+          CountCase{"⏎", 2}, CountCase{"a␊b", 1}, CountCase{"a␍b", 2}, CountCase{"␍␍␊␊", 3}}) {
         EXPECT_EQ(CountLines(Art(c.text)), c.lines) << c.text;
     }
 }
@@ -80,12 +80,9 @@ TEST(Indent, PutsASpaceInFrontOfEveryLine) {
 // With a stray CR or LF the result ends right after the last rebuilt line:
 // nothing of the art is cut off and no half line break is left behind.
 TEST(Indent, StrayBreaksKeepTheWholeArt) {
-    ExpectCases("Indent", [](std::string_view s) { return Indent(s); },
-                {{"a␍b", "␣a⏎␣b"},
-                 {"a␊b", "␣ab"},
-                 {"a␍", "␣a⏎␣"},
-                 {"␊", "␣"},
-                 {"a␍␍b⏎c␊", "␣a⏎␣⏎␣b⏎␣c"}});
+    ExpectCases(
+        "Indent", [](std::string_view s) { return Indent(s); },
+        {{"a␍b", "␣a⏎␣b"}, {"a␊b", "␣ab"}, {"a␍", "␣a⏎␣"}, {"␊", "␣"}, {"a␍␍b⏎c␊", "␣a⏎␣⏎␣b⏎␣c"}});
 }
 
 TEST(Indent, PumpsEventsOncePerLine) {
@@ -190,8 +187,7 @@ TEST(Smear, ShadesSpacesInFrontOfStrokes) {
                  {"A␣␣/⏎␣␣␣|", "A:;/⏎.:;¦"},
                  {"␣␣⏎|", "␣␣⏎¦"},
                  // long enough for the block scan, marks at block edges
-                 {"␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣|␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣/",
-                  "␣␣␣␣␣␣␣␣␣␣␣␣.:;¦␣␣␣␣␣␣␣␣␣␣␣␣.:;/"}});
+                 {"␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣|␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣/", "␣␣␣␣␣␣␣␣␣␣␣␣.:;¦␣␣␣␣␣␣␣␣␣␣␣␣.:;/"}});
 }
 
 TEST(Smear, SecondTimeChangesNothing) {

@@ -37,7 +37,8 @@ std::size_t KthReturn(const std::string& text, std::int32_t k) {
 
 }  // namespace
 
-std::string ReplaceString(std::string text, const std::string& find, const std::string& replacement) {
+std::string ReplaceString(std::string text, const std::string& find,
+                          const std::string& replacement) {
     if (find.empty()) return text;
     std::size_t scan = 0;
     for (;;) {
@@ -175,22 +176,20 @@ std::string Reverse(const std::string& text) {
     const std::string extended = text + kCrLf;
     const std::int32_t lines = CountLines(extended);
     std::string result;
-    for (std::int32_t i = 1; i <= lines; ++i)
-        result += ReverseString(GetLine(extended, i)) + kCrLf;
-    static const char* const kPairs[7][2] = {
-        {"/", "\\"}, {"[", "]"}, {"{", "}"}, {"(", ")"},
-        {"\xAB", "\xBB"}, {"\x8B", "\x9B"}, {"<", ">"}};
+    for (std::int32_t i = 1; i <= lines; ++i) result += ReverseString(GetLine(extended, i)) + kCrLf;
+    static const char* const kPairs[7][2] = {{"/", "\\"}, {"[", "]"},       {"{", "}"},
+                                             {"(", ")"},  {"\xAB", "\xBB"}, {"\x8B", "\x9B"},
+                                             {"<", ">"}};
     for (const auto& pair : kPairs) result = SwapStrings(result, pair[0], pair[1]);
     return result.substr(0, result.size() - 4);
 }
 
 std::string Smear(const std::string& text) {
     static const char* const kSteps[13][2] = {
-        {"|", "\xA6"},
-        {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
-        {"   /", ".:;/"}, {"  /", ":;/"}, {" /", ";/"},
-        {"   \\", ".:;\\"}, {"  \\", ":;\\"}, {" \\", ";\\"},
-        {"   '", ".:;'"}, {"  '", ":;'"}, {" '", ";'"}};
+        {"|", "\xA6"},    {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
+        {"   /", ".:;/"}, {"  /", ":;/"},         {" /", ";/"},         {"   \\", ".:;\\"},
+        {"  \\", ":;\\"}, {" \\", ";\\"},         {"   '", ".:;'"},     {"  '", ":;'"},
+        {" '", ";'"}};
     std::string result = text;
     for (const auto& step : kSteps) result = ReplaceString(result, step[0], step[1]);
     return result;

@@ -14,7 +14,8 @@
 
 namespace qv::model {
 
-std::string ReplaceString(std::string text, const std::string& find, const std::string& replacement);
+std::string ReplaceString(std::string text, const std::string& find,
+                          const std::string& replacement);
 std::string RunSteps(std::string text, std::span<const SubstitutionStep> steps);
 
 std::int32_t CountLines(const std::string& text);
