@@ -20,6 +20,9 @@ struct Filter {
     std::string_view caption;  // menu caption, e.g. "Bubble Top 1"
     std::string_view control;  // menu control name, e.g. "bt"
     FilterMenu menu;
+    // Runs the filter on the whole art and returns the new art. Only Indent
+    // calls `pump` (once per line); the bytes that `art` views must not change
+    // while it runs, so pass a copy that the pumped events cannot touch.
     std::string (*apply)(std::string_view art, const EventPump& pump);
 };
 

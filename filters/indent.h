@@ -14,7 +14,10 @@ namespace qv {
 //
 // `pump`, when set, runs once per line before that line is added, and once
 // more for the empty line after the art's last line break, as if CR LF had
-// been appended to the art: CountLines(art + CR LF) calls in all.
+// been appended to the art: CountLines(art + CR LF) calls in all. Indent
+// reads `art` throughout, so a caller whose pump may change the text that
+// `art` views (an edit or another command run from the event loop) passes a
+// copy of it.
 //
 // Stray CR or LF: a CR not followed by an LF ends a line and comes back as a
 // CR LF break, and an LF not after a CR is dropped from its line. The result
