@@ -23,8 +23,9 @@ std::string RunSubstitutionSteps(std::string_view text, std::span<const Substitu
 namespace filters_internal {
 
 // Writes ReplaceString(in, find, replacement) into `out` (after resetting it)
-// and returns true, or returns false without touching `out` when `find` does
-// not occur in `in` (or is empty): the result is then `in` itself.
+// and returns true, or returns false when `find` does not occur in `in` (or
+// is empty): the result is then `in` itself, and `out` holds nothing of use.
+// `in` must not view `out`.
 bool ReplaceInto(TextBuffer& out, std::string_view in, std::string_view find,
                  std::string_view replacement);
 
