@@ -73,11 +73,14 @@ void ByteMap::Apply(TextBuffer& out, std::string_view in) const {
     }
     // Each byte stores a whole entry and advances by its length, so the
     // output needs kMaxEntry bytes of slack.
-    out.Reset(OutputSize(in) + kMaxEntry);
+    const std::size_t size = OutputSize(in);
+    out.Reset(size + kMaxEntry);
     const auto* src = reinterpret_cast<const unsigned char*>(in.data());
     for (std::size_t done = 0; done < n; done += kBlock) {
         const std::size_t count = std::min(kBlock, n - done);
-        char* const start = out.Room(count * kMaxEntry + kMaxEntry);
+        // No more than the rest of the output, whose size is known exactly.
+        const std::size_t most = std::min(count * kMaxEntry, size - out.size());
+        char* const start = out.Room(most + kMaxEntry);
         char* dst = start;
         for (std::size_t i = done; i < done + count; ++i) {
             const unsigned char c = src[i];

@@ -173,7 +173,8 @@ bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
     std::array<unsigned char, 64> short_groups;
     for (std::size_t length = 0; length < short_groups.size(); ++length)
         short_groups[length] = static_cast<unsigned char>(length / m);
-    std::size_t expected = n;
+    // Room for the two replacements written after a run near the end, too.
+    std::size_t expected = n + 2 * r;
     if (r > m) expected += n / 4;
     BufferWriter writer(out, expected);
     std::size_t copied = 0;
