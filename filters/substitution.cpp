@@ -320,41 +320,34 @@ bool ReplaceInto(TextBuffer& out, std::string_view in, std::string_view find,
 std::string RunSubstitutionSteps(std::string_view text, std::span<const SubstitutionStep> steps) {
     using namespace filters_internal;
     const std::vector<Pass> passes = PlanPasses(steps);
-    // Each pass reads the result of the one before; a step that finds
-    // nothing leaves the current text where it is. Passes before the last
-    // write into two scratch buffers in turn, which this thread keeps for
-    // the next chain; the last pass writes the result.
+    // Each pass reads the result of the one before and writes into the
+    // scratch buffer that does not hold it; a step that finds nothing leaves
+    // the current text where it is. The last result leaves with its buffer's
+    // storage, so the input and two texts at most are alive at any time.
     thread_local TextBuffer scratch[2];
-    TextBuffer result;
     int next = 0;  // the scratch buffer that the next pass writes into
     std::string_view current = text;
-    bool written = false;  // the last pass wrote `result`
-    for (std::size_t p = 0; p < passes.size(); ++p) {
-        const Pass& pass = passes[p];
-        const bool last = p + 1 == passes.size();
+    bool written = false;
+    for (const Pass& pass : passes) {
         std::optional<ByteMap> map;
         if (pass.byte_group) map = ByteMap::Compose(pass.steps);
         if (map) {
-            TextBuffer& out = last ? result : scratch[next];
-            map->Apply(out, current);
-            current = out.view();
-            written = last;
+            map->Apply(scratch[next], current);
+            current = scratch[next].view();
+            written = true;
             next ^= 1;
             continue;
         }
         // One replace-all at a time (also a group whose map would be too long).
-        for (std::size_t s = 0; s < pass.steps.size(); ++s) {
-            const SubstitutionStep& step = pass.steps[s];
-            const bool final_step = last && s + 1 == pass.steps.size();
-            TextBuffer& out = final_step ? result : scratch[next];
-            if (ReplaceInto(out, current, step.find, step.replacement)) {
-                current = out.view();
-                written = final_step;
+        for (const SubstitutionStep& step : pass.steps) {
+            if (ReplaceInto(scratch[next], current, step.find, step.replacement)) {
+                current = scratch[next].view();
+                written = true;
                 next ^= 1;
             }
         }
     }
-    if (written) return result.Take();
+    if (written) return scratch[next ^ 1].Take();
     return std::string(current);
 }
 

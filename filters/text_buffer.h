@@ -24,7 +24,13 @@ class TextBuffer {
     void Reset(std::size_t expected) {
         used_ = 0;
         bytes_.clear();
-        if (bytes_.capacity() < expected) bytes_.reserve(expected);
+        if (bytes_.capacity() < expected) {
+            // The old bytes are not needed: release them first, so that the
+            // new storage is exactly `expected` (reserve on a string that has
+            // storage would copy it and at least double its capacity).
+            std::string().swap(bytes_);
+            bytes_.reserve(expected);
+        }
     }
 
     // Room for `count` more bytes at the end; write them, then Commit.
