@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "filters/byte_scan.h"
+#include "filters/text_buffer.h"
 
 namespace qv {
 
@@ -63,6 +64,32 @@ void ForEachLine(std::string_view text, std::string& scratch, Visit&& visit) {
         return at + 1;
     });
     finish_line(text.size());
+}
+
+// Rebuilds `text` line by line, the lines as ForEachLine gives them, joined
+// by CR LF (none after the last). For each line, `room(line)` bytes are made
+// available, then `write(out, line, readable)` writes the new line through
+// out.at() and moves it past what it wrote. `expected` is about the size of
+// the result.
+template <typename Room, typename Write>
+std::string RebuildLines(std::string_view text, std::size_t expected, Room&& room, Write&& write) {
+    TextBuffer buffer;
+    BufferWriter out(buffer, expected);
+    std::string scratch;
+    bool first = true;
+    ForEachLine(text, scratch, [&](std::string_view line, std::size_t readable) {
+        out.Ensure(room(line) + 2);
+        if (!first) {
+            char*& at = out.at();
+            at[0] = '\r';
+            at[1] = '\n';
+            at += 2;
+        }
+        first = false;
+        write(out, line, readable);
+    });
+    out.Finish();
+    return buffer.Take();
 }
 
 }  // namespace filters_internal

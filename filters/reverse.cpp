@@ -77,24 +77,12 @@ void MirrorInto(char* out, std::string_view line) {
 
 std::string Reverse(std::string_view art) {
     if (art.empty()) return {};
-    filters_internal::TextBuffer buffer;
-    filters_internal::BufferWriter out(buffer, art.size());
-    std::string scratch;
-    bool first = true;
-    filters_internal::ForEachLine(art, scratch, [&](std::string_view line, std::size_t) {
-        out.Ensure(line.size() + 2);
-        char*& at = out.at();
-        if (!first) {
-            at[0] = '\r';
-            at[1] = '\n';
-            at += 2;
-        }
-        first = false;
-        MirrorInto(at, line);
-        at += line.size();
-    });
-    out.Finish();
-    return buffer.Take();
+    return filters_internal::RebuildLines(
+        art, art.size(), [](std::string_view line) { return line.size(); },
+        [](filters_internal::BufferWriter& out, std::string_view line, std::size_t) {
+            MirrorInto(out.at(), line);
+            out.at() += line.size();
+        });
 }
 
 std::string ReverseString(std::string_view s) {

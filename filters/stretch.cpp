@@ -34,24 +34,12 @@ void DoubleInto(char* out, std::string_view s) {
 
 std::string Stretch(std::string_view art) {
     if (art.empty()) return {};
-    filters_internal::TextBuffer buffer;
-    filters_internal::BufferWriter out(buffer, 2 * art.size());
-    std::string scratch;
-    bool first = true;
-    filters_internal::ForEachLine(art, scratch, [&](std::string_view line, std::size_t) {
-        out.Ensure(2 * line.size() + 2);
-        char*& at = out.at();
-        if (!first) {
-            at[0] = '\r';
-            at[1] = '\n';
-            at += 2;
-        }
-        first = false;
-        DoubleInto(at, line);
-        at += 2 * line.size();
-    });
-    out.Finish();
-    return buffer.Take();
+    return filters_internal::RebuildLines(
+        art, 2 * art.size(), [](std::string_view line) { return 2 * line.size(); },
+        [](filters_internal::BufferWriter& out, std::string_view line, std::size_t) {
+            DoubleInto(out.at(), line);
+            out.at() += 2 * line.size();
+        });
 }
 
 std::string DoubleChars(std::string_view s) {
