@@ -14,6 +14,7 @@
 #include "app/text_box.h"
 #include "app/win_handles.h"
 #include "app/window_helpers.h"
+#include "app/window_object.h"
 
 namespace qv {
 namespace {
@@ -156,6 +157,8 @@ private:
 
     HINSTANCE instance_;
     LoadInShop loadInShop_;
+    template <typename Window>
+    friend Window* qv::WindowObject(HWND, UINT, LPARAM);
     HWND window_ = nullptr;
     HWND text1_ = nullptr;
     HWND file1_ = nullptr;
@@ -199,12 +202,7 @@ bool Form1::Create(HINSTANCE instance, LoadInShop loadInShop) {
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = WindowObject<Form1>(window, message, lParam);
     if (!form) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -12,6 +12,7 @@
 #include "app/status_counts.h"
 #include "app/text_box.h"
 #include "app/window_helpers.h"
+#include "app/window_object.h"
 #include "chat/chat_commands.h"
 
 namespace qv {
@@ -203,12 +204,7 @@ void EditorWindow::Show() {
 }
 
 LRESULT CALLBACK EditorWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<EditorWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<EditorWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<EditorWindow>(window, message, lParam);
     if (!self || !self->text1_) return ::DefWindowProcW(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 
 #include "app/file_commands.h"
 #include "app/win_handles.h"
+#include "app/window_object.h"
 #include "chat/chat_lines.h"
 
 namespace qv {
@@ -58,6 +59,8 @@ private:
     HINSTANCE instance_;
     EditorServices services_;
     FontHandle font_;
+    template <typename Window>
+    friend Window* qv::WindowObject(HWND, UINT, LPARAM);
     HWND window_ = nullptr;
     HWND text1_ = nullptr;
     HWND list1_ = nullptr;

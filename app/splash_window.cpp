@@ -2,6 +2,7 @@
 
 #include "app/pause.h"
 #include "app/win_handles.h"
+#include "app/window_object.h"
 #include "assets/resource_ids.h"
 
 namespace qv {
@@ -96,12 +97,7 @@ void SplashWindow::Show() {
 }
 
 LRESULT CALLBACK SplashWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<SplashWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<SplashWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<SplashWindow>(window, message, lParam);
     if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
 }

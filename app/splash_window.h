@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/editor_window.h"
+#include "app/window_object.h"
 
 namespace qv {
 
@@ -38,6 +39,8 @@ private:
 
     HINSTANCE instance_;
     EditorServices services_;
+    template <typename Window>
+    friend Window* qv::WindowObject(HWND, UINT, LPARAM);
     HWND window_ = nullptr;
     bool image1Visible_ = false;
     bool pressedOnLabel1_ = false;
