@@ -1,5 +1,7 @@
 #include "chat/chat_room.h"
 
+#include "chat/client_message.h"
+
 namespace qv {
 
 namespace {
@@ -48,14 +50,16 @@ HWND FindChatRoom()
 
 std::string ReadWindowText(HWND window)
 {
-    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0) {
+    LRESULT length = 0;
+    if (!SendToClient(window, WM_GETTEXTLENGTH, 0, 0, length) || length <= 0) {
         return {};
     }
     // One more byte than the length for the terminating null that
     // WM_GETTEXT writes; the text is the first `length` bytes as they stand.
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()));
+    if (!SendToClient(window, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()))) {
+        return {};
+    }
     text.resize(static_cast<std::size_t>(length));
     return text;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chat/chat_room.h"
+#include "chat/client_message.h"
 
 namespace qv {
 
@@ -14,9 +15,10 @@ namespace {
 // that never empties its box gets this many before the new line replaces it.
 constexpr int kMostLeftoverSends = 10;
 
-void TypeReturn(HWND entry)
+// False when the client did not take the key.
+bool TypeReturn(HWND entry)
 {
-    SendMessageA(entry, WM_CHAR, 13, 0);
+    return SendToClient(entry, WM_CHAR, 13, 0);
 }
 
 }  // namespace
@@ -33,12 +35,18 @@ void SendChat(std::string_view line)
         return;  // a room with a single rich-text control has no entry box
     }
 
+    // A client that stops answering loses the line: nothing more is sent to
+    // it, so the wait for it ends after one message's time.
     for (int tries = 0; tries < kMostLeftoverSends && !ReadWindowText(entry).empty(); ++tries) {
-        TypeReturn(entry);
+        if (!TypeReturn(entry)) {
+            return;
+        }
     }
 
     const std::string text(line);  // WM_SETTEXT takes a null-terminated string
-    SendMessageA(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (!SendToClient(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) {
+        return;
+    }
     TypeReturn(entry);
 }
 

@@ -30,7 +30,7 @@ DocumentWindow::DocumentWindow(DocumentSpec spec, Recorder& recorder)
     : spec_(std::move(spec)),
       recorder_(recorder),
       transcript_(spec_.name, recorder),
-      entry_(spec_.name, recorder, spec_.leftover, spec_.stuckBox)
+      entry_(spec_.name, recorder, spec_.leftover, spec_.stuckBox, spec_.hungBox)
 {
     entry_.onEnter = [this](const std::string& line) { transcript_.Post(line); };
 }

@@ -26,6 +26,7 @@ struct DocumentSpec {
     std::string missingClass;  // for Decoy
     std::string leftover;      // text in the entry box at start
     bool stuckBox = false;
+    bool hungBox = false;
 };
 
 class DocumentWindow {

@@ -96,6 +96,7 @@ void FrameWindow::OpenDocuments()
                                                      : Arrangement::Room;
         room.leftover = options_.leftover;
         room.stuckBox = options_.stuckBox;
+        room.hungBox = options_.hungBox;
         topFirst.push_back(room);
     }
     int offset = static_cast<int>(topFirst.size()) * 28;

@@ -25,7 +25,9 @@ const char kUsage[] =
     "  --nested               put the room's controls one level deeper\n"
     "  --single-richcntl      give the room a transcript but no entry box\n"
     "  --leftover TEXT        leave TEXT in the entry box at start\n"
-    "  --stuck-box            the entry box posts its text but never empties\n";
+    "  --stuck-box            the entry box posts its text but never empties\n"
+    "  --hung-box             the client stops answering for a while once its\n"
+    "                         entry box has been set\n";
 
 namespace {
 
@@ -72,6 +74,8 @@ bool ParseOptions(const std::vector<std::wstring>& args, Options& options, bool&
             options.leftover = To1252(value());
         } else if (arg == L"--stuck-box") {
             options.stuckBox = true;
+        } else if (arg == L"--hung-box") {
+            options.hungBox = true;
         } else {
             error = "not understood: " + To1252(arg);
             return false;

@@ -14,6 +14,7 @@ struct Options {
     bool singleRichText = false;   // --single-richcntl: the room has no entry box
     std::string leftover;          // --leftover TEXT: left in the entry box at start
     bool stuckBox = false;         // --stuck-box: the entry box never empties
+    bool hungBox = false;          // --hung-box: the entry box stops answering once it is set
 };
 
 // The usage text shown for --help and for a command line that is not understood.

@@ -12,6 +12,9 @@ namespace {
 
 constexpr char kClassName[] = "RICHCNTL";
 
+// How long a hung box keeps the client from answering.
+constexpr DWORD kHungMilliseconds = 12000;
+
 int LineHeight(HDC dc)
 {
     TEXTMETRICW metrics;
@@ -151,6 +154,9 @@ LRESULT EntryBox::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         text_.assign(text != nullptr ? text : "");
         recorder_.Event(room_, "settext", text_);
         InvalidateRect(window_, nullptr, FALSE);
+        if (hung_) {
+            Sleep(kHungMilliseconds);  // answers nothing meanwhile
+        }
         return TRUE;
     }
     case WM_GETTEXTLENGTH:

@@ -52,11 +52,12 @@ private:
 
 // The line being typed; a carriage return hands it to `onEnter` and empties
 // the box (unless the box is stuck, for tests of senders that must not
-// wait for it forever).
+// wait for it forever). A hung box stops the whole client for a while once
+// its text is set, for tests of senders that must not hang with it.
 class EntryBox final : public RichControl {
 public:
-    EntryBox(std::string room, Recorder& recorder, std::string text, bool stuck)
-        : room_(std::move(room)), recorder_(recorder), text_(std::move(text)), stuck_(stuck)
+    EntryBox(std::string room, Recorder& recorder, std::string text, bool stuck, bool hung)
+        : room_(std::move(room)), recorder_(recorder), text_(std::move(text)), stuck_(stuck), hung_(hung)
     {
     }
     std::function<void(const std::string&)> onEnter;
@@ -71,6 +72,7 @@ private:
     Recorder& recorder_;
     std::string text_;
     bool stuck_;
+    bool hung_;
 };
 
 }  // namespace standin

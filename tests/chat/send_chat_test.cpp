@@ -89,6 +89,18 @@ TEST(SendChat, ABoxThatNeverEmptiesDoesNotHoldTheSender)
     EXPECT_EQ(events[events.size() - 1], "room1 post after");
 }
 
+TEST(SendChat, AClientThatStopsAnsweringDoesNotHoldTheSender)
+{
+    StandinProcess client({"--hung-box"});
+    ASSERT_TRUE(client.Ready());
+    const ULONGLONG start = GetTickCount64();
+    qv::SendChat("into the void");
+    const ULONGLONG waited = GetTickCount64() - start;
+    EXPECT_LT(waited, 9000u) << "the sender waited for the client for " << waited << " ms";
+    // The line reached the box, but no carriage return followed it.
+    EXPECT_EQ(Describe(client.Events()), std::vector<std::string>{"room1 settext into the void"});
+}
+
 TEST(SendChat, WithNoClientRunningReturnsAtOnce)
 {
     ASSERT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr) << "a client is running";
