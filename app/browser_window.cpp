@@ -10,6 +10,7 @@
 #include "app/browser_dir_draw.h"
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
+#include "app/child_controls.h"
 #include "app/file_io.h"
 #include "app/text_box.h"
 #include "app/win_handles.h"
@@ -52,14 +53,6 @@ constexpr ControlLayout kControls[] = {
      WS_EX_CLIENTEDGE, 8, 8, 137, 122},
 };
 
-// The preview's font: Arial 9.75 point (13 pixels at 96 dots per inch),
-// regular, character set 0.
-HFONT CreatePreviewFont() {
-    return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"Arial");
-}
-
 std::wstring CurrentDirectory() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -73,17 +66,6 @@ std::wstring CurrentDirectory() {
     }
 }
 
-// The name at `index` of a list box.
-std::wstring ListText(HWND list, LRESULT index) {
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied =
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
-    return text;
-}
-
 // Fills a list box (one without sorting) with `names` in their order.
 template <typename Names, typename NameOf>
 void FillList(HWND list, const Names& names, NameOf nameOf) {
@@ -95,39 +77,6 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
-}
-
-// Tab and Shift+Tab move the keyboard focus between the controls in their
-// tab order (the window is no dialog, so no dialog manager does it).
-constexpr wchar_t kOriginalProcProperty[] = L"QuilletVuvodOriginalProc";
-
-LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetPropW(control, kOriginalProcProperty));
-    switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-            const bool backwards = GetKeyState(VK_SHIFT) < 0;
-            if (HWND next = GetNextDlgTabItem(GetParent(control), control, backwards)) SetFocus(next);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == L'\t' && GetKeyState(VK_CONTROL) >= 0) return 0;  // the Tab moved the focus
-        break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(control, kOriginalProcProperty);
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcW(original, control, message, wParam, lParam);
-}
-
-void MoveFocusOnTab(HWND control) {
-    const LONG_PTR original = GetWindowLongPtrW(control, GWLP_WNDPROC);
-    if (!SetPropW(control, kOriginalProcProperty, reinterpret_cast<HANDLE>(original))) return;
-    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
 }
 
 // The art browser window: one object per window, owned by `theForm`.
@@ -257,7 +206,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form1::OnCreate() {
-    previewFont_.reset(CreatePreviewFont());
+    previewFont_.reset(CreateArtFont());
     const auto guiFont = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     for (const ControlLayout& control : kControls) {
         const std::wstring caption = WideFromArt(control.caption);
@@ -337,7 +286,7 @@ void Form1::OpenDirEntry(LRESULT index) {
 void Form1::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    LoadTextFile(text1_, JoinPath(folder_, ListText(file1_, index)));
+    LoadTextFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
 }
 
 void Form1::LoadPreviewInShop() {

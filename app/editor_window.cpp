@@ -6,6 +6,7 @@
 
 #include "app/art_codec.h"
 #include "app/browser_window.h"
+#include "app/child_controls.h"
 #include "app/editor_menus.h"
 #include "app/palettes.h"
 #include "app/pause.h"
@@ -72,33 +73,6 @@ bool IsOwnWindow(HWND other) {
     return process == ::GetCurrentProcessId();
 }
 
-// Tab and Shift+Tab move the keyboard focus between the controls in their
-// tab order (the window is no dialog, so no dialog manager does it); the
-// Tab typed into the art's box moves on rather than inserting a tab.
-constexpr wchar_t kOriginalProc[] = L"QuilletOriginalProc";
-
-LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(::GetPropW(control, kOriginalProc));
-    const bool plainTab = wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;
-    if (message == WM_KEYDOWN && plainTab) {
-        const bool backwards = ::GetKeyState(VK_SHIFT) < 0;
-        if (HWND next = ::GetNextDlgTabItem(::GetParent(control), control, backwards)) ::SetFocus(next);
-        return 0;
-    }
-    if (message == WM_CHAR && wParam == L'\t' && ::GetKeyState(VK_CONTROL) >= 0) return 0;
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        ::RemovePropW(control, kOriginalProc);
-    }
-    return ::CallWindowProcW(original, control, message, wParam, lParam);
-}
-
-void MoveFocusOnTab(HWND control) {
-    const LONG_PTR original = ::GetWindowLongPtrW(control, GWLP_WNDPROC);
-    ::SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(original));
-    ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
-}
-
 ATOM RegisterEditorClass(HINSTANCE instance, WNDPROC WindowProc) {
     static const ATOM atom = [instance, WindowProc] {
         WNDCLASSEXW wc{};
@@ -132,8 +106,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOn);
 
     RegisterEditorClass(instance_, &EditorWindow::WindowProc);
-    font_.reset(::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
+    font_.reset(CreateArtFont());
 
     HMENU menu = BuildEditorMenuBar();
     RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
@@ -327,13 +300,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
 void EditorWindow::OnListSelection(HWND list) {
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR) return;
-    std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT got =
-        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
-    entry.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    ReplaceBoxSelection(text1_, ArtFromWide(entry));
+    ReplaceBoxSelection(text1_, ArtFromWide(ListEntryText(list, index)));
     ::SetFocus(text1_);
 }
 

@@ -2,6 +2,7 @@
 # them in-process), and the program itself.
 add_library(quillet_app STATIC
   art_codec.cpp
+  child_controls.cpp
   editor_menus.cpp
   editor_window.cpp
   file_commands.cpp

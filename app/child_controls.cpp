@@ -1,0 +1,56 @@
+#include "app/child_controls.h"
+
+namespace qv {
+namespace {
+
+constexpr wchar_t kOriginalProc[] = L"QuilletOriginalProc";
+
+bool Held(int key) { return ::GetKeyState(key) < 0; }
+
+LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(::GetPropW(control, kOriginalProc));
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_TAB && !Held(VK_CONTROL) && !Held(VK_MENU)) {
+                if (HWND next = ::GetNextDlgTabItem(::GetParent(control), control, Held(VK_SHIFT)))
+                    ::SetFocus(next);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == L'\t' && !Held(VK_CONTROL)) return 0;  // the Tab moved the focus
+            break;
+        case WM_NCDESTROY:
+            ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            ::RemovePropW(control, kOriginalProc);
+            break;
+        default:
+            break;
+    }
+    return ::CallWindowProcW(original, control, message, wParam, lParam);
+}
+
+}  // namespace
+
+HFONT CreateArtFont() {
+    return ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+}
+
+void MoveFocusOnTab(HWND control) {
+    const LONG_PTR original = ::GetWindowLongPtrW(control, GWLP_WNDPROC);
+    if (!::SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(original))) return;
+    ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
+}
+
+std::wstring ListEntryText(HWND list, LRESULT index) {
+    const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied =
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+
+}  // namespace qv
