@@ -16,7 +16,7 @@
 #include "app/editor_menus.h"
 #include "chat/chat_lines.h"
 #include "menu_lookup.h"
-#include "test_files.h"
+#include "standin_process.h"
 
 namespace {
 
@@ -69,29 +69,10 @@ private:
     BOOL ok_ = FALSE;
 };
 
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
 // The lines posted to the stand-in's rooms, in order.
-std::vector<std::string> Posts(const std::wstring& record) {
+std::vector<std::string> Posts(const qvtest::StandinProcess& standin) {
     std::vector<std::string> posts;
-    const std::string text = qvtest::ReadBytes(record);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) break;  // a line still being written
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // <ms> <window> <event> [<hex>]
-        const size_t a = line.find(' '), b = line.find(' ', a + 1), c = line.find(' ', b + 1);
-        if (a == std::string::npos || b == std::string::npos) continue;
-        const std::string event = line.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
-        if (event == "post") posts.push_back(c == std::string::npos ? std::string() : FromHex(line.substr(c + 1)));
-    }
+    for (const qvtest::ClientEvent& event : standin.Posts()) posts.push_back(event.bytes);
     return posts;
 }
 
@@ -121,11 +102,9 @@ HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD pro
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        record_ = folder_.File(L"record.txt");
-        standin_ = std::make_unique<Process>(L"\"" + WindowsPath(QV_STANDIN_EXE) + L"\" --record \"" + record_ + L"\"");
-        ASSERT_TRUE(standin_->Started());
-        ASSERT_TRUE(WaitFor([&] { return qvtest::ReadBytes(record_).rfind("ready", 0) == 0; }, 60))
-            << "the stand-in chat client did not get ready";
+        standin_ = std::make_unique<qvtest::StandinProcess>(std::vector<std::string>{},
+                                                            qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
+        ASSERT_TRUE(standin_->Ready()) << "the stand-in chat client did not get ready";
         quillet_ = std::make_unique<Process>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
         ASSERT_TRUE(quillet_->Started());
     }
@@ -141,7 +120,7 @@ protected:
             splash = FindOwnWindow(L"Form2", L"Form2", quillet_->Id());
             return splash && ::IsWindowVisible(splash);
         }, 60)) << "no splash window";
-        EXPECT_TRUE(Posts(record_).empty()) << "nothing is sent before the click";
+        EXPECT_TRUE(Posts(*standin_).empty()) << "nothing is sent before the click";
         ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
         ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
         ASSERT_TRUE(WaitFor([&] {
@@ -149,7 +128,7 @@ protected:
             return editor_ && ::IsWindowVisible(editor_);
         }, 30)) << "no editor window";
         EXPECT_FALSE(::IsWindowVisible(splash));
-        ASSERT_TRUE(WaitFor([&] { return Posts(record_).size() >= 4; }, 30));
+        ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= 4; }, 30));
     }
 
     // The item's id from the editor's menu bar; where menus cannot be read
@@ -164,25 +143,24 @@ protected:
         ::PostMessageW(editor_, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     }
 
-    qvtest::ScratchFolder folder_;
-    std::wstring record_;
-    std::unique_ptr<Process> standin_, quillet_;
+    std::unique_ptr<qvtest::StandinProcess> standin_;
+    std::unique_ptr<Process> quillet_;
     HWND editor_ = nullptr;
 };
 
 TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     OpenEditor();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_EQ(Posts(record_), Lines(qv::Banner::StatusOn));
+    EXPECT_EQ(Posts(*standin_), Lines(qv::Banner::StatusOn));
 
     Command("Adv 1");
     Command("Adv 2");
     Command("Adv 3");
-    ASSERT_TRUE(WaitFor([&] { return Posts(record_).size() >= 16; }, 30));
+    ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= 16; }, 30));
     std::vector<std::string> expected = Lines(qv::Banner::StatusOn);
     for (qv::Banner b : {qv::Banner::Adv1, qv::Banner::Adv2, qv::Banner::Adv3})
         for (const std::string& line : Lines(b)) expected.push_back(line);
-    EXPECT_EQ(Posts(record_), expected);
+    EXPECT_EQ(Posts(*standin_), expected);
 
     // A small art, typed into the editor, scrolls in whole.
     HWND text1 = ::FindWindowExW(editor_, nullptr, L"Edit", nullptr);
@@ -194,13 +172,13 @@ TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     for (const char* line : {"  _", "(\xAF\xAF)", " \xB4`"})
         expected.push_back(std::string(qv::kChatFontPrefix) + " " + line);
     for (const std::string& line : qv::ScrollClosingLines()) expected.push_back(line);
-    ASSERT_TRUE(WaitFor([&] { return Posts(record_).size() >= expected.size(); }, 60)) << "the scroll did not end";
-    EXPECT_EQ(Posts(record_), expected);
+    ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= expected.size(); }, 60)) << "the scroll did not end";
+    EXPECT_EQ(Posts(*standin_), expected);
 
     Command("Exit");
     ASSERT_TRUE(quillet_->WaitForEnd(30000)) << "Exit did not end the program";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<std::string> posts = Posts(record_);
+    const std::vector<std::string> posts = Posts(*standin_);
     EXPECT_EQ(CountBanner(posts, qv::Banner::StatusOff), 1);
     EXPECT_EQ(posts.size(), expected.size() + 4);
 }
@@ -210,7 +188,7 @@ TEST_F(Program, TheCloseBoxSendsOneStatusOffBannerAndEnds) {
     ::PostMessageW(editor_, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(quillet_->WaitForEnd(30000)) << "closing did not end the program";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<std::string> posts = Posts(record_);
+    const std::vector<std::string> posts = Posts(*standin_);
     EXPECT_EQ(CountBanner(posts, qv::Banner::StatusOn), 1);
     EXPECT_EQ(CountBanner(posts, qv::Banner::StatusOff), 1);
     EXPECT_EQ(posts.size(), 8u);

@@ -48,9 +48,10 @@ std::string Quoted(const std::string& argument)
 
 }  // namespace
 
-StandinProcess::StandinProcess(const std::vector<std::string>& options) : recordPath_(TemporaryFile())
+StandinProcess::StandinProcess(const std::vector<std::string>& options, const std::string& program)
+    : recordPath_(TemporaryFile())
 {
-    std::string commandLine = Quoted(BesideThisProgram("quillet-chat-standin.exe"));
+    std::string commandLine = Quoted(program.empty() ? BesideThisProgram("quillet-chat-standin.exe") : program);
     commandLine += " --record ";
     commandLine += Quoted(recordPath_);
     for (const std::string& option : options) {
@@ -100,6 +101,9 @@ std::vector<ClientEvent> StandinProcess::Events() const
     std::string line;
     double previous = 0;
     while (std::getline(record, line)) {
+        if (record.eof()) {
+            break;  // the last line is still being written
+        }
         if (line == "ready") {
             continue;
         }

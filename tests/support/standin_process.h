@@ -18,8 +18,9 @@ struct ClientEvent {
 
 class StandinProcess {
 public:
-    // Starts the stand-in with these options and waits until its windows exist.
-    explicit StandinProcess(const std::vector<std::string>& options = {});
+    // Starts the stand-in with these options and waits until its windows
+    // exist. `program` is its path; by default the copy beside this test.
+    explicit StandinProcess(const std::vector<std::string>& options = {}, const std::string& program = {});
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
