@@ -41,10 +41,8 @@ trap cleanup EXIT
 
 if [ "$with_chat" = 1 ]; then
   record=$build/chat-record.txt
-  rm -f "$record"
-  cmake/wine-run.sh "$build/standin/quillet-chat-standin.exe" --record "$(winepath -w "$record")" &
-  standin_pid=$!
-  for _ in $(seq 1 300); do grep -q '^ready' "$record" 2>/dev/null && break; sleep 0.2; done
+  qv_start_standin "$build/standin/quillet-chat-standin.exe" "$record" || echo "run.sh: the stand-in chat client did not start" >&2
+  standin_pid=$QV_STANDIN_PID
   echo "run.sh: the stand-in chat client is open; every line it receives is also written to $record"
 fi
 

@@ -55,3 +55,19 @@ qv_wine_prefix() {
 qv_wine_ready() {
   qv_display && qv_wine_prefix
 }
+
+# qv_start_standin EXE RECORD [OPTION...]: starts the stand-in chat client in
+# the background, recording to RECORD (a host path), and waits until its
+# windows exist. Sets QV_STANDIN_PID; fails when it did not come up in a minute.
+qv_start_standin() {
+  local exe=$1 record=$2
+  shift 2
+  rm -f "$record"
+  wine "$exe" --record "$(winepath -w "$record")" "$@" >/dev/null 2>&1 &
+  QV_STANDIN_PID=$!
+  for _ in $(seq 1 300); do
+    grep -q '^ready' "$record" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}

@@ -40,10 +40,10 @@ click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; sleep 0.5; }
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
 
 # The stand-in first, so the banners have a room to go to.
-wine "$standin" --record "$(winepath -w "$record")" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 300); do grep -q '^ready' "$record" 2>/dev/null && break; sleep 0.2; done
-grep -q '^ready' "$record" 2>/dev/null || fail "the stand-in chat client did not start"
+qv_start_standin "$standin" "$record"
+started=$?
+pids+=($QV_STANDIN_PID)
+[ "$started" = 0 ] || fail "the stand-in chat client did not start"
 
 wine "$quillet" >/dev/null 2>&1 &
 quillet_pid=$!
