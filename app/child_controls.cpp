@@ -1,11 +1,15 @@
 #include "app/child_controls.h"
 
+#include <commctrl.h>
+
 namespace qv {
 namespace {
 
 constexpr wchar_t kOriginalProc[] = L"QuilletOriginalProc";
 
-bool Held(int key) { return ::GetKeyState(key) < 0; }
+bool Held(int key) {
+    return ::GetKeyState(key) < 0;
+}
 
 LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(::GetPropW(control, kOriginalProc));
@@ -30,11 +34,34 @@ LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM l
     return ::CallWindowProcW(original, control, message, wParam, lParam);
 }
 
+LRESULT CALLBACK EscapeProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                            DWORD_PTR command) {
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE) {
+                ::SendMessageW(::GetParent(control), WM_COMMAND,
+                               MAKEWPARAM(static_cast<UINT>(command), 1), 0);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == 0x1B) return 0;  // the Esc was a command
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(control, &EscapeProc, id);
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
 }  // namespace
 
 HFONT CreateArtFont() {
-    return ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+    return ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, L"Arial");
 }
 
 void MoveFocusOnTab(HWND control) {
@@ -43,12 +70,16 @@ void MoveFocusOnTab(HWND control) {
     ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
 }
 
+void SendEscapeAsCommand(HWND control, UINT command) {
+    ::SetWindowSubclass(control, &EscapeProc, 0, command);
+}
+
 std::wstring ListEntryText(HWND list, LRESULT index) {
     const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == LB_ERR) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied =
-        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied = ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                                          reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
     return text;
 }

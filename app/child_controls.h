@@ -1,5 +1,5 @@
 // What the windows' child controls share: the font the art is shown in,
-// moving the focus with Tab, and reading a list box entry.
+// moving the focus with Tab, Esc as a command, and reading a list box entry.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,11 @@ HFONT CreateArtFont();
 // previous control in its window's tab order (the windows are no dialogs, so
 // no dialog manager does it); the Tab is not typed into the control.
 void MoveFocusOnTab(HWND control);
+
+// Makes Esc in `control` send the command `command` to its parent window, as
+// a key of the keyboard sends a command (WM_COMMAND, notification code 1);
+// the Esc is not typed into the control.
+void SendEscapeAsCommand(HWND control, UINT command);
 
 // The text of entry `index` of a list box; empty when there is none.
 std::wstring ListEntryText(HWND list, LRESULT index);

@@ -10,7 +10,19 @@
 
 namespace qv {
 
-enum class EditorCommand { New, Open, Save, Exit, Adv1, Adv2, Adv3, Browser, Filter, Scroll };
+enum class EditorCommand {
+    New,
+    Open,
+    Save,
+    Exit,
+    Adv1,
+    Adv2,
+    Adv3,
+    Browser,
+    Filter,
+    Scroll,
+    StopScroll
+};
 
 struct MenuChoice {
     EditorCommand command;
@@ -22,5 +34,12 @@ HMENU BuildEditorMenuBar();
 
 // The command of a menu item id, or nullopt for ids that are not ours.
 std::optional<MenuChoice> MenuChoiceFromId(UINT id);
+
+// The menu item id of a command other than Filter.
+UINT MenuId(EditorCommand command);
+
+// Greys or enables the items of `bar` that run `command`; for Filter, every
+// filter item.
+void EnableCommand(HMENU bar, EditorCommand command, bool enabled);
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "app/window_helpers.h"
 #include "app/window_object.h"
 #include "chat/chat_commands.h"
+#include "chat/copy_lock.h"
 
 namespace qv {
 namespace {
@@ -43,20 +44,27 @@ constexpr std::array<ControlRow, 4> kControls{{
          ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
      WS_EX_CLIENTEDGE, 8, 48, 409, 233},
     {kList1, L"LISTBOX",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY |
+         LBS_NOINTEGRALHEIGHT,
      WS_EX_CLIENTEDGE, 104, 8, 313, 34},
-    {kList2, L"LISTBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+    {kList2, L"LISTBOX",
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
      WS_EX_CLIENTEDGE, 8, 8, 89, 34},
-    {kStatusBar1, STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0,
-     0, 288, 425, 19},
+    {kStatusBar1, STATUSCLASSNAMEW,
+     WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 0, 288, 425, 19},
 }};
 
 constexpr int kList1Columns = 8;
+
+// Panel 3 when a chat command is refused because another copy of the
+// program is talking to the chat client.
+constexpr std::string_view kOtherCopyText = "another copy is scrolling";
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
-    ::SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide.c_str()));
+    ::SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(panel),
+                   reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void FillList(HWND list, std::span<const std::string_view> entries) {
@@ -95,13 +103,26 @@ EditorServices StandardEditorServices() {
     EditorServices s;
     s.dialogs = StandardFileDialogs();
     s.sendBanner = [](Banner b) { SendBanner(b); };
-    s.scroll = [](const std::function<std::string()>& readArt) { ScrollCommand(readArt); };
+    s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
+        ScrollCommand(readArt, run);
+    };
     s.endProgram = [] { ::ExitProcess(0); };
     return s;
 }
 
 EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
-    : instance_(instance), services_(std::move(services)) {
+    : instance_(instance),
+      services_(std::move(services)),
+      scrolls_({[this] { UpdateMenus(); },
+                [this](const ScrollProgress& progress) {
+                    scrollText_ = ScrollProgressText(progress);
+                    ShowPanel3(scrollText_);
+                },
+                [this](const std::string& why) {
+                    UpdateMenus();
+                    ShowPanel3(why.empty() ? kVersionPanelText : why);
+                }},
+               ScrollLockAcrossCopies()) {
     // Load: the status-on banner goes out before the window is ever shown.
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOn);
 
@@ -111,9 +132,10 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     HMENU menu = BuildEditorMenuBar();
     RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
     ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
-    window_ = ::CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left,
-                                kClientOrigin.y + frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, menu, instance_, this);
+    window_ =
+        ::CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left,
+                          kClientOrigin.y + frame.top, frame.right - frame.left,
+                          frame.bottom - frame.top, nullptr, menu, instance_, this);
 
     // Should the menu bar wrap or the frame differ from the estimate, put the
     // client area exactly where it belongs.
@@ -126,8 +148,9 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     const int dw = kClientSize.cx - client.right, dh = kClientSize.cy - client.bottom;
     const int dx = kClientOrigin.x - origin.x, dy = kClientOrigin.y - origin.y;
     if (dw || dh || dx || dy)
-        ::SetWindowPos(window_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
-                       outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(window_, nullptr, outer.left + dx, outer.top + dy,
+                       outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
 
     CreateControls();
 }
@@ -141,14 +164,22 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::CreateControls() {
     for (const ControlRow& row : kControls) {
-        HWND control = ::CreateWindowExW(row.exStyle, row.windowClass, L"", row.style, row.left, row.top, row.width,
-                                         row.height, window_,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
+        HWND control = ::CreateWindowExW(
+            row.exStyle, row.windowClass, L"", row.style, row.left, row.top, row.width, row.height,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         switch (row.id) {
-            case kText1: text1_ = control; break;
-            case kList1: list1_ = control; break;
-            case kList2: list2_ = control; break;
-            case kStatusBar1: statusBar1_ = control; break;
+            case kText1:
+                text1_ = control;
+                break;
+            case kList1:
+                list1_ = control;
+                break;
+            case kList2:
+                list2_ = control;
+                break;
+            case kStatusBar1:
+                statusBar1_ = control;
+                break;
         }
         if (row.id != kStatusBar1) {
             ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -167,6 +198,11 @@ void EditorWindow::CreateControls() {
     for (std::size_t i = 0; i < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     lastFocus_ = text1_;
+
+    // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
+    for (HWND control : {text1_, list1_, list2_})
+        SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
+    UpdateMenus();
 }
 
 void EditorWindow::Show() {
@@ -192,6 +228,7 @@ LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:  // Text1 while it is read-only
             if (reinterpret_cast<HWND>(lParam) == text1_) {
                 HDC dc = reinterpret_cast<HDC>(wParam);
                 ::SetTextColor(dc, RGB(0, 0, 0));
@@ -234,7 +271,7 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (!activatedOnce_ || IsOwnWindow(previous)) {
         activatedOnce_ = true;
         RefreshCounts();
-        SetPanel(statusBar1_, 2, kVersionPanelText);
+        ShowPanel3(scrolls_.Busy() ? std::string_view(scrollText_) : kVersionPanelText);
     }
     if (!HIWORD(wParam)) ::SetFocus(::IsWindow(lastFocus_) ? lastFocus_ : text1_);
 }
@@ -243,7 +280,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND control = reinterpret_cast<HWND>(lParam);
     const UINT code = HIWORD(wParam);
     if (!control) {
-        if (code == 0) OnMenuCommand(LOWORD(wParam));
+        if (code == 0 || code == 1) OnMenuCommand(LOWORD(wParam));  // a menu item, or a key
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
@@ -254,7 +291,8 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void EditorWindow::OnMenuCommand(UINT id) {
     const std::optional<MenuChoice> choice = MenuChoiceFromId(id);
-    if (!choice) return;
+    // A greyed command may still arrive (a key, a posted message): ignored.
+    if (!choice || !Available(choice->command)) return;
     switch (choice->command) {
         case EditorCommand::New:
             NewArt(text1_);
@@ -269,35 +307,110 @@ void EditorWindow::OnMenuCommand(UINT id) {
             Unload();
             break;
         case EditorCommand::Adv1:
-            services_.sendBanner(Banner::Adv1);
+            RunBanner(Banner::Adv1);
             break;
         case EditorCommand::Adv2:
-            services_.sendBanner(Banner::Adv2);
+            RunBanner(Banner::Adv2);
             break;
         case EditorCommand::Adv3:
-            services_.sendBanner(Banner::Adv3);
+            RunBanner(Banner::Adv3);
             break;
         case EditorCommand::Browser:
             ShowBrowser(instance_, [this](std::string_view art) {
-                if (::IsWindow(text1_)) ReplaceBoxTextUndoable(text1_, art);
+                if (::IsWindow(text1_) && !filtering_) ReplaceBoxTextUndoable(text1_, art);
             });
             break;
-        case EditorCommand::Filter: {
-            const HWND box = text1_;
-            const std::string art = GetBoxText(box);
-            const std::string result = choice->filter->apply(art, [] { DoEvents(); });
-            if (::IsWindow(box)) ReplaceBoxTextUndoable(box, result);
+        case EditorCommand::Filter:
+            RunFilter(*choice->filter);
             break;
-        }
         case EditorCommand::Scroll: {
             const HWND box = text1_;
-            services_.scroll([box] { return GetBoxText(box); });
+            RunScroll([this, box](ScrollRun& run) {
+                if (services_.scroll) services_.scroll([box] { return GetBoxText(box); }, run);
+            });
             break;
         }
+        case EditorCommand::StopScroll:
+            scrolls_.RequestStop(ScrollStop::Finish);
+            break;
     }
 }
 
+bool EditorWindow::Available(EditorCommand command) const {
+    switch (command) {
+        case EditorCommand::Scroll:
+            return !scrolls_.Busy() && !filtering_;
+        case EditorCommand::Adv1:
+        case EditorCommand::Adv2:
+        case EditorCommand::Adv3:
+            return !scrolls_.Busy();
+        case EditorCommand::StopScroll:
+            return scrolls_.Busy();
+        case EditorCommand::New:
+        case EditorCommand::Open:
+        case EditorCommand::Filter:
+            return !filtering_;
+        case EditorCommand::Save:
+        case EditorCommand::Exit:
+        case EditorCommand::Browser:
+            return true;
+    }
+    return true;
+}
+
+void EditorWindow::UpdateMenus() {
+    using C = EditorCommand;
+    HMENU bar = ::GetMenu(window_);
+    for (C command :
+         {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::StopScroll})
+        EnableCommand(bar, command, Available(command));
+}
+
+void EditorWindow::RunScroll(const std::function<void(ScrollRun&)>& scroll) {
+    if (scrolls_.Run(scroll) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
+}
+
+void EditorWindow::RunBanner(Banner banner) {
+    const auto send = [this, banner] {
+        if (services_.sendBanner) services_.sendBanner(banner);
+    };
+    if (scrolls_.RunBrief(send) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
+}
+
+void EditorWindow::RunFilter(const Filter& filter) {
+    // Indent lets window events in while it works. Whatever changed the art
+    // meanwhile would be lost to the filter's result, and a second filter
+    // would run on the art the first is about to replace. So until the
+    // filter is done the box is read-only, and the filters, New, Open and
+    // Scroll are greyed and ignored, as are palette clicks and the
+    // browser's load in shop.
+    struct Filtering {
+        EditorWindow& editor;
+        explicit Filtering(EditorWindow& e) : editor(e) { Set(true); }
+        ~Filtering() { Set(false); }
+        void Set(bool on) {
+            editor.filtering_ = on;
+            if (::IsWindow(editor.text1_)) ::SendMessageW(editor.text1_, EM_SETREADONLY, on, 0);
+            editor.UpdateMenus();
+        }
+    };
+    const HWND box = text1_;
+    const std::string art = GetBoxText(box);
+    std::string result;
+    {
+        const Filtering filtering(*this);
+        PacedEvents events;  // at most every 10 ms of the filter's work
+        result = filter.apply(art, [&events] { events(); });
+    }
+    if (::IsWindow(box)) ReplaceBoxTextUndoable(box, result);
+}
+
+void EditorWindow::ShowPanel3(std::string_view text) {
+    SetPanel(statusBar1_, 2, text);
+}
+
 void EditorWindow::OnListSelection(HWND list) {
+    if (filtering_) return;  // the art is the filter's until it is done
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
     ReplaceBoxSelection(text1_, ArtFromWide(ListEntryText(list, index)));
@@ -311,7 +424,9 @@ void EditorWindow::RefreshCounts() {
 }
 
 void EditorWindow::Unload() {
-    // The status-off banner goes out once, then the program ends at once.
+    // The status-off banner goes out once, then the program ends at once; a
+    // running scroll sends nothing more, not even its closing lines.
+    scrolls_.RequestStop(ScrollStop::Abandon);
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOff);
     if (services_.endProgram) services_.endProgram();
 }

@@ -7,10 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "app/editor_menus.h"
 #include "app/file_commands.h"
 #include "app/win_handles.h"
 #include "app/window_object.h"
 #include "chat/chat_lines.h"
+#include "chat/scroll_guard.h"
 
 namespace qv {
 
@@ -19,8 +21,9 @@ namespace qv {
 struct EditorServices {
     FileDialogs dialogs;
     std::function<void(Banner)> sendBanner;
-    // Scroll AOL 2.5+: runs the scroll, reading the art through the function.
-    std::function<void(const std::function<std::string()>& readArt)> scroll;
+    // Scroll AOL 2.5+: runs the scroll, reading the art through the
+    // function, under the control of `run` (its stop and progress).
+    std::function<void(const std::function<std::string()>& readArt, ScrollRun& run)> scroll;
     // Ends the program at once (no further window events).
     std::function<void()> endProgram;
 };
@@ -28,7 +31,7 @@ struct EditorServices {
 EditorServices StandardEditorServices();
 
 class EditorWindow {
-public:
+   public:
     // Loads the window (sends the status-on banner); it is not shown yet.
     EditorWindow(HINSTANCE instance, EditorServices services);
     ~EditorWindow();
@@ -44,7 +47,7 @@ public:
     HWND List2() const { return list2_; }
     HWND StatusBar1() const { return statusBar1_; }
 
-private:
+   private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -55,6 +58,13 @@ private:
     void OnListSelection(HWND list);
     void RefreshCounts();
     void Unload();
+
+    bool Available(EditorCommand command) const;
+    void UpdateMenus();
+    void RunScroll(const std::function<void(ScrollRun&)>& scroll);
+    void RunBanner(Banner banner);
+    void RunFilter(const Filter& filter);
+    void ShowPanel3(std::string_view text);
 
     HINSTANCE instance_;
     EditorServices services_;
@@ -68,6 +78,9 @@ private:
     HWND statusBar1_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool activatedOnce_ = false;
+    ScrollGuard scrolls_;
+    std::string scrollText_;  // panel 3 while a scroll runs
+    bool filtering_ = false;
 };
 
 }  // namespace qv
