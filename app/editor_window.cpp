@@ -4,18 +4,15 @@
 
 #include <array>
 
-#include "app/art_codec.h"
-#include "app/browser_window.h"
-#include "app/child_controls.h"
 #include "app/editor_menus.h"
 #include "app/palettes.h"
-#include "app/pause.h"
 #include "app/status_counts.h"
-#include "app/text_box.h"
-#include "app/window_helpers.h"
-#include "app/window_object.h"
-#include "chat/chat_commands.h"
+#include "app/window_look.h"
 #include "chat/copy_lock.h"
+#include "winui/art_codec.h"
+#include "winui/controls.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
 
 namespace qv {
 namespace {
@@ -28,38 +25,39 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = 0;
 
 enum ControlId : int { kText1 = 1, kList1, kList2, kStatusBar1 };
+constexpr int kList1Width = 313;
+constexpr int kList1Columns = 8;
 
 // The window's controls, in tab order, with their places in the client area.
-struct ControlRow {
-    ControlId id;
-    const wchar_t* windowClass;
-    DWORD style;
-    DWORD exStyle;
-    int left, top, width, height;
+constexpr ControlSpec kControls[] = {
+    {L"EDIT",
+     WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
+         ES_WANTRETURN | ES_NOHIDESEL,
+     WS_EX_CLIENTEDGE,
+     {8, 48, 8 + 409, 48 + 233},
+     kText1},
+    {L"LISTBOX",
+     WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+     WS_EX_CLIENTEDGE,
+     {104, 8, 104 + kList1Width, 8 + 34},
+     kList1},
+    {L"LISTBOX",
+     WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+     WS_EX_CLIENTEDGE,
+     {8, 8, 8 + 89, 8 + 34},
+     kList2},
+    {STATUSCLASSNAMEW,
+     CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+     0,
+     {0, 288, 425, 288 + 19},
+     kStatusBar1},
 };
 
-constexpr std::array<ControlRow, 4> kControls{{
-    {kText1, L"EDIT",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
-         ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, 8, 48, 409, 233},
-    {kList1, L"LISTBOX",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY |
-         LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE, 104, 8, 313, 34},
-    {kList2, L"LISTBOX",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE, 8, 8, 89, 34},
-    {kStatusBar1, STATUSCLASSNAMEW,
-     WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 0, 288, 425, 19},
-}};
-
-constexpr int kList1Columns = 8;
+constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 
 // Panel 3 when a chat command is refused because another copy of the
 // program is talking to the chat client.
 constexpr std::string_view kOtherCopyText = "another copy is scrolling";
-constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
@@ -81,34 +79,7 @@ bool IsOwnWindow(HWND other) {
     return process == ::GetCurrentProcessId();
 }
 
-ATOM RegisterEditorClass(HINSTANCE instance, WNDPROC WindowProc) {
-    static const ATOM atom = [instance, WindowProc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = instance;
-        wc.hIcon = AppIcon();
-        wc.hIconSm = AppIcon();
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = nullptr;  // PaintBackground draws it
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExW(&wc);
-    }();
-    return atom;
-}
-
 }  // namespace
-
-EditorServices StandardEditorServices() {
-    EditorServices s;
-    s.dialogs = StandardFileDialogs();
-    s.sendBanner = [](Banner b) { SendBanner(b); };
-    s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
-        ScrollCommand(readArt, run);
-    };
-    s.endProgram = [] { ::ExitProcess(0); };
-    return s;
-}
 
 EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     : instance_(instance),
@@ -126,70 +97,49 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     // Load: the status-on banner goes out before the window is ever shown.
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOn);
 
-    RegisterEditorClass(instance_, &EditorWindow::WindowProc);
     font_.reset(CreateArtFont());
 
-    HMENU menu = BuildEditorMenuBar();
     RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
     ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
-    window_ =
-        ::CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left,
-                          kClientOrigin.y + frame.top, frame.right - frame.left,
-                          frame.bottom - frame.top, nullptr, menu, instance_, this);
+    ::OffsetRect(&frame, kClientOrigin.x, kClientOrigin.y);
+    const WindowClass windowClass{kClassName, AppIcon()};  // PaintBackground draws the background
+    if (!Create(instance_, windowClass, {kCaption, kStyle, kExStyle, frame, BuildEditorMenuBar()}))
+        return;
+    const HWND window = Window();
 
     // Should the menu bar wrap or the frame differ from the estimate, put the
     // client area exactly where it belongs.
     RECT client{};
-    ::GetClientRect(window_, &client);
+    ::GetClientRect(window, &client);
     POINT origin{0, 0};
-    ::ClientToScreen(window_, &origin);
+    ::ClientToScreen(window, &origin);
     RECT outer{};
-    ::GetWindowRect(window_, &outer);
+    ::GetWindowRect(window, &outer);
     const int dw = kClientSize.cx - client.right, dh = kClientSize.cy - client.bottom;
     const int dx = kClientOrigin.x - origin.x, dy = kClientOrigin.y - origin.y;
     if (dw || dh || dx || dy)
-        ::SetWindowPos(window_, nullptr, outer.left + dx, outer.top + dy,
+        ::SetWindowPos(window, nullptr, outer.left + dx, outer.top + dy,
                        outer.right - outer.left + dw, outer.bottom - outer.top + dh,
                        SWP_NOZORDER | SWP_NOACTIVATE);
 
-    CreateControls();
+    CreateChildren();
 }
 
 EditorWindow::~EditorWindow() {
-    if (::IsWindow(window_)) {
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        ::DestroyWindow(window_);
-    }
+    browser_.reset();
+    DestroyWindowNow();
 }
 
-void EditorWindow::CreateControls() {
-    for (const ControlRow& row : kControls) {
-        HWND control = ::CreateWindowExW(
-            row.exStyle, row.windowClass, L"", row.style, row.left, row.top, row.width, row.height,
-            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
-        switch (row.id) {
-            case kText1:
-                text1_ = control;
-                break;
-            case kList1:
-                list1_ = control;
-                break;
-            case kList2:
-                list2_ = control;
-                break;
-            case kStatusBar1:
-                statusBar1_ = control;
-                break;
-        }
-        if (row.id != kStatusBar1) {
-            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-            MoveFocusOnTab(control);
-        }
-    }
+void EditorWindow::CreateChildren() {
+    const HWND window = Window();
+    if (!CreateControls(window, kControls, font_.get())) return;
+    list1_ = ::GetDlgItem(window, kList1);
+    list2_ = ::GetDlgItem(window, kList2);
+    statusBar1_ = ::GetDlgItem(window, kStatusBar1);
 
-    LiftBoxLimit(text1_);
+    LiftBoxLimit(::GetDlgItem(window, kText1));
 
-    ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kControls[1].width / kList1Columns, 0);
+    ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kList1Width / kList1Columns, 0);
     FillList(list1_, List1Entries());
     FillList(list2_, List2Entries());
 
@@ -197,34 +147,32 @@ void EditorWindow::CreateControls() {
     int right = 0;
     for (std::size_t i = 0; i < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    lastFocus_ = text1_;
-
     // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
-    for (HWND control : {text1_, list1_, list2_})
+    for (HWND control : {::GetDlgItem(window, kText1), list1_, list2_})
         SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
+
+    // Last: the window handles its messages once Text1 is known.
+    text1_ = ::GetDlgItem(window, kText1);
+    focus_.Start(text1_);
     UpdateMenus();
 }
 
 void EditorWindow::Show() {
-    ::ShowWindow(window_, SW_SHOW);
-    if (::IsIconic(window_)) ::ShowWindow(window_, SW_RESTORE);
-    ::SetForegroundWindow(window_);
-    ::BringWindowToTop(window_);
+    ::ShowWindow(Window(), SW_SHOW);
+    if (::IsIconic(Window())) ::ShowWindow(Window(), SW_RESTORE);
+    ::SetForegroundWindow(Window());
+    ::BringWindowToTop(Window());
 }
 
-LRESULT CALLBACK EditorWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<EditorWindow>(window, message, lParam);
-    if (!self || !self->text1_) return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
-}
-
-LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!text1_) return DefaultHandling(message, wParam, lParam);  // still being built
+    if (DragOnPress(Window(), message)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
-            PaintBackground(window_, reinterpret_cast<HDC>(wParam));
+            PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_PAINT: {
-            PaintScope paint(window_);
+            PaintScope paint(Window());
             return 0;
         }
         case WM_CTLCOLOREDIT:
@@ -240,15 +188,10 @@ LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnActivate(wParam, lParam);
             return 0;
         case WM_SETFOCUS:
-            ::SetFocus(::IsWindow(lastFocus_) ? lastFocus_ : text1_);
+            focus_.Restore();
             return 0;
         case WM_COMMAND:
             OnCommand(wParam, lParam);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            DragForm(window_);
             return 0;
         case WM_CLOSE:
             Unload();
@@ -256,24 +199,19 @@ LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return ::DefWindowProcW(window_, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window_, focus)) lastFocus_ = focus;
-        return;
-    }
     // The first activation, and coming back from another window of the
     // program (not from another program), refresh all three panels.
     const HWND previous = reinterpret_cast<HWND>(lParam);
-    if (!activatedOnce_ || IsOwnWindow(previous)) {
+    if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
         ShowPanel3(scrolls_.Busy() ? std::string_view(scrollText_) : kVersionPanelText);
     }
-    if (!HIWORD(wParam)) ::SetFocus(::IsWindow(lastFocus_) ? lastFocus_ : text1_);
+    focus_.OnActivate(Window(), wParam);
 }
 
 void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -298,10 +236,10 @@ void EditorWindow::OnMenuCommand(UINT id) {
             NewArt(text1_);
             break;
         case EditorCommand::Open:
-            OpenArt(window_, text1_, services_.dialogs);
+            OpenArt(Window(), text1_, services_.dialogs);
             break;
         case EditorCommand::Save:
-            SaveArt(window_, text1_, services_.dialogs);
+            SaveArt(Window(), text1_, services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -316,9 +254,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             RunBanner(Banner::Adv3);
             break;
         case EditorCommand::Browser:
-            ShowBrowser(instance_, [this](std::string_view art) {
-                if (::IsWindow(text1_) && !filtering_) ReplaceBoxTextUndoable(text1_, art);
-            });
+            ShowBrowser();
             break;
         case EditorCommand::Filter:
             RunFilter(*choice->filter);
@@ -336,6 +272,12 @@ void EditorWindow::OnMenuCommand(UINT id) {
     }
 }
 
+// One chat command at a time: while a scroll runs, no other scroll or
+// banner may put its lines between the scroll's. While a filter runs (Indent
+// lets events in as it works), nothing may change the art, which the
+// filter's result is about to replace: not another filter, New, Open, nor a
+// scroll (which, started inside the filter's event processing, would hold
+// the filter up until the scroll's end).
 bool EditorWindow::Available(EditorCommand command) const {
     switch (command) {
         case EditorCommand::Scroll:
@@ -360,7 +302,7 @@ bool EditorWindow::Available(EditorCommand command) const {
 
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
-    HMENU bar = ::GetMenu(window_);
+    HMENU bar = ::GetMenu(Window());
     for (C command :
          {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::StopScroll})
         EnableCommand(bar, command, Available(command));
@@ -378,16 +320,15 @@ void EditorWindow::RunBanner(Banner banner) {
 }
 
 void EditorWindow::RunFilter(const Filter& filter) {
-    // Indent lets window events in while it works. Whatever changed the art
-    // meanwhile would be lost to the filter's result, and a second filter
-    // would run on the art the first is about to replace. So until the
-    // filter is done the box is read-only, and the filters, New, Open and
-    // Scroll are greyed and ignored, as are palette clicks and the
-    // browser's load in shop.
+    // Until the filter is done the box is read-only (typing would be lost to
+    // the result), the commands that change the art are greyed and ignored
+    // (Available), and so are palette clicks and the browser's load in shop.
     struct Filtering {
         EditorWindow& editor;
         explicit Filtering(EditorWindow& e) : editor(e) { Set(true); }
         ~Filtering() { Set(false); }
+        Filtering(const Filtering&) = delete;
+        Filtering& operator=(const Filtering&) = delete;
         void Set(bool on) {
             editor.filtering_ = on;
             if (::IsWindow(editor.text1_)) ::SendMessageW(editor.text1_, EM_SETREADONLY, on, 0);
@@ -407,6 +348,15 @@ void EditorWindow::RunFilter(const Filter& filter) {
 
 void EditorWindow::ShowPanel3(std::string_view text) {
     SetPanel(statusBar1_, 2, text);
+}
+
+void EditorWindow::ShowBrowser() {
+    if (!browser_) {
+        browser_ = std::make_unique<BrowserWindow>(instance_, [this](std::string_view art) {
+            if (::IsWindow(text1_) && !filtering_) ReplaceBoxTextUndoable(text1_, art);
+        });
+    }
+    browser_->Show();
 }
 
 void EditorWindow::OnListSelection(HWND list) {

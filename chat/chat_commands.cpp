@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/pause.h"
 #include "chat/send_chat.h"
+#include "winui/pause.h"
 
 namespace qv {
 

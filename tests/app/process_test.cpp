@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 #include "app/editor_menus.h"
 #include "app/status_counts.h"
 #include "chat/chat_lines.h"
