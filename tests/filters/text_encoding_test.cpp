@@ -67,7 +67,7 @@ TEST(TextEncoding, RecognisesAndConvertsFiles) {
          SourceEncoding::Utf8,
          "\xAF\\_(?)_/\xAF\r\nab?\r\n?!",
          3,
-         {{1, 4}, {2, 3}, {3, 1}}},
+         {{1, 5}, {2, 3}, {3, 1}}},
         {"UTF-16 with a pair for an emoji, a lone half and an odd last byte",
          "\xFF\xFE"
          "a\x00\x3D\xD8\x00\xDE\x3D\xD8"
