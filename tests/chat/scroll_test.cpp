@@ -157,8 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 // goes out; a stop sends the closing lines still, an abandoned scroll not.
 struct StopCase {
     const char* name;
-    int stopAfterLine;  // 0: while the header's wait runs, before the art is read
+    int stopAfterLine;  // 0: as the scroll begins, before the art is read
     qv::ScrollStop how;
+    bool header;
     std::size_t artLinesSent;
     bool artRead;
     bool closing;
@@ -209,7 +210,10 @@ TEST_P(StoppedScroll, SendsNoArtLineAfterTheStop)
     EXPECT_EQ(read, c.artRead);
 
     const std::vector<ClientEvent> all = client.Posts();
-    std::vector<std::string> expected = {kHeader1, kHeader2};
+    std::vector<std::string> expected;
+    if (c.header) {
+        expected = {kHeader1, kHeader2};
+    }
     for (std::size_t i = 0; i < c.artLinesSent; ++i) {
         expected.push_back(kPrefix + " " + art[i]);
     }
@@ -225,11 +229,11 @@ TEST_P(StoppedScroll, SendsNoArtLineAfterTheStop)
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, StoppedScroll,
-    testing::Values(StopCase{"InTheHeadersWait", 0, qv::ScrollStop::Finish, 0, false, true},
-                    StopCase{"InsideAGroupOfThree", 2, qv::ScrollStop::Finish, 2, true, true},
-                    StopCase{"AtTheEndOfAGroup", 3, qv::ScrollStop::Finish, 3, true, true},
-                    StopCase{"AbandonedInsideAGroup", 2, qv::ScrollStop::Abandon, 2, true, false},
-                    StopCase{"AbandonedInTheHeadersWait", 0, qv::ScrollStop::Abandon, 0, false, false}),
+    testing::Values(StopCase{"BeforeTheArtIsRead", 0, qv::ScrollStop::Finish, true, 0, false, true},
+                    StopCase{"InsideAGroupOfThree", 2, qv::ScrollStop::Finish, true, 2, true, true},
+                    StopCase{"AtTheEndOfAGroup", 3, qv::ScrollStop::Finish, true, 3, true, true},
+                    StopCase{"AbandonedInsideAGroup", 2, qv::ScrollStop::Abandon, true, 2, true, false},
+                    StopCase{"AbandonedAsItBegins", 0, qv::ScrollStop::Abandon, false, 0, false, false}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 class Banners : public testing::Test {
