@@ -68,7 +68,7 @@ SplashWindow::SplashWindow(HINSTANCE instance, std::function<void()> handOver)
     // No border: the window is its client area.
     const RECT frame{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
                      kClientOrigin.y + kClientSize.cy};
-    Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame});
+    if (!Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame})) return;
 }
 
 SplashWindow::~SplashWindow() { DestroyWindowNow(); }
