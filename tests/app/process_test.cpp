@@ -3,10 +3,10 @@
 // the program after exactly one status-off banner; a scroll can be stopped,
 // shows its progress, and no other chat line (of this copy or another) falls
 // between its lines.
-#include <windows.h>
-
+// clang-format off
+#include <windows.h>  // before the other Windows headers, which need it
 #include <commctrl.h>
-
+// clang-format on
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,17 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "winui/art_codec.h"
 #include "app/editor_menus.h"
 #include "app/status_counts.h"
 #include "chat/chat_lines.h"
-#include "menu_lookup.h"
-#include "standin_process.h"
+#include "tests/app/menu_lookup.h"
+#include "tests/support/child_process.h"
+#include "tests/support/standin_process.h"
+#include "winui/art_codec.h"
 
+namespace qv::test {
 namespace {
-
-using qvtest::FindMenuId;
-using qvtest::MenuCaption;
 
 // Build paths come as host paths; under Wine the host's root is drive Z.
 std::wstring WindowsPath(const char* path) {
@@ -48,38 +47,10 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-class Process {
-public:
-    explicit Process(std::wstring commandLine) {
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        ok_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_);
-    }
-    ~Process() {
-        if (!ok_) return;
-        if (Running()) {
-            ::TerminateProcess(info_.hProcess, 1);
-            ::WaitForSingleObject(info_.hProcess, 5000);
-        }
-        ::CloseHandle(info_.hThread);
-        ::CloseHandle(info_.hProcess);
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    bool Started() const { return ok_ != 0; }
-    bool Running() const { return ok_ && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
-    bool WaitForEnd(DWORD ms) const { return ::WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
-    DWORD Id() const { return info_.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION info_{};
-    BOOL ok_ = FALSE;
-};
-
 // The lines posted to the stand-in's rooms, in order.
-std::vector<std::string> Posts(const qvtest::StandinProcess& standin) {
+std::vector<std::string> Posts(const StandinProcess& standin) {
     std::vector<std::string> posts;
-    for (const qvtest::ClientEvent& event : standin.Posts()) posts.push_back(event.bytes);
+    for (const ClientEvent& event : standin.Posts()) posts.push_back(event.bytes);
     return posts;
 }
 
@@ -111,13 +82,16 @@ HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD pro
 std::string RemotePanelText(HWND bar, int panel) {
     DWORD process = 0;
     ::GetWindowThreadProcessId(bar, &process);
-    const HANDLE other = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    const HANDLE other =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
     if (!other) return "(cannot open the program's process)";
     constexpr std::size_t kChars = 512;
-    void* remote = ::VirtualAllocEx(other, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    void* remote =
+        ::VirtualAllocEx(other, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
     std::wstring text(kChars, L'\0');
     if (remote) {
-        const LRESULT length = ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(remote));
+        const LRESULT length = ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                                              reinterpret_cast<LPARAM>(remote));
         SIZE_T read = 0;
         ::ReadProcessMemory(other, remote, text.data(), kChars * sizeof(wchar_t), &read);
         text.resize(std::min<std::size_t>(LOWORD(length), kChars - 1));
@@ -130,7 +104,8 @@ std::string RemotePanelText(HWND bar, int panel) {
 // "line 01" to "line NN".
 std::vector<std::string> NumberedLines(int count) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) lines.push_back((i < 10 ? "line 0" : "line ") + std::to_string(i));
+    for (int i = 1; i <= count; ++i)
+        lines.push_back((i < 10 ? "line 0" : "line ") + std::to_string(i));
     return lines;
 }
 
@@ -142,10 +117,12 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // The chat lines of a scroll of the first `sent` of `lines`; with `closing`
 // the closing lines after them.
-std::vector<std::string> ScrollPosts(const std::vector<std::string>& lines, std::size_t sent, bool closing = true) {
+std::vector<std::string> ScrollPosts(const std::vector<std::string>& lines, std::size_t sent,
+                                     bool closing = true) {
     std::vector<std::string> posts;
     for (const std::string& line : qv::ScrollHeaderLines()) posts.push_back(line);
-    for (std::size_t i = 0; i < sent; ++i) posts.push_back(std::string(qv::kChatFontPrefix) + " " + lines[i]);
+    for (std::size_t i = 0; i < sent; ++i)
+        posts.push_back(std::string(qv::kChatFontPrefix) + " " + lines[i]);
     if (closing)
         for (const std::string& line : qv::ScrollClosingLines()) posts.push_back(line);
     return posts;
@@ -163,12 +140,12 @@ double SecondsOfDay() {
 }
 
 class Program : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
-        standin_ = std::make_unique<qvtest::StandinProcess>(std::vector<std::string>{},
-                                                            qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
+        standin_ = std::make_unique<StandinProcess>(std::vector<std::string>{},
+                                                    qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
         ASSERT_TRUE(standin_->Ready()) << "the stand-in chat client did not get ready";
-        quillet_ = std::make_unique<Process>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
+        quillet_ = std::make_unique<ChildProcess>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
         ASSERT_TRUE(quillet_->Started());
     }
     void TearDown() override {
@@ -180,20 +157,26 @@ protected:
     void OpenEditor() { OpenEditorOf(*quillet_, editor_); }
 
     // The same for `program`, one of possibly several copies.
-    void OpenEditorOf(const Process& program, HWND& editor) {
+    void OpenEditorOf(const ChildProcess& program, HWND& editor) {
         const std::size_t before = Posts(*standin_).size();
         HWND splash = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            splash = FindOwnWindow(L"Form2", L"Form2", program.Id());
-            return splash && ::IsWindowVisible(splash);
-        }, 60)) << "no splash window";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                splash = FindOwnWindow(L"Form2", L"Form2", program.Id());
+                return splash && ::IsWindowVisible(splash);
+            },
+            60))
+            << "no splash window";
         EXPECT_EQ(Posts(*standin_).size(), before) << "nothing is sent before the click";
         ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
         ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
-        ASSERT_TRUE(WaitFor([&] {
-            editor = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", program.Id());
-            return editor && ::IsWindowVisible(editor);
-        }, 30)) << "no editor window";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                editor = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", program.Id());
+                return editor && ::IsWindowVisible(editor);
+            },
+            30))
+            << "no editor window";
         EXPECT_FALSE(::IsWindowVisible(splash));
         ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= before + 4; }, 30));
     }
@@ -228,16 +211,18 @@ protected:
     // longer, so that a line that should not come would be seen.
     bool WaitForClosing(std::size_t atLeast) {
         const std::string last = qv::ScrollClosingLines()[1];
-        const bool closed = WaitFor([&] {
-            const std::vector<std::string> posts = Posts(*standin_);
-            return posts.size() >= atLeast && posts.back() == last;
-        }, 60);
+        const bool closed = WaitFor(
+            [&] {
+                const std::vector<std::string> posts = Posts(*standin_);
+                return posts.size() >= atLeast && posts.back() == last;
+            },
+            60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         return closed;
     }
 
-    std::unique_ptr<qvtest::StandinProcess> standin_;
-    std::unique_ptr<Process> quillet_;
+    std::unique_ptr<StandinProcess> standin_;
+    std::unique_ptr<ChildProcess> quillet_;
     HWND editor_ = nullptr;
 };
 
@@ -265,7 +250,8 @@ TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     for (const char* line : {"  _", "(\xAF\xAF)", " \xB4`"})
         expected.push_back(std::string(qv::kChatFontPrefix) + " " + line);
     for (const std::string& line : qv::ScrollClosingLines()) expected.push_back(line);
-    ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= expected.size(); }, 60)) << "the scroll did not end";
+    ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= expected.size(); }, 60))
+        << "the scroll did not end";
     EXPECT_EQ(Posts(*standin_), expected);
 
     Command("Exit");
@@ -312,7 +298,7 @@ TEST_P(StopMidScroll, SendsNoFurtherArtLineAndThenTheClosingLines) {
         Command("Stop Scroll");
     ASSERT_TRUE(WaitForClosing(4 + 2 + artSentBefore + 2)) << "no closing lines after the stop";
 
-    const std::vector<qvtest::ClientEvent> events = standin_->Posts();
+    const std::vector<ClientEvent> events = standin_->Posts();
     const std::size_t artSent = events.size() - 4 - 2 - 2;
     EXPECT_GE(artSent, artSentBefore);
     EXPECT_LE(artSent, artSentBefore + 1) << "at most the line going out at the stop follows it";
@@ -354,7 +340,7 @@ TEST_F(Program, ScrollAndBannersChosenDuringAScrollAreIgnored) {
 
 TEST_F(Program, ASecondCopyIsRefusedWhileTheFirstScrolls) {
     OpenEditor();
-    Process second(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
+    ChildProcess second(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
     ASSERT_TRUE(second.Started());
     HWND secondEditor = nullptr;
     OpenEditorOf(second, secondEditor);
@@ -375,7 +361,8 @@ TEST_F(Program, ASecondCopyIsRefusedWhileTheFirstScrolls) {
     // The first copy's scroll is over: the second may scroll now.
     CommandTo(secondEditor, "Scroll AOL 2.5+");
     ASSERT_TRUE(WaitForClosing(8 + 8 + 5));
-    EXPECT_EQ(Posts(*standin_), both + ScrollPosts(art, art.size()) + ScrollPosts(other, other.size()));
+    EXPECT_EQ(Posts(*standin_),
+              both + ScrollPosts(art, art.size()) + ScrollPosts(other, other.size()));
 }
 
 // Exit or the close box during a scroll: the status-off banner once, no
@@ -400,9 +387,11 @@ TEST_P(EndDuringScroll, SendsTheStatusOffBannerOnceAndNothingElse) {
     ASSERT_GE(posts.size(), 4u + 2 + artSentBefore + 4);
     const std::size_t artSent = posts.size() - 4 - 2 - 4;
     EXPECT_LE(artSent, artSentBefore + 1);
-    EXPECT_EQ(posts, Lines(qv::Banner::StatusOn) + ScrollPosts(art, artSent, false) + Lines(qv::Banner::StatusOff));
+    EXPECT_EQ(posts, Lines(qv::Banner::StatusOn) + ScrollPosts(art, artSent, false) +
+                         Lines(qv::Banner::StatusOff));
 }
 
 INSTANTIATE_TEST_SUITE_P(By, EndDuringScroll, ::testing::Values("Exit", "CloseBox"));
 
 }  // namespace
+}  // namespace qv::test

@@ -10,6 +10,7 @@
 
 #include "winui/pause.h"
 
+namespace qv::test {
 namespace {
 
 using qv::detail::PauseSystem;
@@ -225,3 +226,4 @@ TEST_F(RealPause, DoEventsHandlesWhatIsPendingAndPassesAQuitOn)
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qv::test {
 namespace {
-
-using qv::ScrollGuard;
-using qv::ScrollProgress;
-using qv::ScrollRun;
-using qv::ScrollStop;
 
 // Stands for the lock shared with other copies of the program.
 struct SharedLock {
@@ -20,7 +16,7 @@ struct SharedLock {
     int holds = 0;  // by this copy, now
 };
 
-class FakeCopyLock final : public qv::CopyLock {
+class FakeCopyLock final : public CopyLock {
    public:
     explicit FakeCopyLock(SharedLock& shared) : shared_(shared) {}
     bool TryAcquire() override {
@@ -39,7 +35,7 @@ struct Seen {
     std::vector<std::string> events;
     ScrollGuard::Events Events() {
         return {[this] { events.push_back("started"); },
-                [this](const ScrollProgress& p) { events.push_back(qv::ScrollProgressText(p)); },
+                [this](const ScrollProgress& p) { events.push_back(ScrollProgressText(p)); },
                 [this](const std::string& why) { events.push_back("ended " + why); }};
     }
 };
@@ -56,7 +52,7 @@ TEST(ScrollProgressText, SaysWhereTheScrollStandsInWindows1252) {
         {{true, 12, 200, ScrollStop::Finish}, "stopping after 12 of 200"},
         {{false, 0, 0, ScrollStop::Finish}, "stopping after 0 of 0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(qv::ScrollProgressText(c.progress), c.text);
+    for (const Case& c : cases) EXPECT_EQ(ScrollProgressText(c.progress), c.text);
 }
 
 TEST(ScrollGuard, RunsOneScrollAtATimeAndReportsItsCourse) {
@@ -166,3 +162,4 @@ TEST(ScrollGuard, AStopAskedForWhileIdleDoesNotReachTheNextScroll) {
 }
 
 }  // namespace
+}  // namespace qv::test
