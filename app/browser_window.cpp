@@ -11,7 +11,6 @@
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
 #include "app/child_controls.h"
-#include "app/file_io.h"
 #include "app/text_box.h"
 #include "app/win_handles.h"
 #include "app/window_helpers.h"
@@ -44,9 +43,8 @@ constexpr ControlLayout kControls[] = {
      WS_EX_CLIENTEDGE, 152, 8, 489, 297},
     {kBrowserCommand2, L"BUTTON", "load in shop", WS_TABSTOP | BS_PUSHBUTTON, 0, 8, 288, 65, 17},
     {kBrowserCommand1, L"BUTTON", "exit", WS_TABSTOP | BS_PUSHBUTTON, 0, 80, 288, 65, 17},
-    {kBrowserFile1, L"LISTBOX", "",
-     WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 8, 136, 137,
-     145},
+    {kBrowserFile1, L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+     WS_EX_CLIENTEDGE, 8, 136, 137, 145},
     {kBrowserDir1, L"LISTBOX", "",
      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
          LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
@@ -81,13 +79,13 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
 
 // The art browser window: one object per window, owned by `theForm`.
 class Form1 {
-public:
+   public:
     static bool Create(HINSTANCE instance, LoadInShop loadInShop);
 
     HWND Window() const { return window_; }
     void SetLoadInShop(LoadInShop loadInShop) { loadInShop_ = std::move(loadInShop); }
 
-private:
+   private:
     Form1(HINSTANCE instance, LoadInShop loadInShop)
         : instance_(instance), loadInShop_(std::move(loadInShop)) {}
 
@@ -102,6 +100,7 @@ private:
     void OpenFolder(std::wstring folder);
     void OpenDirEntry(LRESULT index);
     void PreviewSelection();
+    void ShowPreviewKind(FilePreview::Kind kind);
     void LoadPreviewInShop();
 
     HINSTANCE instance_;
@@ -112,7 +111,10 @@ private:
     HWND text1_ = nullptr;
     HWND file1_ = nullptr;
     HWND dir1_ = nullptr;
+    HWND command2_ = nullptr;
     HWND lastFocus_ = nullptr;
+    std::wstring previewPath_;
+    FilePreview::Kind previewKind_ = FilePreview::Kind::Whole;
     FontHandle previewFont_;
     std::wstring folder_;
     std::vector<DirListEntry> dirEntries_;
@@ -141,8 +143,8 @@ bool Form1::Create(HINSTANCE instance, LoadInShop loadInShop) {
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
     const std::wstring caption = WideFromArt(kCaption);
     CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, outer.left,
-                    outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                    nullptr, instance, theForm.get());
+                    outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                    instance, theForm.get());
     if (!theForm || !theForm->window_) {
         theForm.reset();
         return false;
@@ -164,43 +166,44 @@ LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        OnCreate();
-        return 0;
-    case WM_ERASEBKGND:
-        PaintBackground(window_, reinterpret_cast<HDC>(wParam));
-        return 1;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure->CtlID != kBrowserDir1) break;
-        measure->itemHeight = static_cast<UINT>(
-            DirListItemHeight(window_, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (draw->CtlID != kBrowserDir1) break;
-        if (draw->itemID < dirEntries_.size()) {
-            SelectedObject useFont(draw->hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(dir1_, WM_GETFONT, 0, 0)));
-            DrawDirListItem(*draw, dirEntries_[draw->itemID]);
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_ERASEBKGND:
+            PaintBackground(window_, reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (measure->CtlID != kBrowserDir1) break;
+            measure->itemHeight = static_cast<UINT>(
+                DirListItemHeight(window_, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+            return TRUE;
         }
-        return TRUE;
-    }
-    case WM_VKEYTOITEM:
-        return OnVKeyToItem(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
-    case WM_ACTIVATE:
-        OnActivate(LOWORD(wParam) != WA_INACTIVE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        DragForm(window_);
-        return 0;
-    default:
-        break;
+        case WM_DRAWITEM: {
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (draw->CtlID != kBrowserDir1) break;
+            if (draw->itemID < dirEntries_.size()) {
+                SelectedObject useFont(
+                    draw->hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(dir1_, WM_GETFONT, 0, 0)));
+                DrawDirListItem(*draw, dirEntries_[draw->itemID]);
+            }
+            return TRUE;
+        }
+        case WM_VKEYTOITEM:
+            return OnVKeyToItem(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+        case WM_ACTIVATE:
+            OnActivate(LOWORD(wParam) != WA_INACTIVE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            DragForm(window_);
+            return 0;
+        default:
+            break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }
@@ -210,17 +213,17 @@ void Form1::OnCreate() {
     const auto guiFont = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     for (const ControlLayout& control : kControls) {
         const std::wstring caption = WideFromArt(control.caption);
-        HWND child = CreateWindowExW(control.exStyle, control.kind, caption.c_str(),
-                                     WS_CHILD | WS_VISIBLE | control.style, control.left, control.top,
-                                     control.width, control.height, window_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                                     instance_, nullptr);
+        HWND child = CreateWindowExW(
+            control.exStyle, control.kind, caption.c_str(), WS_CHILD | WS_VISIBLE | control.style,
+            control.left, control.top, control.width, control.height, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance_, nullptr);
         SendMessageW(child, WM_SETFONT, guiFont, FALSE);
         MoveFocusOnTab(child);
     }
     text1_ = GetDlgItem(window_, kBrowserText1);
     file1_ = GetDlgItem(window_, kBrowserFile1);
     dir1_ = GetDlgItem(window_, kBrowserDir1);
+    command2_ = GetDlgItem(window_, kBrowserCommand2);
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), FALSE);
     LiftBoxLimit(text1_);
     lastFocus_ = text1_;
@@ -229,20 +232,20 @@ void Form1::OnCreate() {
 
 void Form1::OnCommand(int id, int code) {
     switch (id) {
-    case kBrowserCommand2:
-        if (code == BN_CLICKED) LoadPreviewInShop();
-        break;
-    case kBrowserCommand1:
-        if (code == BN_CLICKED) ShowWindow(window_, SW_HIDE);
-        break;
-    case kBrowserFile1:
-        if (code == LBN_SELCHANGE) PreviewSelection();
-        break;
-    case kBrowserDir1:
-        if (code == LBN_DBLCLK) OpenDirEntry(SendMessageW(dir1_, LB_GETCURSEL, 0, 0));
-        break;
-    default:
-        break;
+        case kBrowserCommand2:
+            if (code == BN_CLICKED) LoadPreviewInShop();
+            break;
+        case kBrowserCommand1:
+            if (code == BN_CLICKED) ShowWindow(window_, SW_HIDE);
+            break;
+        case kBrowserFile1:
+            if (code == LBN_SELCHANGE) PreviewSelection();
+            break;
+        case kBrowserDir1:
+            if (code == LBN_DBLCLK) OpenDirEntry(SendMessageW(dir1_, LB_GETCURSEL, 0, 0));
+            break;
+        default:
+            break;
     }
 }
 
@@ -270,7 +273,8 @@ LRESULT Form1::OnVKeyToItem(HWND list, int key, int caret) {
 void Form1::OpenFolder(std::wstring folder) {
     folder_ = NormalizeFolder(folder);
     dirEntries_ = DirListEntries(folder_, ListSubfolders(folder_));
-    FillList(dir1_, dirEntries_, [](const DirListEntry& entry) -> const std::wstring& { return entry.name; });
+    FillList(dir1_, dirEntries_,
+             [](const DirListEntry& entry) -> const std::wstring& { return entry.name; });
     SendMessageW(dir1_, LB_SETCURSEL, CurrentEntryIndex(dirEntries_), 0);
     const std::vector<std::wstring> files = ListFiles(folder_);
     FillList(file1_, files, [](const std::wstring& name) -> const std::wstring& { return name; });
@@ -286,18 +290,47 @@ void Form1::OpenDirEntry(LRESULT index) {
 void Form1::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    LoadTextFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
+    previewPath_ = JoinPath(folder_, ListEntryText(file1_, index));
+    ShowPreviewKind(LoadTextFile(text1_, previewPath_));
+}
+
+// Only a whole file's preview may be edited; a notice cannot be loaded.
+void Form1::ShowPreviewKind(FilePreview::Kind kind) {
+    previewKind_ = kind;
+    SendMessageW(text1_, EM_SETREADONLY, kind != FilePreview::Kind::Whole, 0);
+    EnableWindow(command2_, kind != FilePreview::Kind::Notice);
 }
 
 void Form1::LoadPreviewInShop() {
-    if (loadInShop_) loadInShop_(GetBoxText(text1_));
+    switch (previewKind_) {
+        case FilePreview::Kind::Whole:
+            if (loadInShop_) loadInShop_(GetBoxText(text1_));
+            break;
+        case FilePreview::Kind::Part: {
+            // The preview shows only the start: the shop gets the whole file,
+            // or the preview says why it cannot.
+            const ArtFromFile file = ReadArtFile(previewPath_);
+            if (file.art) {
+                if (loadInShop_) loadInShop_(*file.art);
+            } else {
+                SetBoxText(text1_, file.why.empty()
+                                       ? std::string("This file can no longer be read.")
+                                       : ArtFromWide(file.why));
+                ShowPreviewKind(FilePreview::Kind::Notice);
+            }
+            break;
+        }
+        case FilePreview::Kind::Notice:
+            break;
+    }
 }
 
 }  // namespace
 
-void LoadTextFile(HWND box, const std::wstring& path) {
-    const std::optional<std::string> content = ReadFileBytes(path);
-    SetBoxText(box, content ? std::string_view(*content) : std::string_view());
+FilePreview::Kind LoadTextFile(HWND box, const std::wstring& path) {
+    const FilePreview preview = PreviewFile(path);
+    SetBoxText(box, preview.text);
+    return preview.kind;
 }
 
 void ShowBrowser(HINSTANCE instance, LoadInShop loadInShop) {

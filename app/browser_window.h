@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_commands.h"
+
 namespace qv {
 
 // Called by "load in shop" with the preview's whole text.
@@ -28,8 +30,10 @@ enum BrowserControl : int {
     kBrowserDir1,         // the directory list
 };
 
-// Sets the whole text of `box` to the bytes of the file at `path`, taken as
-// Windows-1252 characters; a file that cannot be read empties the box.
-void LoadTextFile(HWND box, const std::wstring& path);
+// Sets the whole text of `box` to the preview of the file at `path`
+// (PreviewFile): its bytes as Windows-1252 characters, only the first part
+// of a large file, a notice for a file that cannot be shown; a file that
+// cannot be read empties the box. Returns what the box now shows.
+FilePreview::Kind LoadTextFile(HWND box, const std::wstring& path);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/file_io.h"
@@ -31,6 +32,39 @@ std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterTe
     return std::wstring(file.data());
 }
 
+constexpr std::string_view kNotAPlainFile =
+    "it is not a plain file but a device, a pipe or a folder";
+constexpr std::string_view kNoNulInArt =
+    "the art cannot hold NUL bytes without cutting its text there";
+
+// An ASCII text as a wide one.
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// "256 KB", "50.3 MB": a size in binary units, whole or with one decimal.
+std::string SizeText(std::uint64_t bytes) {
+    const bool mega = bytes >= (std::uint64_t{1} << 20);
+    const int shift = mega ? 20 : 10;
+    const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << (shift - 1))) >> shift;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += mega ? " MB" : " KB";
+    return text;
+}
+
+// "it holds 4 NUL bytes (the first is byte 3, on line 1)".
+std::string NulBytesPhrase(std::string_view bytes) {
+    const NulBytes nul = FindNulBytes(bytes);
+    const std::string where = "byte " + std::to_string(nul.firstOffset + 1) + ", on line " +
+                              std::to_string(nul.firstLine);
+    if (nul.count == 1) return "it holds a NUL byte (" + where + ")";
+    return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
+}
+
 }  // namespace
 
 std::wstring DialogFilter(std::wstring_view barSeparated) {
@@ -55,12 +89,62 @@ void NewArt(HWND text1) {
     ReplaceBoxTextUndoable(text1, {});
 }
 
+ArtFromFile ReadArtFile(const std::wstring& path) {
+    const std::wstring notOpened = L"The file " + path + L" was not opened: ";
+    FileRead read = ReadWholeFile(path);
+    switch (read.outcome) {
+        case FileRead::Outcome::Unreadable:
+            return {};
+        case FileRead::Outcome::NotAPlainFile:
+            return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L"."};
+        case FileRead::Outcome::TooLarge:
+            return {std::nullopt, notOpened + L"it is " + Widen(SizeText(read.fileBytes)) +
+                                      L", more than the " + Widen(SizeText(kMostArtFileBytes)) +
+                                      L" an art file may have."};
+        case FileRead::Outcome::Read:
+            break;
+    }
+    if (FindNulBytes(read.bytes).count > 0)
+        return {std::nullopt, notOpened + Widen(NulBytesPhrase(read.bytes)) + L", and " +
+                                  Widen(kNoNulInArt) + L"."};
+    return {std::move(read.bytes), {}};
+}
+
+FilePreview PreviewFile(const std::wstring& path) {
+    FileRead read = ReadFileStart(path, kMostPreviewBytes);
+    switch (read.outcome) {
+        case FileRead::Outcome::Read:
+            break;
+        case FileRead::Outcome::NotAPlainFile:
+            return {FilePreview::Kind::Notice,
+                    "This file is not shown: " + std::string(kNotAPlainFile) + "."};
+        case FileRead::Outcome::Unreadable:
+        case FileRead::Outcome::TooLarge:
+            return {};  // an empty preview
+    }
+    if (FindNulBytes(read.bytes).count > 0)
+        return {FilePreview::Kind::Notice,
+                "This file is not shown: " +
+                    (read.whole ? std::string()
+                                : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+                    NulBytesPhrase(read.bytes) + ", and " + std::string(kNoNulInArt) + "."};
+    if (read.whole) return {FilePreview::Kind::Whole, std::move(read.bytes)};
+    std::string text = std::move(read.bytes);
+    text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
+            SizeText(read.fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
+    return {FilePreview::Kind::Part, std::move(text)};
+}
+
 void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const std::optional<std::string> art = ReadFileBytes(*path);
-    if (!art) return;  // unreadable: the art stays as it was
-    ReplaceBoxTextUndoable(text1, *art);
+    const ArtFromFile file = ReadArtFile(*path);
+    if (!file.art) {
+        // Unreadable: the art stays as it was, silently. Not art: the user is told.
+        if (!file.why.empty()) dialogs.report(owner, file.why);
+        return;
+    }
+    ReplaceBoxTextUndoable(text1, *file.art);
 }
 
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
@@ -68,9 +152,14 @@ void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     if (!path) return;
     std::string bytes = GetBoxText(text1);
     bytes += "\r\n";
-    const std::wstring why = WriteFileAtomically(*path, bytes);
-    if (!why.empty())
-        dialogs.report(owner, L"The art was not saved; the file " + *path + L" was not written.\n\n" + why);
+    const WriteFailure failure = WriteFileSafely(*path, bytes);
+    if (!failure) return;
+    dialogs.report(
+        owner,
+        failure.fileTouched
+            ? L"The art was not saved whole; the file " + *path +
+                  L" was written in place and may now hold only part of it.\n\n" + failure.why
+            : L"The art was not saved; the file " + *path + L" was not written.\n\n" + failure.why);
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/win_handles.h"
 
@@ -15,8 +16,8 @@ constexpr DWORD kChunk = 1u << 24;  // 16 MiB per ReadFile/WriteFile call
 std::wstring SystemMessage(DWORD error) {
     wchar_t* buffer = nullptr;
     const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text;
     if (n > 0 && buffer) text.assign(buffer, n);
     if (buffer) ::LocalFree(buffer);
@@ -39,6 +40,44 @@ std::wstring FolderOf(const std::wstring& path) {
     return path.substr(0, slash);
 }
 
+// Opens a plain file for reading and tells its size. Devices and pipes are
+// refused before anything is read from them.
+FileRead::Outcome OpenPlainFile(const std::wstring& path, FileHandle& file, std::uint64_t& size) {
+    file = FileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return FileRead::Outcome::Unreadable;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FileRead::Outcome::NotAPlainFile;
+    size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return FileRead::Outcome::Read;
+}
+
+// Reads until `want` bytes are in or the file ends; false when a read fails.
+bool ReadUpTo(HANDLE file, std::size_t want, std::uint64_t sizeHint, std::string& bytes) {
+    // Room for the size the file tells and one byte more, which finds the end.
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(want, sizeHint + 1)));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done == want) break;
+            // The file is longer than it said (it grows, or tells no size):
+            // go on in steps, never past `want`.
+            bytes.resize(std::min(want, std::max<std::size_t>(done * 2, 1u << 16)));
+        }
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunk));
+        DWORD got = 0;
+        if (!::ReadFile(file, bytes.data() + done, ask, &got, nullptr)) return false;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size(), kChunk));
@@ -49,53 +88,138 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> ReadFileBytes(const std::wstring& path) {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return std::nullopt;
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
-    if (static_cast<unsigned long long>(size.QuadPart) > std::string().max_size()) return std::nullopt;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), bytes.data() + done, want, &got, nullptr)) return std::nullopt;
-        if (got == 0) break;  // the file shrank meanwhile
-        done += got;
-    }
-    bytes.resize(done);
-    // A file that grew meanwhile: take the rest too.
-    char more[4096];
-    DWORD got = 0;
-    while (::ReadFile(file.get(), more, sizeof more, &got, nullptr) && got > 0) bytes.append(more, got);
-    return bytes;
+bool SeekTo(HANDLE file, std::uint64_t offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
 }
 
-std::wstring WriteFileAtomically(const std::wstring& path, std::string_view bytes) {
-    const std::wstring folder = FolderOf(path);
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder.c_str(), L"qv", 0, temp)) return SystemMessage(::GetLastError());
-    const std::wstring tempPath = temp;
-
-    auto fail = [&](DWORD error) {
-        ::DeleteFileW(tempPath.c_str());
-        return SystemMessage(error);
-    };
-
+// Writes the new contents into a temporary file; on failure the file is
+// closed, then removed, and the error returned.
+DWORD WriteTemporary(const std::wstring& tempPath, std::string_view bytes) {
+    DWORD error = ERROR_SUCCESS;
     {
         FileHandle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return fail(::GetLastError());
-        if (!WriteAll(file.get(), bytes)) return fail(::GetLastError());
-        if (!::FlushFileBuffers(file.get())) return fail(::GetLastError());
-        if (!file.Close()) return fail(::GetLastError());
+        if (!file || !WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
+            error = ::GetLastError();
+        if (!file.Close() && error == ERROR_SUCCESS) error = ::GetLastError();
     }
-    if (!::MoveFileExW(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(::GetLastError());
+    if (error != ERROR_SUCCESS) ::DeleteFileW(tempPath.c_str());
+    return error;
+}
+
+// Overwrites an existing file with `bytes`. Room for the new contents is
+// taken first, so a full disk stops the write before any byte has changed.
+WriteFailure WriteInPlace(const std::wstring& path, std::string_view bytes) {
+    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {SystemMessage(::GetLastError()), false};
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) return {SystemMessage(::GetLastError()), false};
+    if (bytes.size() > static_cast<std::uint64_t>(size.QuadPart) &&
+        (!SeekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get()))) {
+        const DWORD error = ::GetLastError();
+        // Give back what was taken; the contents are untouched.
+        if (SeekTo(file.get(), static_cast<std::uint64_t>(size.QuadPart)))
+            ::SetEndOfFile(file.get());
+        return {SystemMessage(error), false};
+    }
+    if (!SeekTo(file.get(), 0) || !WriteAll(file.get(), bytes) ||
+        !SeekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get()) ||
+        !::FlushFileBuffers(file.get()))
+        return {SystemMessage(::GetLastError()), true};
+    if (!file.Close()) return {SystemMessage(::GetLastError()), true};
+    return {};
+}
+
+}  // namespace
+
+FileRead ReadWholeFile(const std::wstring& path, std::size_t most) {
+    FileRead read;
+    FileHandle file;
+    read.outcome = OpenPlainFile(path, file, read.fileBytes);
+    if (read.outcome != FileRead::Outcome::Read) return read;
+    if (read.fileBytes > most) {
+        read.outcome = FileRead::Outcome::TooLarge;
+        return read;
+    }
+    // One byte past the bound tells a file that grew beyond it meanwhile.
+    if (!ReadUpTo(file.get(), most + 1, read.fileBytes, read.bytes)) {
+        read.outcome = FileRead::Outcome::Unreadable;
+        read.bytes.clear();
+        return read;
+    }
+    if (read.bytes.size() > most) {
+        read.outcome = FileRead::Outcome::TooLarge;
+        read.fileBytes = std::max<std::uint64_t>(read.fileBytes, read.bytes.size());
+        read.bytes.clear();
+        return read;
+    }
+    read.fileBytes = read.bytes.size();
+    read.whole = true;
+    return read;
+}
+
+FileRead ReadFileStart(const std::wstring& path, std::size_t most) {
+    FileRead read;
+    FileHandle file;
+    read.outcome = OpenPlainFile(path, file, read.fileBytes);
+    if (read.outcome != FileRead::Outcome::Read) return read;
+    if (!ReadUpTo(file.get(), most + 1, read.fileBytes, read.bytes)) {
+        read.outcome = FileRead::Outcome::Unreadable;
+        read.bytes.clear();
+        return read;
+    }
+    read.whole = read.bytes.size() <= most;
+    if (read.whole) {
+        read.fileBytes = read.bytes.size();
+    } else {
+        read.fileBytes = std::max<std::uint64_t>(read.fileBytes, read.bytes.size());
+        read.bytes.resize(most);
+    }
+    return read;
+}
+
+NulBytes FindNulBytes(std::string_view bytes) {
+    NulBytes nul;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = static_cast<const char*>(std::memchr(begin, '\0', bytes.size()));
+    if (!at) return nul;
+    nul.firstOffset = static_cast<std::size_t>(at - begin);
+    nul.firstLine = 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
+    while (at) {
+        ++nul.count;
+        ++at;
+        at = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)));
+    }
+    return nul;
+}
+
+WriteFailure WriteFileSafely(const std::wstring& path, std::string_view bytes) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {SystemMessage(ERROR_ACCESS_DENIED) + L" The file is read-only.", false};
+
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (!::GetTempFileNameW(FolderOf(path).c_str(), L"qv", 0, temp)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED && exists && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return WriteInPlace(path, bytes);
+        return {SystemMessage(error), false};
+    }
+    const std::wstring tempPath = temp;
+    if (const DWORD error = WriteTemporary(tempPath, bytes); error != ERROR_SUCCESS)
+        return {SystemMessage(error), false};
+    if (!::MoveFileExW(tempPath.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(tempPath.c_str());
+        return {SystemMessage(error), false};
+    }
     return {};
 }
 

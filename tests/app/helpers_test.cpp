@@ -71,9 +71,10 @@ std::string AllBytes() {
 }
 
 class TextBox : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
-        box_ = ::CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
+        box_ = ::CreateWindowExW(0, L"EDIT", L"",
+                                 WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
                                  200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(box_, nullptr);
         qv::LiftBoxLimit(box_);
@@ -116,7 +117,8 @@ TEST_F(TextBox, ReplacementsAreUndoable) {
     qv::ReplaceBoxSelection(box_, "\xA6\xA6");
     EXPECT_EQ(qv::GetBoxText(box_), "x\xA6\xA6z");
     DWORD start = 0, end = 0;
-    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 3u);
     EXPECT_EQ(end, 3u);
 }
@@ -127,42 +129,138 @@ TEST_F(TextBox, HoldsMoreThanTheDefaultLimit) {
     EXPECT_EQ(qv::GetBoxText(box_).size(), big.size());
 }
 
-TEST(FileIo, ReadsWholeFilesAndFailsOnMissingOnes) {
+using Outcome = qv::FileRead::Outcome;
+
+TEST(FileIo, ReadsWholePlainFilesOnly) {
     qvtest::ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     qvtest::WriteBytes(path, AllBytes());
-    EXPECT_EQ(qv::ReadFileBytes(path), AllBytes());
+    qv::FileRead read = qv::ReadWholeFile(path);
+    EXPECT_EQ(read.outcome, Outcome::Read);
+    EXPECT_TRUE(read.whole);
+    EXPECT_EQ(read.bytes, AllBytes());
     qvtest::WriteBytes(path, "");
-    EXPECT_EQ(qv::ReadFileBytes(path), std::string());
-    EXPECT_FALSE(qv::ReadFileBytes(folder.File(L"missing.txt")));
-    EXPECT_FALSE(qv::ReadFileBytes(folder.Path()));  // a folder is not a file
+    read = qv::ReadWholeFile(path);
+    EXPECT_EQ(read.outcome, Outcome::Read);
+    EXPECT_EQ(read.bytes, "");
+
+    struct Case {
+        std::wstring path;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {folder.File(L"missing.txt"), Outcome::Unreadable},
+        {folder.Path(), Outcome::Unreadable},        // a folder does not open as a file
+        {L"NUL", Outcome::NotAPlainFile},            // the null device
+        {L"Z:\\dev\\zero", Outcome::NotAPlainFile},  // endless; through Wine's drive Z:
+        {L"Z:\\dev\\urandom", Outcome::NotAPlainFile},
+    };
+    for (const Case& c : cases) {
+        if (c.path.starts_with(L"Z:\\dev") && !qvtest::FileExists(c.path))
+            continue;  // not under Wine
+        const qv::FileRead got = qv::ReadWholeFile(c.path);
+        EXPECT_EQ(got.outcome, c.outcome) << std::string(c.path.begin(), c.path.end());
+        EXPECT_TRUE(got.bytes.empty());
+        EXPECT_EQ(qv::ReadFileStart(c.path, 10).outcome, c.outcome);
+    }
+}
+
+// A file beyond the bound is refused without being read, and a preview
+// takes only its start; the file is made sparse, so it costs no disk.
+TEST(FileIo, ReadsNoMoreThanTheBound) {
+    qvtest::ScratchFolder folder;
+    const std::wstring path = folder.File(L"large.txt");
+    qvtest::WriteBytes(path, "start of a large file");
+    {
+        HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(qv::kMostArtFileBytes) + 1;
+        ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    const qv::FileRead whole = qv::ReadWholeFile(path);
+    EXPECT_EQ(whole.outcome, Outcome::TooLarge);
+    EXPECT_EQ(whole.fileBytes, qv::kMostArtFileBytes + 1);
+    EXPECT_TRUE(whole.bytes.empty());
+
+    const qv::FileRead start = qv::ReadFileStart(path, 5);
+    EXPECT_EQ(start.outcome, Outcome::Read);
+    EXPECT_FALSE(start.whole);
+    EXPECT_EQ(start.bytes, "start");
+    EXPECT_EQ(start.fileBytes, qv::kMostArtFileBytes + 1);
+
+    // Exactly at the bound: whole.
+    qvtest::WriteBytes(path, "12345");
+    const qv::FileRead exact = qv::ReadFileStart(path, 5);
+    EXPECT_TRUE(exact.whole);
+    EXPECT_EQ(exact.bytes, "12345");
+    EXPECT_EQ(qv::ReadWholeFile(path, 4).outcome, Outcome::TooLarge);
+}
+
+TEST(FileIo, FindsNulBytes) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t count, firstOffset, firstLine;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"no nul\r\nat all"sv, 0, 0, 0},
+        {""sv, 0, 0, 0},
+        {"ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end"sv, 4, 2, 1},
+        {"\r\n\r\n\n\0"sv, 1, 5, 4},
+        {"\0"sv, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const qv::NulBytes nul = qv::FindNulBytes(c.bytes);
+        EXPECT_EQ(nul.count, c.count) << c.bytes.size();
+        if (c.count == 0) continue;
+        EXPECT_EQ(nul.firstOffset, c.firstOffset);
+        EXPECT_EQ(nul.firstLine, c.firstLine);
+    }
 }
 
 TEST(FileIo, WritesReplaceTheWholeFile) {
     qvtest::ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     qvtest::WriteBytes(path, std::string(1000, 'o'));
-    EXPECT_EQ(qv::WriteFileAtomically(path, "new"), L"");
+    EXPECT_FALSE(qv::WriteFileSafely(path, "new"));
     EXPECT_EQ(qvtest::ReadBytes(path), "new");
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);  // no temporary left behind
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     qvtest::ScratchFolder folder;
-    const std::wstring why = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
-    EXPECT_FALSE(why.empty());
+    const qv::WriteFailure nowhere =
+        qv::WriteFileSafely(folder.File(L"no such folder\\art.txt"), "abc");
+    EXPECT_TRUE(nowhere);
+    EXPECT_FALSE(nowhere.fileTouched);
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 0);
 
     // A target held open without sharing keeps its content, and the
     // temporary goes away.
     const std::wstring locked = folder.File(L"locked.txt");
     qvtest::WriteBytes(locked, "old art");
-    HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(qv::WriteFileAtomically(locked, "new art").empty());
+    EXPECT_TRUE(qv::WriteFileSafely(locked, "new art"));
     ::CloseHandle(held);
     EXPECT_EQ(qvtest::ReadBytes(locked), "old art");
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);
+
+    // A read-only target is refused as Windows refuses it, and stays
+    // read-only and as it was.
+    const std::wstring readOnly = folder.File(L"read-only.txt");
+    qvtest::WriteBytes(readOnly, "kept art");
+    ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    const qv::WriteFailure refused = qv::WriteFileSafely(readOnly, "new art");
+    EXPECT_TRUE(refused);
+    EXPECT_NE(refused.why.find(L"read-only"), std::wstring::npos);
+    EXPECT_EQ(qvtest::ReadBytes(readOnly), "kept art");
+    EXPECT_TRUE(::GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 2);
 }
 
 }  // namespace

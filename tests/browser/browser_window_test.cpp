@@ -12,6 +12,7 @@
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
 #include "app/browser_window.h"
+#include "app/file_commands.h"
 #include "app/pause.h"
 #include "app/text_box.h"
 #include "tests/browser/fixture_tree.h"
@@ -37,13 +38,16 @@ std::wstring WorkingDirectory() {
     return buffer;
 }
 
-HWND Control(int id) { return GetDlgItem(BrowserWindow(), id); }
+HWND Control(int id) {
+    return GetDlgItem(BrowserWindow(), id);
+}
 
 std::vector<std::wstring> Items(HWND list) {
     std::vector<std::wstring> items;
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                          L'\0');
         text.resize(static_cast<std::size_t>(
             SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
         items.push_back(text);
@@ -52,8 +56,8 @@ std::vector<std::wstring> Items(HWND list) {
 }
 
 int IndexOf(HWND list, const std::wstring& name) {
-    return static_cast<int>(
-        SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())));
+    return static_cast<int>(SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(name.c_str())));
 }
 
 std::wstring Selected(HWND list) {
@@ -104,10 +108,12 @@ void Click(HWND button) {
     DoEvents();
 }
 
-std::string Preview() { return GetBoxText(Control(kBrowserText1)); }
+std::string Preview() {
+    return GetBoxText(Control(kBrowserText1));
+}
 
 class BrowserTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         tree_.AddFile(L"art.txt", AllBytesArt());
         tree_.AddFile(L"empty.txt", "");
@@ -128,7 +134,8 @@ protected:
     }
 
     void Open() {
-        ShowBrowser(GetModuleHandleW(nullptr), [this](std::string_view art) { received_.emplace_back(art); });
+        ShowBrowser(GetModuleHandleW(nullptr),
+                    [this](std::string_view art) { received_.emplace_back(art); });
         DoEvents();
         ASSERT_NE(BrowserWindow(), nullptr);
     }
@@ -157,9 +164,13 @@ TEST_F(BrowserTest, OpensAtWorkingDirectoryAsLaidOut) {
     EXPECT_EQ(origin.y, 119);
     EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
 
-    struct Place { int id, left, top, width, height; };
-    const Place places[] = {{kBrowserText1, 152, 8, 489, 297}, {kBrowserCommand2, 8, 288, 65, 17},
-                            {kBrowserCommand1, 80, 288, 65, 17}, {kBrowserFile1, 8, 136, 137, 145},
+    struct Place {
+        int id, left, top, width, height;
+    };
+    const Place places[] = {{kBrowserText1, 152, 8, 489, 297},
+                            {kBrowserCommand2, 8, 288, 65, 17},
+                            {kBrowserCommand1, 80, 288, 65, 17},
+                            {kBrowserFile1, 8, 136, 137, 145},
                             {kBrowserDir1, 8, 8, 137, 122}};
     HWND previous = nullptr;
     for (const Place& p : places) {
@@ -185,7 +196,8 @@ TEST_F(BrowserTest, OpensAtWorkingDirectoryAsLaidOut) {
     EXPECT_EQ(std::wstring(text), L"exit");
 
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(kBrowserText1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(kBrowserText1), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"Arial");
     EXPECT_EQ(font.lfHeight, -13);
     EXPECT_EQ(font.lfWeight, 400);
@@ -213,10 +225,16 @@ TEST_F(BrowserTest, OpensAtWorkingDirectoryAsLaidOut) {
 TEST_F(BrowserTest, ClickPreviewsFileBytesUnchanged) {
     Open();
     HWND file1 = Control(kBrowserFile1);
-    struct Case { const wchar_t* name; std::string bytes; };
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+    };
     // Each case follows a file with text, so an empty preview is a real change.
-    const Case cases[] = {{L"art.txt", AllBytesArt()}, {L"empty.txt", ""}, {L"lf.txt", kLfOnly},
-                          {L"art.txt", AllBytesArt()}, {L"plain.txt", "plain"}};
+    const Case cases[] = {{L"art.txt", AllBytesArt()},
+                          {L"empty.txt", ""},
+                          {L"lf.txt", kLfOnly},
+                          {L"art.txt", AllBytesArt()},
+                          {L"plain.txt", "plain"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.name)));
         ClickItem(file1, c.name);
@@ -232,8 +250,8 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
     ASSERT_EQ(Preview(), AllBytesArt());
 
     // Held open by another handle that shares nothing.
-    HANDLE lock = CreateFileW(tree_.PathOf(L"plain.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE lock = CreateFileW(tree_.PathOf(L"plain.txt").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     ClickItem(file1, L"plain.txt");
     EXPECT_EQ(Preview(), "");
@@ -245,6 +263,68 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
         SetBoxText(Control(kBrowserText1), "before");
         LoadTextFile(Control(kBrowserText1), tree_.PathOf(name));
         EXPECT_EQ(Preview(), "");
+    }
+}
+
+// The 21-byte file "ab␀cd⏎ef␀␀gh⏎¯¯␀end": four NUL bytes, the first third.
+const std::string kWithNuls("ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end", 21);
+
+// A file that cannot be art is never shown cut: the preview says why, it
+// cannot be edited and "load in shop" stays off; a large file shows its
+// start, says so, and "load in shop" takes it whole.
+TEST_F(BrowserTest, PreviewSaysWhatItCannotShowWhole) {
+    tree_.AddFile(L"zeros.txt", kWithNuls);
+    std::string large;
+    while (large.size() < 3 * kMostPreviewBytes) large += std::string(78, '\xAF') + "\r\n";
+    tree_.AddFile(L"large.txt", large);
+    std::string lateNul = large;
+    lateNul[2 * kMostPreviewBytes] = '\0';
+    tree_.AddFile(L"late-nul.txt", lateNul);
+    Open();
+    HWND file1 = Control(kBrowserFile1), text1 = Control(kBrowserText1),
+         command2 = Control(kBrowserCommand2);
+    auto readOnly = [text1] { return (GetWindowLongW(text1, GWL_STYLE) & ES_READONLY) != 0; };
+
+    ClickItem(file1, L"zeros.txt");
+    EXPECT_EQ(Preview(),
+              "This file is not shown: it holds 4 NUL bytes (the first is byte 3, on line 1), and "
+              "the art "
+              "cannot hold NUL bytes without cutting its text there.");
+    EXPECT_TRUE(readOnly());
+    EXPECT_FALSE(IsWindowEnabled(command2));
+
+    ClickItem(file1, L"plain.txt");  // back to a whole file: editable, loadable
+    EXPECT_EQ(Preview(), "plain");
+    EXPECT_FALSE(readOnly());
+    EXPECT_TRUE(IsWindowEnabled(command2));
+
+    ClickItem(file1, L"large.txt");
+    const std::string preview = Preview();
+    EXPECT_EQ(preview.substr(0, kMostPreviewBytes), large.substr(0, kMostPreviewBytes));
+    EXPECT_EQ(preview.substr(kMostPreviewBytes),
+              "\r\n\r\n[Only the first 256 KB of this file's 768 KB are shown. \"load in shop\" "
+              "takes the "
+              "whole file.]");
+    EXPECT_TRUE(readOnly());
+    Click(command2);
+    ASSERT_EQ(received_.size(), 1u);
+    EXPECT_TRUE(received_[0] == large) << received_[0].size();
+
+    // NUL bytes past the part shown: found when the whole file is taken.
+    ClickItem(file1, L"late-nul.txt");
+    Click(command2);
+    EXPECT_EQ(received_.size(), 1u);
+    EXPECT_NE(Preview().find("was not opened: it holds a NUL byte (byte 524289, on line 6554)"),
+              std::string::npos)
+        << Preview().substr(0, 200);
+    EXPECT_FALSE(IsWindowEnabled(command2));
+
+    // An endless device, through Wine's drive Z:.
+    if (GetFileAttributesW(L"Z:\\dev\\zero") != INVALID_FILE_ATTRIBUTES) {
+        EXPECT_EQ(LoadTextFile(text1, L"Z:\\dev\\zero"), FilePreview::Kind::Notice);
+        EXPECT_EQ(
+            Preview(),
+            "This file is not shown: it is not a plain file but a device, a pipe or a folder.");
     }
 }
 
@@ -288,7 +368,8 @@ TEST_F(BrowserTest, OpeningFoldersMovesBothLists) {
     // Up the list with the keyboard and Enter: back to the parent folder.
     PressKey(dir1, VK_UP);
     EXPECT_EQ(SendMessageW(dir1, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(rootIndex));
-    EXPECT_EQ(Items(file1), (std::vector<std::wstring>{L"inside.txt"}));  // moving alone opens nothing
+    EXPECT_EQ(Items(file1),
+              (std::vector<std::wstring>{L"inside.txt"}));  // moving alone opens nothing
     PressKey(dir1, VK_RETURN);
     EXPECT_EQ(Items(file1),
               (std::vector<std::wstring>{L"art.txt", L"empty.txt", L"lf.txt", L"plain.txt"}));
@@ -305,7 +386,8 @@ TEST_F(BrowserTest, OpeningFoldersMovesBothLists) {
 }
 
 TEST_F(BrowserTest, PreviewAtDriveRoot) {
-    const std::wstring name = L"qv-browser-root-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring name =
+        L"qv-browser-root-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     const std::wstring path = L"C:\\" + name;
     testing::WriteBytes(path, "at the root\r\n\xB7");
     ASSERT_EQ(testing::ReadBytes(path), "at the root\r\n\xB7");
@@ -405,7 +487,8 @@ TEST_F(BrowserTest, TabWalksTheControlsInOrder) {
         }
     };
     ASSERT_EQ(GetFocus(), Control(kBrowserText1));
-    for (int id : {kBrowserCommand2, kBrowserCommand1, kBrowserFile1, kBrowserDir1, kBrowserText1}) {
+    for (int id :
+         {kBrowserCommand2, kBrowserCommand1, kBrowserFile1, kBrowserDir1, kBrowserText1}) {
         tab(false);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
     }
