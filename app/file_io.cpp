@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "app/win_handles.h"
 
@@ -94,38 +95,51 @@ bool SeekTo(HANDLE file, std::uint64_t offset) {
     return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
 }
 
-// Writes the new contents into a temporary file; on failure the file is
-// closed, then removed, and the error returned.
-DWORD WriteTemporary(const std::wstring& tempPath, std::string_view bytes) {
-    DWORD error = ERROR_SUCCESS;
-    {
-        FileHandle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file || !WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
-            error = ::GetLastError();
-        if (!file.Close() && error == ERROR_SUCCESS) error = ::GetLastError();
+// Makes a new file of a free name in `folder` and writes the new contents
+// into it. On failure nothing is left behind and the error is returned.
+DWORD WriteTemporary(const std::wstring& folder, std::string_view bytes, std::wstring& tempPath) {
+    FileHandle file;
+    DWORD error = ERROR_FILE_EXISTS;
+    const DWORD seed = ::GetCurrentProcessId() * 7919u + ::GetTickCount();
+    for (DWORD attempt = 0; attempt < 64 && error == ERROR_FILE_EXISTS; ++attempt) {
+        wchar_t name[16];
+        std::swprintf(name, 16, L"qv%04x.tmp",
+                      static_cast<unsigned>((seed + attempt * 4099u) & 0xFFFFu));
+        tempPath = folder;
+        if (!tempPath.empty() && tempPath.back() != L'\\' && tempPath.back() != L'/' &&
+            tempPath.back() != L':')
+            tempPath += L'\\';
+        tempPath += name;
+        file = FileHandle(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        error = file ? ERROR_SUCCESS : ::GetLastError();
     }
+    if (error != ERROR_SUCCESS) return error;  // nothing was made
+    if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) error = ::GetLastError();
+    // Closed before it is removed: an open file without sharing cannot be.
+    if (!file.Close() && error == ERROR_SUCCESS) error = ::GetLastError();
     if (error != ERROR_SUCCESS) ::DeleteFileW(tempPath.c_str());
     return error;
 }
 
-// Overwrites an existing file with `bytes`. Room for the new contents is
-// taken first, so a full disk stops the write before any byte has changed.
+// Overwrites an existing file with `bytes`. What lies beyond the old end is
+// written first, so a full disk stops the write before any old byte has
+// changed; the file is then cut back to its old length.
 WriteFailure WriteInPlace(const std::wstring& path, std::string_view bytes) {
     FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {SystemMessage(::GetLastError()), false};
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size)) return {SystemMessage(::GetLastError()), false};
-    if (bytes.size() > static_cast<std::uint64_t>(size.QuadPart) &&
-        (!SeekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get()))) {
+    const std::size_t old =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size.QuadPart, bytes.size()));
+    if (bytes.size() > old &&
+        (!SeekTo(file.get(), old) || !WriteAll(file.get(), bytes.substr(old)))) {
         const DWORD error = ::GetLastError();
-        // Give back what was taken; the contents are untouched.
-        if (SeekTo(file.get(), static_cast<std::uint64_t>(size.QuadPart)))
-            ::SetEndOfFile(file.get());
+        if (SeekTo(file.get(), old)) ::SetEndOfFile(file.get());
         return {SystemMessage(error), false};
     }
-    if (!SeekTo(file.get(), 0) || !WriteAll(file.get(), bytes) ||
+    if (!SeekTo(file.get(), 0) || !WriteAll(file.get(), bytes.substr(0, old)) ||
         !SeekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get()) ||
         !::FlushFileBuffers(file.get()))
         return {SystemMessage(::GetLastError()), true};
@@ -204,16 +218,15 @@ WriteFailure WriteFileSafely(const std::wstring& path, std::string_view bytes) {
         !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return {SystemMessage(ERROR_ACCESS_DENIED) + L" The file is read-only.", false};
 
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(FolderOf(path).c_str(), L"qv", 0, temp)) {
-        const DWORD error = ::GetLastError();
+    std::wstring tempPath;
+    if (const DWORD error = WriteTemporary(FolderOf(path), bytes, tempPath);
+        error != ERROR_SUCCESS) {
+        // A folder that lets no new file be made, over a file that may be
+        // written: write that file itself.
         if (error == ERROR_ACCESS_DENIED && exists && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             return WriteInPlace(path, bytes);
         return {SystemMessage(error), false};
     }
-    const std::wstring tempPath = temp;
-    if (const DWORD error = WriteTemporary(tempPath, bytes); error != ERROR_SUCCESS)
-        return {SystemMessage(error), false};
     if (!::MoveFileExW(tempPath.c_str(), path.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = ::GetLastError();

@@ -56,8 +56,9 @@ struct WriteFailure {
 // replaces the target, so a failure leaves the target as it was and removes
 // the temporary file. A read-only target is refused, as Windows refuses it.
 // When the folder lets no new file be made but the target may be written,
-// the target is written in place instead, after room for the new contents
-// has been taken; a failure there is reported with `fileTouched` set.
+// the target is written in place instead, its growth first, so that a full
+// disk stops the write before an old byte has changed; a failure after that
+// is reported with `fileTouched` set.
 [[nodiscard]] WriteFailure WriteFileSafely(const std::wstring& path, std::string_view bytes);
 
 }  // namespace qv
