@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/file_io.h"
-#include "app/text_box.h"
+#include "winui/text_box.h"
 
 namespace qv {
 namespace {
@@ -91,47 +91,43 @@ void NewArt(HWND text1) {
 
 ArtFromFile ReadArtFile(const std::wstring& path) {
     const std::wstring notOpened = L"The file " + path + L" was not opened: ";
-    FileRead read = ReadWholeFile(path);
-    switch (read.outcome) {
-        case FileRead::Outcome::Unreadable:
-            return {};
-        case FileRead::Outcome::NotAPlainFile:
-            return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L"."};
-        case FileRead::Outcome::TooLarge:
-            return {std::nullopt, notOpened + L"it is " + Widen(SizeText(read.fileBytes)) +
-                                      L", more than the " + Widen(SizeText(kMostArtFileBytes)) +
-                                      L" an art file may have."};
-        case FileRead::Outcome::Read:
-            break;
+    FileResult<std::string> read = ReadFileBytes(path);
+    if (!read) {
+        switch (read.Error().code) {
+            case ERROR_BAD_FILE_TYPE:
+                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L"."};
+            case ERROR_FILE_TOO_LARGE:
+                return {std::nullopt, notOpened + L"it is larger than the " +
+                                          Widen(SizeText(kMostArtFileBytes)) +
+                                          L" an art file may have."};
+            default:
+                return {};  // unreadable: nothing to say
+        }
     }
-    if (FindNulBytes(read.bytes).count > 0)
-        return {std::nullopt, notOpened + Widen(NulBytesPhrase(read.bytes)) + L", and " +
-                                  Widen(kNoNulInArt) + L"."};
-    return {std::move(read.bytes), {}};
+    if (FindNulBytes(*read).count > 0)
+        return {std::nullopt,
+                notOpened + Widen(NulBytesPhrase(*read)) + L", and " + Widen(kNoNulInArt) + L"."};
+    return {std::move(*read), {}};
 }
 
 FilePreview PreviewFile(const std::wstring& path) {
-    FileRead read = ReadFileStart(path, kMostPreviewBytes);
-    switch (read.outcome) {
-        case FileRead::Outcome::Read:
-            break;
-        case FileRead::Outcome::NotAPlainFile:
+    FileResult<FileStart> read = ReadFileStart(path, kMostPreviewBytes);
+    if (!read) {
+        if (read.Error().code == ERROR_BAD_FILE_TYPE)
             return {FilePreview::Kind::Notice,
                     "This file is not shown: " + std::string(kNotAPlainFile) + "."};
-        case FileRead::Outcome::Unreadable:
-        case FileRead::Outcome::TooLarge:
-            return {};  // an empty preview
+        return {};  // unreadable: an empty preview
     }
-    if (FindNulBytes(read.bytes).count > 0)
+    if (FindNulBytes(read->bytes).count > 0)
         return {FilePreview::Kind::Notice,
                 "This file is not shown: " +
-                    (read.whole ? std::string()
-                                : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
-                    NulBytesPhrase(read.bytes) + ", and " + std::string(kNoNulInArt) + "."};
-    if (read.whole) return {FilePreview::Kind::Whole, std::move(read.bytes)};
-    std::string text = std::move(read.bytes);
+                    (read->whole ? std::string()
+                                 : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+                    NulBytesPhrase(read->bytes) + ", and " + std::string(kNoNulInArt) + "."};
+    if (read->whole) return {FilePreview::Kind::Whole, std::move(read->bytes)};
+    std::string text = std::move(read->bytes);
     text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
-            SizeText(read.fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
+            SizeText(read->fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
     return {FilePreview::Kind::Part, std::move(text)};
 }
 
@@ -152,14 +148,21 @@ void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     if (!path) return;
     std::string bytes = GetBoxText(text1);
     bytes += "\r\n";
-    const WriteFailure failure = WriteFileSafely(*path, bytes);
-    if (!failure) return;
+    const FileResult<Written> written = WriteFileSafely(*path, bytes);
+    if (written) return;
+    const FileError& error = written.Error();
     dialogs.report(
         owner,
-        failure.fileTouched
-            ? L"The art was not saved whole; the file " + *path +
-                  L" was written in place and may now hold only part of it.\n\n" + failure.why
-            : L"The art was not saved; the file " + *path + L" was not written.\n\n" + failure.why);
+        (error.targetChanged ? L"The art was not saved whole; the file " + *path +
+                                   L" was written in place and may now hold only part of it."
+                             : L"The art was not saved; the file " + *path + L" was not written.") +
+            L"\n\n" + error.Sentence());
+}
+
+FilePreview::Kind PreviewArtFile(HWND box, const std::wstring& path) {
+    const FilePreview preview = PreviewFile(path);
+    SetBoxText(box, preview.text);
+    return preview.kind;
 }
 
 }  // namespace qv

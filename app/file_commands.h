@@ -1,5 +1,13 @@
-// The File menu's New, Open... and Save: the art of the editor's text box
-// read from and written to plain files, byte for byte.
+// The file commands: the File menu's New, Open... and Save, and the
+// browser's preview. Each reads or writes the art of a text box as plain
+// files, byte for byte.
+//
+// Who hears of a failure: Save tells the user (the art would otherwise seem
+// safe when it is not). Open and the preview stay quiet about a file that
+// cannot be read: it leaves the art as it was (Open) or shows an empty
+// preview, and the user simply picks another file. A file that can be read
+// but cannot be art (NUL bytes, too large, a device) is never shown cut:
+// Open says why, and the preview shows why in place of the text.
 #pragma once
 
 #include <windows.h>
@@ -62,5 +70,9 @@ void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 // whole; on failure the file is left as it was (or, written in place, said
 // to be incomplete) and the user is told why.
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
+
+// The browser's preview: sets the whole text of `box` to PreviewFile(path)
+// and returns what it shows.
+FilePreview::Kind PreviewArtFile(HWND box, const std::wstring& path);
 
 }  // namespace qv

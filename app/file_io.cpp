@@ -6,26 +6,16 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/win_handles.h"
+#include "winui/handles.h"
 
 namespace qv {
 namespace {
 
 constexpr DWORD kChunk = 1u << 24;  // 16 MiB per ReadFile/WriteFile call
 
-// The system's sentence for an error code, without its trailing line end.
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text;
-    if (n > 0 && buffer) text.assign(buffer, n);
-    if (buffer) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    if (text.empty()) text = L"Windows error " + std::to_wstring(error) + L".";
-    return text;
+// The error of the last failed call.
+FileError LastError() {
+    return FileError{::GetLastError()};
 }
 
 // The folder part of `path` ("." when it names no folder).
@@ -43,18 +33,18 @@ std::wstring FolderOf(const std::wstring& path) {
 
 // Opens a plain file for reading and tells its size. Devices and pipes are
 // refused before anything is read from them.
-FileRead::Outcome OpenPlainFile(const std::wstring& path, FileHandle& file, std::uint64_t& size) {
+DWORD OpenPlainFile(const std::wstring& path, FileHandle& file, std::uint64_t& size) {
     file = FileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return FileRead::Outcome::Unreadable;
+    if (!file) return ::GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return FileRead::Outcome::NotAPlainFile;
+        return ERROR_BAD_FILE_TYPE;
     size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    return FileRead::Outcome::Read;
+    return ERROR_SUCCESS;
 }
 
 // Reads until `want` bytes are in or the file ends; false when a read fails.
@@ -117,7 +107,7 @@ DWORD WriteTemporary(const std::wstring& folder, std::string_view bytes, std::ws
     if (error != ERROR_SUCCESS) return error;  // nothing was made
     if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) error = ::GetLastError();
     // Closed before it is removed: an open file without sharing cannot be.
-    if (!file.Close() && error == ERROR_SUCCESS) error = ::GetLastError();
+    if (!file.close() && error == ERROR_SUCCESS) error = ::GetLastError();
     if (error != ERROR_SUCCESS) ::DeleteFileW(tempPath.c_str());
     return error;
 }
@@ -125,74 +115,71 @@ DWORD WriteTemporary(const std::wstring& folder, std::string_view bytes, std::ws
 // Overwrites an existing file with `bytes`. What lies beyond the old end is
 // written first, so a full disk stops the write before any old byte has
 // changed; the file is then cut back to its old length.
-WriteFailure WriteInPlace(const std::wstring& path, std::string_view bytes) {
+FileResult<Written> WriteInPlace(const std::wstring& path, std::string_view bytes) {
     FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {SystemMessage(::GetLastError()), false};
+    if (!file) return LastError();
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) return {SystemMessage(::GetLastError()), false};
+    if (!::GetFileSizeEx(file.get(), &size)) return LastError();
     const std::size_t old =
         static_cast<std::size_t>(std::min<std::uint64_t>(size.QuadPart, bytes.size()));
     if (bytes.size() > old &&
         (!SeekTo(file.get(), old) || !WriteAll(file.get(), bytes.substr(old)))) {
-        const DWORD error = ::GetLastError();
+        const FileError error = LastError();
         if (SeekTo(file.get(), old)) ::SetEndOfFile(file.get());
-        return {SystemMessage(error), false};
+        return error;
     }
     if (!SeekTo(file.get(), 0) || !WriteAll(file.get(), bytes.substr(0, old)) ||
         !SeekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get()) ||
-        !::FlushFileBuffers(file.get()))
-        return {SystemMessage(::GetLastError()), true};
-    if (!file.Close()) return {SystemMessage(::GetLastError()), true};
-    return {};
+        !::FlushFileBuffers(file.get()) || !file.close())
+        return FileError{::GetLastError(), true};
+    return Written{};
 }
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::wstring& path, std::size_t most) {
-    FileRead read;
-    FileHandle file;
-    read.outcome = OpenPlainFile(path, file, read.fileBytes);
-    if (read.outcome != FileRead::Outcome::Read) return read;
-    if (read.fileBytes > most) {
-        read.outcome = FileRead::Outcome::TooLarge;
-        return read;
-    }
-    // One byte past the bound tells a file that grew beyond it meanwhile.
-    if (!ReadUpTo(file.get(), most + 1, read.fileBytes, read.bytes)) {
-        read.outcome = FileRead::Outcome::Unreadable;
-        read.bytes.clear();
-        return read;
-    }
-    if (read.bytes.size() > most) {
-        read.outcome = FileRead::Outcome::TooLarge;
-        read.fileBytes = std::max<std::uint64_t>(read.fileBytes, read.bytes.size());
-        read.bytes.clear();
-        return read;
-    }
-    read.fileBytes = read.bytes.size();
-    read.whole = true;
-    return read;
+std::wstring FileError::Sentence() const {
+    wchar_t* buffer = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text;
+    if (n > 0 && buffer) text.assign(buffer, n);
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    if (text.empty() && code == ERROR_FILE_READ_ONLY) text = L"The file is read-only.";
+    if (text.empty()) text = L"Windows error " + std::to_wstring(code) + L".";
+    return text;
 }
 
-FileRead ReadFileStart(const std::wstring& path, std::size_t most) {
-    FileRead read;
+FileResult<std::string> ReadFileBytes(const std::wstring& path, std::size_t most) {
     FileHandle file;
-    read.outcome = OpenPlainFile(path, file, read.fileBytes);
-    if (read.outcome != FileRead::Outcome::Read) return read;
-    if (!ReadUpTo(file.get(), most + 1, read.fileBytes, read.bytes)) {
-        read.outcome = FileRead::Outcome::Unreadable;
-        read.bytes.clear();
-        return read;
-    }
-    read.whole = read.bytes.size() <= most;
-    if (read.whole) {
-        read.fileBytes = read.bytes.size();
+    std::uint64_t size = 0;
+    if (const DWORD error = OpenPlainFile(path, file, size); error != ERROR_SUCCESS)
+        return FileError{error};
+    if (size > most) return FileError{ERROR_FILE_TOO_LARGE};
+    // One byte past the bound tells a file that grew beyond it meanwhile.
+    std::string bytes;
+    if (!ReadUpTo(file.get(), most + 1, size, bytes)) return LastError();
+    if (bytes.size() > most) return FileError{ERROR_FILE_TOO_LARGE};
+    return bytes;
+}
+
+FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most) {
+    FileHandle file;
+    FileStart start;
+    if (const DWORD error = OpenPlainFile(path, file, start.fileBytes); error != ERROR_SUCCESS)
+        return FileError{error};
+    if (!ReadUpTo(file.get(), most + 1, start.fileBytes, start.bytes)) return LastError();
+    start.whole = start.bytes.size() <= most;
+    if (start.whole) {
+        start.fileBytes = start.bytes.size();
     } else {
-        read.fileBytes = std::max<std::uint64_t>(read.fileBytes, read.bytes.size());
-        read.bytes.resize(most);
+        start.fileBytes = std::max<std::uint64_t>(start.fileBytes, start.bytes.size());
+        start.bytes.resize(most);
     }
-    return read;
+    return start;
 }
 
 NulBytes FindNulBytes(std::string_view bytes) {
@@ -211,29 +198,28 @@ NulBytes FindNulBytes(std::string_view bytes) {
     return nul;
 }
 
-WriteFailure WriteFileSafely(const std::wstring& path, std::string_view bytes) {
+FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return {SystemMessage(ERROR_ACCESS_DENIED) + L" The file is read-only.", false};
+    const bool existingFile =
+        attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (existingFile && (attributes & FILE_ATTRIBUTE_READONLY))
+        return FileError{ERROR_FILE_READ_ONLY};
 
     std::wstring tempPath;
     if (const DWORD error = WriteTemporary(FolderOf(path), bytes, tempPath);
         error != ERROR_SUCCESS) {
         // A folder that lets no new file be made, over a file that may be
         // written: write that file itself.
-        if (error == ERROR_ACCESS_DENIED && exists && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return WriteInPlace(path, bytes);
-        return {SystemMessage(error), false};
+        if (error == ERROR_ACCESS_DENIED && existingFile) return WriteInPlace(path, bytes);
+        return FileError{error};
     }
     if (!::MoveFileExW(tempPath.c_str(), path.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
+        const FileError error = LastError();
         ::DeleteFileW(tempPath.c_str());
-        return {SystemMessage(error), false};
+        return error;
     }
-    return {};
+    return Written{};
 }
 
 }  // namespace qv

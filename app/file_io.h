@@ -1,41 +1,76 @@
 // Reads and writes of art files. Paths are wide (any file name); contents are
-// bytes, unchanged. Only plain files are read, never more than a known bound,
-// so a device, a pipe or a file that keeps growing cannot hold the program.
+// bytes, unchanged. Every failure is a FileError. Only plain files are read,
+// never more than a known bound, so a device, a pipe or a file that keeps
+// growing cannot hold the program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace qv {
+
+// Why a file could not be read or written: the system's error code.
+// Reads give ERROR_FILE_TOO_LARGE for a file beyond their bound and
+// ERROR_BAD_FILE_TYPE for one that is not a plain file (a device, a pipe).
+struct FileError {
+    unsigned long code = 0;
+    // A write in place failed after it had begun: the target may now hold
+    // part of the new contents.
+    bool targetChanged = false;
+
+    // The system's sentence for the code, without a trailing line end.
+    std::wstring Sentence() const;
+};
+
+// What a file operation gives back: its value, or the FileError that
+// stopped it.
+template <typename T>
+class [[nodiscard]] FileResult {
+   public:
+    FileResult(T value) : outcome_(std::move(value)) {}
+    FileResult(FileError error) : outcome_(error) {}
+
+    explicit operator bool() const { return std::holds_alternative<T>(outcome_); }
+    const T& operator*() const { return std::get<T>(outcome_); }
+    T& operator*() { return std::get<T>(outcome_); }
+    const T* operator->() const { return &std::get<T>(outcome_); }
+    const FileError& Error() const { return std::get<FileError>(outcome_); }
+
+    friend bool operator==(const FileResult& result, const T& value) {
+        return result && *result == value;
+    }
+
+   private:
+    std::variant<T, FileError> outcome_;
+};
+
+// What a finished write gives back.
+struct Written {
+    bool operator==(const Written&) const = default;
+};
 
 // The most bytes an art file may have. Art is a few kilobytes; a file beyond
 // this is no art, and would hold the editor's text box for minutes.
 inline constexpr std::size_t kMostArtFileBytes = std::size_t{64} << 20;
 
-// What a read found.
-struct FileRead {
-    enum class Outcome {
-        Read,           // `bytes` holds the file, or its start (see `whole`)
-        Unreadable,     // no such file, no access, or a read failed
-        NotAPlainFile,  // a device, a pipe or a folder
-        TooLarge,       // more than the bound given; nothing was read
-    };
-    Outcome outcome = Outcome::Unreadable;
+// The file's bytes, when it is a plain file of at most `most` bytes. A file
+// that turns out longer while it is read is refused as well.
+[[nodiscard]] FileResult<std::string> ReadFileBytes(const std::wstring& path,
+                                                    std::size_t most = kMostArtFileBytes);
+
+// The start of a file, and how much there is of it.
+struct FileStart {
     std::string bytes;
     std::uint64_t fileBytes = 0;  // the file's size, as far as it is known
     bool whole = false;           // `bytes` is the whole file
 };
 
-// The whole file, when it is a plain file of at most `most` bytes. A file
-// that turns out longer while it is read is refused as TooLarge as well.
-[[nodiscard]] FileRead ReadWholeFile(const std::wstring& path,
-                                     std::size_t most = kMostArtFileBytes);
-
-// At most the first `most` bytes of a plain file; `whole` says whether that
-// was all of it.
-[[nodiscard]] FileRead ReadFileStart(const std::wstring& path, std::size_t most);
+// At most the first `most` bytes of a plain file.
+[[nodiscard]] FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most);
 
 // Where NUL bytes sit in a text; the editor's text box cannot hold them.
 struct NulBytes {
@@ -45,20 +80,13 @@ struct NulBytes {
 };
 NulBytes FindNulBytes(std::string_view bytes);
 
-// Why a write failed, in words for the user; empty `why` when it did not.
-struct WriteFailure {
-    std::wstring why;
-    bool fileTouched = false;  // the target itself may now hold part of the new contents
-    explicit operator bool() const { return !why.empty(); }
-};
-
 // Writes `bytes` to `path` through a temporary file beside it that then
 // replaces the target, so a failure leaves the target as it was and removes
 // the temporary file. A read-only target is refused, as Windows refuses it.
 // When the folder lets no new file be made but the target may be written,
 // the target is written in place instead, its growth first, so that a full
 // disk stops the write before an old byte has changed; a failure after that
-// is reported with `fileTouched` set.
-[[nodiscard]] WriteFailure WriteFileSafely(const std::wstring& path, std::string_view bytes);
+// is reported with `targetChanged` set.
+[[nodiscard]] FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes);
 
 }  // namespace qv

@@ -41,13 +41,13 @@ TEST(SaveOnAFullDisk, FailsWithoutATraceAndTheNextSaveWorks) {
     qvtest::WriteBytes(path, "old art\r\n");
     const int files = qvtest::CountFiles(folder);
 
-    const qv::WriteFailure full = qv::WriteFileSafely(path, MoreThanFits(folder));
-    EXPECT_TRUE(full);
-    EXPECT_FALSE(full.fileTouched);
+    const auto full = qv::WriteFileSafely(path, MoreThanFits(folder));
+    ASSERT_FALSE(full);
+    EXPECT_FALSE(full.Error().targetChanged);
     EXPECT_EQ(qvtest::ReadBytes(path), "old art\r\n");
     EXPECT_EQ(qvtest::CountFiles(folder), files) << "the temporary file was left behind";
 
-    EXPECT_FALSE(qv::WriteFileSafely(path, "new art\r\n")) << "the disk stayed full";
+    EXPECT_TRUE(qv::WriteFileSafely(path, "new art\r\n")) << "the disk stayed full";
     EXPECT_EQ(qvtest::ReadBytes(path), "new art\r\n");
     EXPECT_EQ(qvtest::CountFiles(folder), files);
 }
@@ -71,24 +71,23 @@ TEST(SaveIntoAFolderWithoutCreateRights, WritesTheFileInPlace) {
     // Shorter, then longer than what the file held.
     const std::string longer(100000, '\xAF');
     for (const std::string& art : {std::string("new\r\n"), longer}) {
-        const qv::WriteFailure failure = qv::WriteFileSafely(path, art);
-        EXPECT_FALSE(failure) << std::string(failure.why.begin(), failure.why.end());
+        const auto written = qv::WriteFileSafely(path, art);
+        EXPECT_TRUE(written) << (written ? "" : std::to_string(written.Error().code));
         EXPECT_TRUE(qvtest::ReadBytes(path) == art) << art.size();
     }
 
     // A read-only file there is refused like anywhere else.
     const std::string kept = qvtest::ReadBytes(readOnly);
-    EXPECT_TRUE(qv::WriteFileSafely(readOnly, "new art"));
+    EXPECT_FALSE(qv::WriteFileSafely(readOnly, "new art"));
     EXPECT_EQ(qvtest::ReadBytes(readOnly), kept);
 
     // Contents that do not fit are refused before any byte is changed.
     ULARGE_INTEGER free{};
     if (::GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr) &&
         free.QuadPart < (16u << 20)) {
-        const qv::WriteFailure full =
-            qv::WriteFileSafely(path, MoreThanFits(folder, longer.size()));
-        EXPECT_TRUE(full);
-        EXPECT_FALSE(full.fileTouched);
+        const auto full = qv::WriteFileSafely(path, MoreThanFits(folder, longer.size()));
+        ASSERT_FALSE(full);
+        EXPECT_FALSE(full.Error().targetChanged);
         EXPECT_TRUE(qvtest::ReadBytes(path) == longer);
     }
     EXPECT_EQ(qvtest::CountFiles(folder), 2);

@@ -6,8 +6,8 @@
 
 #include "app/file_io.h"
 #include "app/status_counts.h"
-#include "app/text_box.h"
-#include "app/window_helpers.h"
+#include "winui/text_box.h"
+#include "winui/window_moves.h"
 #include "test_files.h"
 
 namespace {
@@ -71,10 +71,9 @@ std::string AllBytes() {
 }
 
 class TextBox : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
-        box_ = ::CreateWindowExW(0, L"EDIT", L"",
-                                 WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
+        box_ = ::CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
                                  200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(box_, nullptr);
         qv::LiftBoxLimit(box_);
@@ -117,8 +116,7 @@ TEST_F(TextBox, ReplacementsAreUndoable) {
     qv::ReplaceBoxSelection(box_, "\xA6\xA6");
     EXPECT_EQ(qv::GetBoxText(box_), "x\xA6\xA6z");
     DWORD start = 0, end = 0;
-    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 3u);
     EXPECT_EQ(end, 3u);
 }
@@ -129,39 +127,35 @@ TEST_F(TextBox, HoldsMoreThanTheDefaultLimit) {
     EXPECT_EQ(qv::GetBoxText(box_).size(), big.size());
 }
 
-using Outcome = qv::FileRead::Outcome;
-
 TEST(FileIo, ReadsWholePlainFilesOnly) {
     qvtest::ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     qvtest::WriteBytes(path, AllBytes());
-    qv::FileRead read = qv::ReadWholeFile(path);
-    EXPECT_EQ(read.outcome, Outcome::Read);
-    EXPECT_TRUE(read.whole);
-    EXPECT_EQ(read.bytes, AllBytes());
+    EXPECT_EQ(qv::ReadFileBytes(path), AllBytes());
     qvtest::WriteBytes(path, "");
-    read = qv::ReadWholeFile(path);
-    EXPECT_EQ(read.outcome, Outcome::Read);
-    EXPECT_EQ(read.bytes, "");
+    EXPECT_EQ(qv::ReadFileBytes(path), std::string());
 
     struct Case {
         std::wstring path;
-        Outcome outcome;
+        unsigned long error;  // 0: any
     };
     const Case cases[] = {
-        {folder.File(L"missing.txt"), Outcome::Unreadable},
-        {folder.Path(), Outcome::Unreadable},        // a folder does not open as a file
-        {L"NUL", Outcome::NotAPlainFile},            // the null device
-        {L"Z:\\dev\\zero", Outcome::NotAPlainFile},  // endless; through Wine's drive Z:
-        {L"Z:\\dev\\urandom", Outcome::NotAPlainFile},
+        {folder.File(L"missing.txt"), 0},
+        {folder.Path(), 0},                               // a folder does not open as a file
+        {L"NUL", ERROR_BAD_FILE_TYPE},                    // the null device
+        {L"Z:\\dev\\zero", ERROR_BAD_FILE_TYPE},          // endless; through Wine's drive Z:
+        {L"Z:\\dev\\urandom", ERROR_BAD_FILE_TYPE},
     };
     for (const Case& c : cases) {
-        if (c.path.starts_with(L"Z:\\dev") && !qvtest::FileExists(c.path))
-            continue;  // not under Wine
-        const qv::FileRead got = qv::ReadWholeFile(c.path);
-        EXPECT_EQ(got.outcome, c.outcome) << std::string(c.path.begin(), c.path.end());
-        EXPECT_TRUE(got.bytes.empty());
-        EXPECT_EQ(qv::ReadFileStart(c.path, 10).outcome, c.outcome);
+        if (c.path.starts_with(L"Z:\\dev") && !qvtest::FileExists(c.path)) continue;  // not under Wine
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        const auto whole = qv::ReadFileBytes(c.path);
+        const auto start = qv::ReadFileStart(c.path, 10);
+        ASSERT_FALSE(whole);
+        ASSERT_FALSE(start);
+        if (c.error == 0) continue;
+        EXPECT_EQ(whole.Error().code, c.error);
+        EXPECT_EQ(start.Error().code, c.error);
     }
 }
 
@@ -172,31 +166,31 @@ TEST(FileIo, ReadsNoMoreThanTheBound) {
     const std::wstring path = folder.File(L"large.txt");
     qvtest::WriteBytes(path, "start of a large file");
     {
-        HANDLE file =
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         LARGE_INTEGER end{};
         end.QuadPart = static_cast<LONGLONG>(qv::kMostArtFileBytes) + 1;
         ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
         ::CloseHandle(file);
     }
-    const qv::FileRead whole = qv::ReadWholeFile(path);
-    EXPECT_EQ(whole.outcome, Outcome::TooLarge);
-    EXPECT_EQ(whole.fileBytes, qv::kMostArtFileBytes + 1);
-    EXPECT_TRUE(whole.bytes.empty());
+    const auto whole = qv::ReadFileBytes(path);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.Error().code, static_cast<unsigned long>(ERROR_FILE_TOO_LARGE));
 
-    const qv::FileRead start = qv::ReadFileStart(path, 5);
-    EXPECT_EQ(start.outcome, Outcome::Read);
-    EXPECT_FALSE(start.whole);
-    EXPECT_EQ(start.bytes, "start");
-    EXPECT_EQ(start.fileBytes, qv::kMostArtFileBytes + 1);
+    const auto start = qv::ReadFileStart(path, 5);
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->whole);
+    EXPECT_EQ(start->bytes, "start");
+    EXPECT_EQ(start->fileBytes, qv::kMostArtFileBytes + 1);
 
     // Exactly at the bound: whole.
     qvtest::WriteBytes(path, "12345");
-    const qv::FileRead exact = qv::ReadFileStart(path, 5);
-    EXPECT_TRUE(exact.whole);
-    EXPECT_EQ(exact.bytes, "12345");
-    EXPECT_EQ(qv::ReadWholeFile(path, 4).outcome, Outcome::TooLarge);
+    const auto exact = qv::ReadFileStart(path, 5);
+    ASSERT_TRUE(exact);
+    EXPECT_TRUE(exact->whole);
+    EXPECT_EQ(exact->bytes, "12345");
+    EXPECT_EQ(qv::ReadFileBytes(path, 5), std::string("12345"));
+    EXPECT_FALSE(qv::ReadFileBytes(path, 4));
 }
 
 TEST(FileIo, FindsNulBytes) {
@@ -225,27 +219,28 @@ TEST(FileIo, WritesReplaceTheWholeFile) {
     qvtest::ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     qvtest::WriteBytes(path, std::string(1000, 'o'));
-    EXPECT_FALSE(qv::WriteFileSafely(path, "new"));
+    EXPECT_TRUE(qv::WriteFileSafely(path, "new"));
     EXPECT_EQ(qvtest::ReadBytes(path), "new");
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);  // no temporary left behind
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     qvtest::ScratchFolder folder;
-    const qv::WriteFailure nowhere =
-        qv::WriteFileSafely(folder.File(L"no such folder\\art.txt"), "abc");
-    EXPECT_TRUE(nowhere);
-    EXPECT_FALSE(nowhere.fileTouched);
+    const auto written = qv::WriteFileSafely(folder.File(L"no such folder\\art.txt"), "abc");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.Error().Sentence().empty());
+    EXPECT_FALSE(written.Error().targetChanged);
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 0);
 
     // A target held open without sharing keeps its content, and the
     // temporary goes away.
     const std::wstring locked = folder.File(L"locked.txt");
     qvtest::WriteBytes(locked, "old art");
-    HANDLE held =
-        ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(qv::WriteFileSafely(locked, "new art"));
+    const auto overLocked = qv::WriteFileSafely(locked, "new art");
+    ASSERT_FALSE(overLocked);
+    EXPECT_FALSE(overLocked.Error().Sentence().empty());
     ::CloseHandle(held);
     EXPECT_EQ(qvtest::ReadBytes(locked), "old art");
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);
@@ -255,9 +250,9 @@ TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     const std::wstring readOnly = folder.File(L"read-only.txt");
     qvtest::WriteBytes(readOnly, "kept art");
     ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
-    const qv::WriteFailure refused = qv::WriteFileSafely(readOnly, "new art");
-    EXPECT_TRUE(refused);
-    EXPECT_NE(refused.why.find(L"read-only"), std::wstring::npos);
+    const auto refused = qv::WriteFileSafely(readOnly, "new art");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().code, static_cast<unsigned long>(ERROR_FILE_READ_ONLY));
     EXPECT_EQ(qvtest::ReadBytes(readOnly), "kept art");
     EXPECT_TRUE(::GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 2);

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 #include "app/editor_window.h"
-#include "app/pause.h"
+#include "winui/pause.h"
+#include "app/program.h"
 #include "app/splash_window.h"
-#include "app/text_box.h"
+#include "winui/text_box.h"
 #include "filters/catalogue.h"
 #include "menu_lookup.h"
 #include "test_files.h"
@@ -95,8 +96,7 @@ void ExpectBox(const RECT& r, int left, int top, int width, int height, const ch
 std::string Panel(HWND bar, int panel) {
     const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
     std::wstring text(LOWORD(len) + 1, L'\0');
-    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
-                   reinterpret_cast<LPARAM>(text.data()));
+    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
     text.resize(LOWORD(len));
     return qv::ArtFromWide(text);
 }
@@ -104,8 +104,7 @@ std::string Panel(HWND bar, int panel) {
 std::string ListEntry(HWND list, int index) {
     const LRESULT len = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     std::wstring text(static_cast<size_t>(len) + 1, L'\0');
-    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                   reinterpret_cast<LPARAM>(text.data()));
+    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(len));
     return qv::ArtFromWide(text);
 }
@@ -114,8 +113,7 @@ std::string ListEntry(HWND list, int index) {
 void ClickEntry(HWND list, int index) {
     ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
     RECT item{};
-    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                   reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(list, WM_LBUTTONUP, 0, at);
@@ -129,11 +127,10 @@ std::string AllBytes() {
 }
 
 class Editor : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         InitControls();
-        editor_ =
-            std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+        editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
         editor_->Show();
         qv::DoEvents();
     }
@@ -171,10 +168,7 @@ TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
     EXPECT_FALSE(style & WS_THICKFRAME) << "fixed border";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(style & WS_CAPTION);
-    EXPECT_NE(::SendMessageW(Window(), WM_GETICON, ICON_BIG, 0)
-                  ? 1
-                  : ::GetClassLongPtrW(Window(), GCLP_HICON),
-              0);
+    EXPECT_NE(::SendMessageW(Window(), WM_GETICON, ICON_BIG, 0) ? 1 : ::GetClassLongPtrW(Window(), GCLP_HICON), 0);
 
     const LONG textStyle = ::GetWindowLongW(Text1(), GWL_STYLE);
     EXPECT_TRUE(textStyle & ES_MULTILINE);
@@ -185,8 +179,7 @@ TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(::GetFocus(), Text1());
 
     int edges[4] = {};
-    EXPECT_EQ(
-        ::SendMessageW(editor_->StatusBar1(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(::SendMessageW(editor_->StatusBar1(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
     EXPECT_EQ(edges[0], 96);
     EXPECT_EQ(edges[1], 192);
     EXPECT_EQ(edges[2], 420);
@@ -218,8 +211,7 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     HMENU options = ::GetSubMenu(bar, 1);
     ASSERT_EQ(::GetMenuItemCount(options), 4);
     const std::vector<std::string> optionItems{"Adv 1", "Adv 2", "Adv 3", "Browser"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(MenuCaption(options, i), optionItems[static_cast<size_t>(i)]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(options, i), optionItems[static_cast<size_t>(i)]);
 
     std::vector<std::string> filters, more;
     for (const qv::Filter& f : qv::FilterCatalogue())
@@ -230,8 +222,7 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     EXPECT_EQ(more.back(), "Tarsk Top");
     HMENU filtersMenu = ::GetSubMenu(bar, 2);
     ASSERT_EQ(::GetMenuItemCount(filtersMenu), 21);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(MenuCaption(filtersMenu, i), filters[static_cast<size_t>(i)]);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(MenuCaption(filtersMenu, i), filters[static_cast<size_t>(i)]);
     EXPECT_EQ(MenuCaption(filtersMenu, 20), "More Filters");
     HMENU moreMenu = ::GetSubMenu(filtersMenu, 20);
     ASSERT_NE(moreMenu, nullptr);
@@ -253,7 +244,7 @@ TEST_F(Editor, PalettesHoldTheirEntriesByteForByte) {
     EXPECT_EQ(ListEntry(list1, 122), "\x83");
     EXPECT_EQ(ListEntry(list2, 0), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
     EXPECT_EQ(ListEntry(list2, 23), "\xA8\x98\xB0\xAA\xB7\xAD.\xB8");  // soft hyphen AD
-    EXPECT_EQ(ListEntry(list2, 38), ".-^\xB4`\xAF`^-., ");             // ends with a space
+    EXPECT_EQ(ListEntry(list2, 38), ".-^\xB4`\xAF`^-., ");            // ends with a space
     EXPECT_EQ(ListEntry(list2, 42), "\xB8\xB7`\xAF\xA8\x98'*\xB7~-.\xB8");
     // Eight columns of 313 / 8 pixels, filled top to bottom.
     RECT first{}, later{};
@@ -270,8 +261,7 @@ TEST_F(Editor, ListClickReplacesTheSelectionAndGivesText1TheFocus) {
     ClickEntry(editor_->List1(), 1);
     EXPECT_EQ(Art(), "x\xA6z");
     DWORD start = 0, end = 0;
-    ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 2u);
     EXPECT_EQ(end, 2u);
     EXPECT_EQ(::GetFocus(), Text1());
@@ -426,7 +416,7 @@ TEST_F(Editor, DraggedByItsSurfaceAndKeptOnScreen) {
 }
 
 class FileCommands : public Editor {
-   protected:
+protected:
     qvtest::ScratchFolder folder_;
 };
 
@@ -505,8 +495,7 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
 
     // Over a file that cannot be replaced (another program holds it open
     // without sharing): it keeps its content.
-    HANDLE held =
-        ::CreateFileW(previous.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = ::CreateFileW(previous.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     outside_.saveChoices = {previous};
     Command("Save");
@@ -541,7 +530,7 @@ TEST_F(FileCommands, OpenRefusesFilesThatCannotBeArtAndSaysWhy) {
          L"it holds 4 NUL bytes (the first is byte 3, on line 1), and the art cannot hold NUL "
          L"bytes "
          L"without cutting its text there."},
-        {large, L"it is 65 MB, more than the 64 MB an art file may have."},
+        {large, L"it is larger than the 64 MB an art file may have."},
         {L"NUL", L"it is not a plain file but a device, a pipe or a folder."},
     };
     if (qvtest::FileExists(L"Z:\\dev\\zero"))
@@ -563,7 +552,7 @@ TEST_F(FileCommands, OpenRefusesFilesThatCannotBeArtAndSaysWhy) {
 // Saving over a read-only file is refused as any failed save is, and the
 // file keeps its bytes and its mark.
 TEST_F(FileCommands, SaveOverAReadOnlyFileIsRefused) {
-    const std::wstring path = folder_.File(L"read-only.txt");
+    const std::wstring path = folder_.File(L"kept.txt");
     qvtest::WriteBytes(path, "kept\r\n");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     qv::SetBoxText(Text1(), "new art");
@@ -573,7 +562,10 @@ TEST_F(FileCommands, SaveOverAReadOnlyFileIsRefused) {
     EXPECT_EQ(
         outside_.reports[0].find(L"The art was not saved; the file " + path + L" was not written."),
         0u);
-    EXPECT_NE(outside_.reports[0].find(L"read-only"), std::wstring::npos);
+    const std::wstring& report = outside_.reports[0];
+    EXPECT_TRUE(report.find(L"read-only") != std::wstring::npos ||
+                report.find(L"read only") != std::wstring::npos)
+        << std::string(report.begin(), report.end());
     EXPECT_EQ(qvtest::ReadBytes(path), "kept\r\n");
     EXPECT_TRUE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(qvtest::CountFiles(folder_.Path()), 1);
@@ -625,12 +617,12 @@ TEST(CodePage, ForeignCodePageIsInForce) {
 // The splash: a click anywhere shows Image1, waits, hides the splash and
 // loads and shows the editor, once.
 class Splash : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         InitControls();
-        splash_ =
-            std::make_unique<qv::SplashWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-        splash_->Show();
+        program_ = std::make_unique<qv::Program>(::GetModuleHandleW(nullptr), outside_.Services());
+        splash_ = &program_->Splash();
+        program_->Start();
         qv::DoEvents();
     }
     void Click(int x, int y) {
@@ -639,7 +631,8 @@ class Splash : public ::testing::Test {
         ::PostMessageW(splash_->Window(), WM_LBUTTONUP, 0, at);
     }
     Outside outside_;
-    std::unique_ptr<qv::SplashWindow> splash_;
+    std::unique_ptr<qv::Program> program_;
+    qv::SplashWindow* splash_ = nullptr;
 };
 
 // Checks run from a timer while the hand-over waits.
@@ -661,7 +654,7 @@ TEST_F(Splash, SitsTopmostWithTheLogoUntilClicked) {
     EXPECT_FALSE(::GetWindowLongW(w, GWL_STYLE) & WS_CAPTION);
     EXPECT_FALSE(splash_->Image1Visible());
     EXPECT_TRUE(outside_.banners.empty());
-    EXPECT_EQ(splash_->Editor(), nullptr);
+    EXPECT_EQ(program_->Editor(), nullptr);
 }
 
 TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
@@ -670,14 +663,13 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
         checked = true;
         EXPECT_TRUE(splash_->Image1Visible());
         EXPECT_TRUE(::IsWindowVisible(splash_->Window()));
-        EXPECT_EQ(splash_->Editor(), nullptr);
-        Click(100, 40);  // on Image1: nothing
-        Click(440, 88);  // on the strip Image1 leaves: a nested hand-over
+        EXPECT_EQ(program_->Editor(), nullptr);
+        Click(100, 40);   // on Image1: nothing
+        Click(440, 88);   // on the strip Image1 leaves: a nested hand-over
     };
     ::SetTimer(nullptr, 0, 250, &DuringWait::Fire);
     Click(0, 0);  // the very corner counts
-    for (int i = 0;
-         i < 400 && !(splash_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
+    for (int i = 0; i < 400 && !(program_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
         qv::DoEvents();
         ::Sleep(10);
     }
@@ -685,10 +677,10 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
     qv::Pause(2.0);
     DuringWait::check = nullptr;
     EXPECT_TRUE(checked);
-    ASSERT_NE(splash_->Editor(), nullptr);
+    ASSERT_NE(program_->Editor(), nullptr);
     EXPECT_FALSE(::IsWindowVisible(splash_->Window()));
     EXPECT_TRUE(::IsWindow(splash_->Window()));  // stays loaded
-    EXPECT_TRUE(::IsWindowVisible(splash_->Editor()->Window()));
+    EXPECT_TRUE(::IsWindowVisible(program_->Editor()->Window()));
     EXPECT_EQ(outside_.Count(qv::Banner::StatusOn), 1);
     EXPECT_EQ(outside_.banners.size(), 1u);
 }
