@@ -3,16 +3,18 @@
 // side (a small tmpfs; a folder of mode 555, seen by a user other than root)
 // and names them in QV_FULL_DISK_FOLDER and QV_NO_CREATE_FOLDER, or says in
 // QV_FULL_DISK_SKIP and QV_NO_CREATE_SKIP why it could not.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/file_io.h"
-#include "test_files.h"
+#include "tests/support/scratch_folder.h"
 
+namespace qv::test {
 namespace {
 
 // The folder named by `variable`, or empty after the reason for skipping.
@@ -38,18 +40,18 @@ TEST(SaveOnAFullDisk, FailsWithoutATraceAndTheNextSaveWorks) {
     const std::wstring folder = FolderFrom("QV_FULL_DISK_FOLDER", "QV_FULL_DISK_SKIP", skip);
     if (folder.empty()) GTEST_SKIP() << skip;
     const std::wstring path = folder + L"\\art.txt";
-    qvtest::WriteBytes(path, "old art\r\n");
-    const int files = qvtest::CountFiles(folder);
+    WriteBytes(path, "old art\r\n");
+    const int files = CountFiles(folder);
 
     const auto full = qv::WriteFileSafely(path, MoreThanFits(folder));
     ASSERT_FALSE(full);
     EXPECT_FALSE(full.Error().targetChanged);
-    EXPECT_EQ(qvtest::ReadBytes(path), "old art\r\n");
-    EXPECT_EQ(qvtest::CountFiles(folder), files) << "the temporary file was left behind";
+    EXPECT_EQ(ReadBytes(path), "old art\r\n");
+    EXPECT_EQ(CountFiles(folder), files) << "the temporary file was left behind";
 
     EXPECT_TRUE(qv::WriteFileSafely(path, "new art\r\n")) << "the disk stayed full";
-    EXPECT_EQ(qvtest::ReadBytes(path), "new art\r\n");
-    EXPECT_EQ(qvtest::CountFiles(folder), files);
+    EXPECT_EQ(ReadBytes(path), "new art\r\n");
+    EXPECT_EQ(CountFiles(folder), files);
 }
 
 // The folder holds art.txt (writable) and read-only.txt, and nothing new may
@@ -66,20 +68,20 @@ TEST(SaveIntoAFolderWithoutCreateRights, WritesTheFileInPlace) {
         GTEST_SKIP() << "the folder lets new files be made (run as root?)";
     }
     const std::wstring path = folder + L"\\art.txt", readOnly = folder + L"\\read-only.txt";
-    ASSERT_EQ(qvtest::CountFiles(folder), 2);
+    ASSERT_EQ(CountFiles(folder), 2);
 
     // Shorter, then longer than what the file held.
     const std::string longer(100000, '\xAF');
     for (const std::string& art : {std::string("new\r\n"), longer}) {
         const auto written = qv::WriteFileSafely(path, art);
         EXPECT_TRUE(written) << (written ? "" : std::to_string(written.Error().code));
-        EXPECT_TRUE(qvtest::ReadBytes(path) == art) << art.size();
+        EXPECT_TRUE(ReadBytes(path) == art) << art.size();
     }
 
     // A read-only file there is refused like anywhere else.
-    const std::string kept = qvtest::ReadBytes(readOnly);
+    const std::string kept = ReadBytes(readOnly);
     EXPECT_FALSE(qv::WriteFileSafely(readOnly, "new art"));
-    EXPECT_EQ(qvtest::ReadBytes(readOnly), kept);
+    EXPECT_EQ(ReadBytes(readOnly), kept);
 
     // Contents that do not fit are refused before any byte is changed.
     ULARGE_INTEGER free{};
@@ -88,9 +90,10 @@ TEST(SaveIntoAFolderWithoutCreateRights, WritesTheFileInPlace) {
         const auto full = qv::WriteFileSafely(path, MoreThanFits(folder, longer.size()));
         ASSERT_FALSE(full);
         EXPECT_FALSE(full.Error().targetChanged);
-        EXPECT_TRUE(qvtest::ReadBytes(path) == longer);
+        EXPECT_TRUE(ReadBytes(path) == longer);
     }
-    EXPECT_EQ(qvtest::CountFiles(folder), 2);
+    EXPECT_EQ(CountFiles(folder), 2);
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -8,8 +8,9 @@
 #include "app/status_counts.h"
 #include "winui/text_box.h"
 #include "winui/window_moves.h"
-#include "test_files.h"
+#include "tests/support/scratch_folder.h"
 
+namespace qv::test {
 namespace {
 
 using qv::ScreenBox;
@@ -128,11 +129,11 @@ TEST_F(TextBox, HoldsMoreThanTheDefaultLimit) {
 }
 
 TEST(FileIo, ReadsWholePlainFilesOnly) {
-    qvtest::ScratchFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
-    qvtest::WriteBytes(path, AllBytes());
+    WriteBytes(path, AllBytes());
     EXPECT_EQ(qv::ReadFileBytes(path), AllBytes());
-    qvtest::WriteBytes(path, "");
+    WriteBytes(path, "");
     EXPECT_EQ(qv::ReadFileBytes(path), std::string());
 
     struct Case {
@@ -147,7 +148,7 @@ TEST(FileIo, ReadsWholePlainFilesOnly) {
         {L"Z:\\dev\\urandom", ERROR_BAD_FILE_TYPE},
     };
     for (const Case& c : cases) {
-        if (c.path.starts_with(L"Z:\\dev") && !qvtest::FileExists(c.path)) continue;  // not under Wine
+        if (c.path.starts_with(L"Z:\\dev") && !FileExists(c.path)) continue;  // not under Wine
         SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
         const auto whole = qv::ReadFileBytes(c.path);
         const auto start = qv::ReadFileStart(c.path, 10);
@@ -162,9 +163,9 @@ TEST(FileIo, ReadsWholePlainFilesOnly) {
 // A file beyond the bound is refused without being read, and a preview
 // takes only its start; the file is made sparse, so it costs no disk.
 TEST(FileIo, ReadsNoMoreThanTheBound) {
-    qvtest::ScratchFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.File(L"large.txt");
-    qvtest::WriteBytes(path, "start of a large file");
+    WriteBytes(path, "start of a large file");
     {
         HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -184,7 +185,7 @@ TEST(FileIo, ReadsNoMoreThanTheBound) {
     EXPECT_EQ(start->fileBytes, qv::kMostArtFileBytes + 1);
 
     // Exactly at the bound: whole.
-    qvtest::WriteBytes(path, "12345");
+    WriteBytes(path, "12345");
     const auto exact = qv::ReadFileStart(path, 5);
     ASSERT_TRUE(exact);
     EXPECT_TRUE(exact->whole);
@@ -216,46 +217,47 @@ TEST(FileIo, FindsNulBytes) {
 }
 
 TEST(FileIo, WritesReplaceTheWholeFile) {
-    qvtest::ScratchFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
-    qvtest::WriteBytes(path, std::string(1000, 'o'));
+    WriteBytes(path, std::string(1000, 'o'));
     EXPECT_TRUE(qv::WriteFileSafely(path, "new"));
-    EXPECT_EQ(qvtest::ReadBytes(path), "new");
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);  // no temporary left behind
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(CountFiles(folder.Path()), 1);  // no temporary left behind
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
-    qvtest::ScratchFolder folder;
+    ScratchFolder folder;
     const auto written = qv::WriteFileSafely(folder.File(L"no such folder\\art.txt"), "abc");
     ASSERT_FALSE(written);
     EXPECT_FALSE(written.Error().Sentence().empty());
     EXPECT_FALSE(written.Error().targetChanged);
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 0);
+    EXPECT_EQ(CountFiles(folder.Path()), 0);
 
     // A target held open without sharing keeps its content, and the
     // temporary goes away.
     const std::wstring locked = folder.File(L"locked.txt");
-    qvtest::WriteBytes(locked, "old art");
+    WriteBytes(locked, "old art");
     HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const auto overLocked = qv::WriteFileSafely(locked, "new art");
     ASSERT_FALSE(overLocked);
     EXPECT_FALSE(overLocked.Error().Sentence().empty());
     ::CloseHandle(held);
-    EXPECT_EQ(qvtest::ReadBytes(locked), "old art");
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);
+    EXPECT_EQ(ReadBytes(locked), "old art");
+    EXPECT_EQ(CountFiles(folder.Path()), 1);
 
     // A read-only target is refused as Windows refuses it, and stays
     // read-only and as it was.
     const std::wstring readOnly = folder.File(L"read-only.txt");
-    qvtest::WriteBytes(readOnly, "kept art");
+    WriteBytes(readOnly, "kept art");
     ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
     const auto refused = qv::WriteFileSafely(readOnly, "new art");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Error().code, static_cast<unsigned long>(ERROR_FILE_READ_ONLY));
-    EXPECT_EQ(qvtest::ReadBytes(readOnly), "kept art");
+    EXPECT_EQ(ReadBytes(readOnly), "kept art");
     EXPECT_TRUE(::GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 2);
+    EXPECT_EQ(CountFiles(folder.Path()), 2);
 }
 
 }  // namespace
+}  // namespace qv::test
