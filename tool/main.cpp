@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filters/catalogue.h"
+#include "filters/event_pump.h"
 #include "tool/byte_io.h"
 
 namespace {
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 1 && args[0] == "--list") return List();
     if (args.empty()) {
-        Complain("no filter named; usage: quillet-filter NAME [NAME...] < art > new-art; "
-                 "run 'quillet-filter --list' for the valid names");
+        Complain(
+            "no filter named; usage: quillet-filter NAME [NAME...] < art > new-art; "
+            "run 'quillet-filter --list' for the valid names");
         return kUsageError;
     }
 
@@ -87,9 +89,8 @@ int main(int argc, char** argv) {
     for (std::string_view arg : args) {
         const qv::Filter* filter = qv::FindFilter(arg);
         if (filter == nullptr) {
-            std::string message = arg == "--list"
-                                      ? std::string("--list takes no filter names")
-                                      : "unknown filter '" + std::string(arg) + "'";
+            std::string message = arg == "--list" ? std::string("--list takes no filter names")
+                                                  : "unknown filter '" + std::string(arg) + "'";
             Complain(message + "; run 'quillet-filter --list' for the valid names");
             return kUsageError;
         }

@@ -2,6 +2,16 @@
 
 #include <stdexcept>
 
+namespace qv {
+
+std::string ReplaceString(std::string_view text, std::string_view find,
+                          std::string_view replacement) {
+    const SubstitutionStep step{find, replacement};
+    return RunSubstitutionSteps(text, {&step, 1});
+}
+
+}  // namespace qv
+
 namespace qv::model {
 namespace {
 
@@ -67,7 +77,7 @@ std::int32_t CountLines(const std::string& text) {
 
 std::string GetLine(const std::string& text, std::int32_t n) {
     const std::int32_t lines = CountLines(text);
-    if (n > lines) return "";
+    if (n < 1 || n > lines) return "";
     std::string piece;
     if (n == 1) {
         const std::size_t first = text.find('\r');
@@ -156,6 +166,7 @@ std::string ReverseString(const std::string& s) {
 }
 
 std::string SwapStrings(std::string text, const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return text;
     std::size_t pos = 0;
     for (;;) {
         const std::size_t at_a = text.find(a, pos);
@@ -184,15 +195,17 @@ std::string Reverse(const std::string& text) {
     return result.substr(0, result.size() - 4);
 }
 
-std::string Smear(const std::string& text) {
-    static const char* const kSteps[13][2] = {
+std::span<const SubstitutionStep> SmearSteps() {
+    static constexpr SubstitutionStep kSteps[] = {
         {"|", "\xA6"},    {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
         {"   /", ".:;/"}, {"  /", ":;/"},         {" /", ";/"},         {"   \\", ".:;\\"},
         {"  \\", ":;\\"}, {" \\", ";\\"},         {"   '", ".:;'"},     {"  '", ":;'"},
         {" '", ";'"}};
-    std::string result = text;
-    for (const auto& step : kSteps) result = ReplaceString(result, step[0], step[1]);
-    return result;
+    return kSteps;
+}
+
+std::string Smear(const std::string& text) {
+    return RunSteps(text, SmearSteps());
 }
 
 }  // namespace qv::model
