@@ -4,7 +4,7 @@
 // line filters.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -17,7 +17,6 @@
 #include "filters/smear.h"
 #include "filters/stretch.h"
 #include "filters/substitution.h"
-#include "filters/substitution_filters.h"
 #include "tests/filters/literal_model.h"
 
 namespace qv {
@@ -89,57 +88,6 @@ std::string Show(const std::string& s) {
     return "\"" + shown + "\"";
 }
 
-// The chain of steps behind each substitution filter's caption, kept apart
-// from the catalogue's own wiring so that a filter wired to the wrong chain
-// shows up.
-const std::map<std::string_view, std::span<const SubstitutionStep>>& ModelChains() {
-    namespace steps = substitution_steps;
-    static const std::map<std::string_view, std::span<const SubstitutionStep>> chains = {
-        {"BCurve", steps::kBCurve},
-        {"Bubble Top 1", steps::kBubbleTop1},
-        {"Bubble Top 2", steps::kBubbleTop2},
-        {"Claw Top", steps::kClawTop},
-        {"Curve", steps::kCurve},
-        {"Curve Bottom", steps::kCurveBottom},
-        {"Destroy", steps::kDestroy},
-        {"Darken", steps::kDarken},
-        {"Dripping Top", steps::kDrippingTop},
-        {"Electric", steps::kElectric},
-        {"Fire Bottom", steps::kFireBottom},
-        {"Ghost", steps::kGhost},
-        {"JaG", steps::kJaG},
-        {"Lighten", steps::kLighten},
-        {"PCurve", steps::kPCurve},
-        {"PsY Top", steps::kPsYTop},
-        {"Random Bottom", steps::kRandomBottom},
-        {"Rapid", steps::kRapid},
-        {"Replace Lines", steps::kReplaceLines},
-        {"Replace Slants", steps::kReplaceSlants},
-        {"Rounded Top", steps::kRoundedTop},
-        {"Shadow", steps::kShadow},
-        {"Spike Bottom", steps::kSpikeBottom},
-        {"Star Top", steps::kStarTop},
-        {"Straighten", steps::kStraighten},
-        {"Thicken Bottom", steps::kThickenBottom},
-        {"Thicken Top", steps::kThickenTop},
-        {"Tread Top", steps::kTreadTop},
-        {"Tarsk Top", steps::kTarskTop},
-    };
-    return chains;
-}
-
-std::string ModelFilter(std::string_view caption, const std::string& art, int& pumps) {
-    const auto chain = ModelChains().find(caption);
-    if (chain != ModelChains().end()) return model::RunSteps(art, chain->second);
-    if (caption == "Indent") return model::Indent(art, [&] { ++pumps; });
-    if (caption == "Un-Indent") return model::UnIndent(art);
-    if (caption == "Stretch") return model::Stretch(art);
-    if (caption == "Reverse") return model::Reverse(art);
-    if (caption == "Smear") return model::Smear(art);
-    ADD_FAILURE() << "no model for " << caption;
-    return {};
-}
-
 TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
     RandomArt random(20261213);
     for (int round = 0; round < 3000; ++round) {
@@ -147,9 +95,11 @@ TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
         for (const Filter& filter : FilterCatalogue()) {
             int model_pumps = 0;
             int pumps = 0;
-            const std::string expected = ModelFilter(filter.caption, art, model_pumps);
+            const std::optional<std::string> expected =
+                model::ApplyFilter(filter.caption, art, [&] { ++model_pumps; });
+            ASSERT_TRUE(expected) << "no model for " << filter.caption;
             const std::string actual = filter.apply(art, [&] { ++pumps; });
-            ASSERT_EQ(actual, expected) << filter.caption << " of " << Show(art);
+            ASSERT_EQ(actual, *expected) << filter.caption << " of " << Show(art);
             ASSERT_EQ(pumps, model_pumps) << filter.caption << " of " << Show(art);
         }
         // Smear's one pass against its steps run through the engine.

@@ -1,6 +1,9 @@
 #include "tests/filters/literal_model.h"
 
+#include <map>
 #include <stdexcept>
+
+#include "filters/substitution_filters.h"
 
 namespace qv {
 
@@ -206,6 +209,58 @@ std::span<const SubstitutionStep> SmearSteps() {
 
 std::string Smear(const std::string& text) {
     return RunSteps(text, SmearSteps());
+}
+
+namespace {
+
+const std::map<std::string_view, std::span<const SubstitutionStep>>& Chains() {
+    namespace steps = substitution_steps;
+    static const std::map<std::string_view, std::span<const SubstitutionStep>> chains = {
+        {"BCurve", steps::kBCurve},
+        {"Bubble Top 1", steps::kBubbleTop1},
+        {"Bubble Top 2", steps::kBubbleTop2},
+        {"Claw Top", steps::kClawTop},
+        {"Curve", steps::kCurve},
+        {"Curve Bottom", steps::kCurveBottom},
+        {"Destroy", steps::kDestroy},
+        {"Darken", steps::kDarken},
+        {"Dripping Top", steps::kDrippingTop},
+        {"Electric", steps::kElectric},
+        {"Fire Bottom", steps::kFireBottom},
+        {"Ghost", steps::kGhost},
+        {"JaG", steps::kJaG},
+        {"Lighten", steps::kLighten},
+        {"PCurve", steps::kPCurve},
+        {"PsY Top", steps::kPsYTop},
+        {"Random Bottom", steps::kRandomBottom},
+        {"Rapid", steps::kRapid},
+        {"Replace Lines", steps::kReplaceLines},
+        {"Replace Slants", steps::kReplaceSlants},
+        {"Rounded Top", steps::kRoundedTop},
+        {"Shadow", steps::kShadow},
+        {"Spike Bottom", steps::kSpikeBottom},
+        {"Star Top", steps::kStarTop},
+        {"Straighten", steps::kStraighten},
+        {"Thicken Bottom", steps::kThickenBottom},
+        {"Thicken Top", steps::kThickenTop},
+        {"Tread Top", steps::kTreadTop},
+        {"Tarsk Top", steps::kTarskTop},
+    };
+    return chains;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyFilter(std::string_view caption, const std::string& text,
+                                       const std::function<void()>& pump) {
+    const auto chain = Chains().find(caption);
+    if (chain != Chains().end()) return RunSteps(text, chain->second);
+    if (caption == "Indent") return Indent(text, pump);
+    if (caption == "Un-Indent") return UnIndent(text);
+    if (caption == "Stretch") return Stretch(text);
+    if (caption == "Reverse") return Reverse(text);
+    if (caption == "Smear") return Smear(text);
+    return std::nullopt;
 }
 
 }  // namespace qv::model

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,5 +51,12 @@ std::string Smear(const std::string& text);
 // Smear's chain: "|" by the broken bar, then for each mark three, two and
 // one spaces in front of it shaded.
 std::span<const SubstitutionStep> SmearSteps();
+
+// The model of the catalogue filter with caption `caption` (its chain of
+// steps, or its line filter) on `text`, or nothing for an unknown caption.
+// The model's own table of captions stays apart from the catalogue's wiring,
+// so that a filter wired to the wrong chain shows up.
+std::optional<std::string> ApplyFilter(std::string_view caption, const std::string& text,
+                                       const std::function<void()>& pump);
 
 }  // namespace qv::model
