@@ -6,8 +6,8 @@
 
 #include "app/file_io.h"
 #include "app/status_counts.h"
-#include "app/text_box.h"
-#include "app/window_helpers.h"
+#include "winui/text_box.h"
+#include "winui/window_moves.h"
 #include "test_files.h"
 
 namespace {
@@ -142,15 +142,16 @@ TEST(FileIo, WritesReplaceTheWholeFile) {
     qvtest::ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     qvtest::WriteBytes(path, std::string(1000, 'o'));
-    EXPECT_EQ(qv::WriteFileAtomically(path, "new"), L"");
+    EXPECT_TRUE(qv::WriteFileAtomically(path, "new"));
     EXPECT_EQ(qvtest::ReadBytes(path), "new");
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);  // no temporary left behind
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     qvtest::ScratchFolder folder;
-    const std::wstring why = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
-    EXPECT_FALSE(why.empty());
+    const auto written = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.Error().Sentence().empty());
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 0);
 
     // A target held open without sharing keeps its content, and the
@@ -159,7 +160,9 @@ TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     qvtest::WriteBytes(locked, "old art");
     HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(qv::WriteFileAtomically(locked, "new art").empty());
+    const auto overLocked = qv::WriteFileAtomically(locked, "new art");
+    ASSERT_FALSE(overLocked);
+    EXPECT_FALSE(overLocked.Error().Sentence().empty());
     ::CloseHandle(held);
     EXPECT_EQ(qvtest::ReadBytes(locked), "old art");
     EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);

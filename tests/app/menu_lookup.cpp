@@ -1,6 +1,6 @@
 #include "menu_lookup.h"
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 
 namespace qvtest {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 #include "app/editor_menus.h"
 #include "chat/chat_lines.h"
 #include "menu_lookup.h"

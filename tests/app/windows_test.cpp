@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 #include "app/editor_window.h"
-#include "app/pause.h"
+#include "winui/pause.h"
+#include "app/program.h"
 #include "app/splash_window.h"
-#include "app/text_box.h"
+#include "winui/text_box.h"
 #include "filters/catalogue.h"
 #include "menu_lookup.h"
 #include "test_files.h"
@@ -554,8 +555,9 @@ class Splash : public ::testing::Test {
 protected:
     void SetUp() override {
         InitControls();
-        splash_ = std::make_unique<qv::SplashWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-        splash_->Show();
+        program_ = std::make_unique<qv::Program>(::GetModuleHandleW(nullptr), outside_.Services());
+        splash_ = &program_->Splash();
+        program_->Start();
         qv::DoEvents();
     }
     void Click(int x, int y) {
@@ -564,7 +566,8 @@ protected:
         ::PostMessageW(splash_->Window(), WM_LBUTTONUP, 0, at);
     }
     Outside outside_;
-    std::unique_ptr<qv::SplashWindow> splash_;
+    std::unique_ptr<qv::Program> program_;
+    qv::SplashWindow* splash_ = nullptr;
 };
 
 // Checks run from a timer while the hand-over waits.
@@ -586,7 +589,7 @@ TEST_F(Splash, SitsTopmostWithTheLogoUntilClicked) {
     EXPECT_FALSE(::GetWindowLongW(w, GWL_STYLE) & WS_CAPTION);
     EXPECT_FALSE(splash_->Image1Visible());
     EXPECT_TRUE(outside_.banners.empty());
-    EXPECT_EQ(splash_->Editor(), nullptr);
+    EXPECT_EQ(program_->Editor(), nullptr);
 }
 
 TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
@@ -595,13 +598,13 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
         checked = true;
         EXPECT_TRUE(splash_->Image1Visible());
         EXPECT_TRUE(::IsWindowVisible(splash_->Window()));
-        EXPECT_EQ(splash_->Editor(), nullptr);
+        EXPECT_EQ(program_->Editor(), nullptr);
         Click(100, 40);   // on Image1: nothing
         Click(440, 88);   // on the strip Image1 leaves: a nested hand-over
     };
     ::SetTimer(nullptr, 0, 250, &DuringWait::Fire);
     Click(0, 0);  // the very corner counts
-    for (int i = 0; i < 400 && !(splash_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
+    for (int i = 0; i < 400 && !(program_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
         qv::DoEvents();
         ::Sleep(10);
     }
@@ -609,10 +612,10 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
     qv::Pause(2.0);
     DuringWait::check = nullptr;
     EXPECT_TRUE(checked);
-    ASSERT_NE(splash_->Editor(), nullptr);
+    ASSERT_NE(program_->Editor(), nullptr);
     EXPECT_FALSE(::IsWindowVisible(splash_->Window()));
     EXPECT_TRUE(::IsWindow(splash_->Window()));  // stays loaded
-    EXPECT_TRUE(::IsWindowVisible(splash_->Editor()->Window()));
+    EXPECT_TRUE(::IsWindowVisible(program_->Editor()->Window()));
     EXPECT_EQ(outside_.Count(qv::Banner::StatusOn), 1);
     EXPECT_EQ(outside_.banners.size(), 1u);
 }

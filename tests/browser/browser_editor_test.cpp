@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
-#include "app/pause.h"
-#include "app/text_box.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
 #include "tests/browser/fixture_tree.h"
 
 namespace qv {
@@ -54,6 +55,10 @@ protected:
         editor_.reset();
         DoEvents();
         SetCurrentDirectoryW(saved_.c_str());
+    }
+
+    HWND BrowserWindow() const {
+        return editor_->Browser() ? editor_->Browser()->Window() : nullptr;
     }
 
     void ChooseBrowser() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,8 +13,9 @@
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
 #include "app/browser_window.h"
-#include "app/pause.h"
-#include "app/text_box.h"
+#include "app/file_commands.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
 #include "tests/browser/fixture_tree.h"
 
 namespace qv {
@@ -36,8 +38,6 @@ std::wstring WorkingDirectory() {
     GetCurrentDirectoryW(MAX_PATH * 2, buffer);
     return buffer;
 }
-
-HWND Control(int id) { return GetDlgItem(BrowserWindow(), id); }
 
 std::vector<std::wstring> Items(HWND list) {
     std::vector<std::wstring> items;
@@ -104,8 +104,6 @@ void Click(HWND button) {
     DoEvents();
 }
 
-std::string Preview() { return GetBoxText(Control(kBrowserText1)); }
-
 class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,16 +121,23 @@ protected:
 
     void TearDown() override {
         if (HWND window = BrowserWindow()) DestroyWindow(window);
+        browser_.reset();
         DoEvents();
         SetCurrentDirectoryW(savedDirectory_.c_str());
     }
 
     void Open() {
-        ShowBrowser(GetModuleHandleW(nullptr), [this](std::string_view art) { received_.emplace_back(art); });
+        browser_->Show();
         DoEvents();
         ASSERT_NE(BrowserWindow(), nullptr);
     }
 
+    HWND BrowserWindow() const { return browser_->Window(); }
+    HWND Control(int id) const { return GetDlgItem(BrowserWindow(), id); }
+    std::string Preview() const { return GetBoxText(Control(kBrowserText1)); }
+
+    std::unique_ptr<qv::BrowserWindow> browser_ = std::make_unique<qv::BrowserWindow>(
+        GetModuleHandleW(nullptr), [this](std::string_view art) { received_.emplace_back(art); });
     testing::FixtureTree tree_;
     std::wstring savedDirectory_;
     std::wstring root_;
@@ -243,7 +248,7 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
     for (const wchar_t* name : {L"Alpha", L"gone.txt"}) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(name)));
         SetBoxText(Control(kBrowserText1), "before");
-        LoadTextFile(Control(kBrowserText1), tree_.PathOf(name));
+        PreviewArtFile(Control(kBrowserText1), tree_.PathOf(name));
         EXPECT_EQ(Preview(), "");
     }
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/pause.h"
+#include "winui/pause.h"
 
 namespace {
 
