@@ -1,8 +1,9 @@
-// libFuzzer target: every filter of the catalogue on arbitrary bytes, built
-// with AddressSanitizer and UndefinedBehaviorSanitizer, so that a crash, a
-// read or write outside a buffer or undefined behaviour in any filter is a
-// finding. The filters see the fuzzer's own buffer, exactly as long as the
-// input, so that reading one byte past the art is caught too.
+// libFuzzer target: every filter of the catalogue, and the art file
+// conversions, on arbitrary bytes, built with AddressSanitizer and
+// UndefinedBehaviorSanitizer, so that a crash, a read or write outside a
+// buffer or undefined behaviour in any of them is a finding. The filters see
+// the fuzzer's own buffer, exactly as long as the input, so that reading one
+// byte past the art is caught too.
 //
 // Every filter's result must equal that of the plain literal model of the
 // unit tests (literal_model.h) for inputs of up to 256 bytes (the model
@@ -25,6 +26,10 @@
 //  5. Indent(t) is Lines(t) with one space put in front of every line, joined
 //     by CR LF, and Indent calls its event pump once per line of t + CR LF:
 //     two more times than t has CRs.
+//  6. The art file conversions: t read as a file (ArtFromFileBytes) gives an
+//     art without a crash, and the art t written as UTF-8 and read back, both
+//     as UTF-8 and as a file of unknown encoding, is t again, with no
+//     unmappable character.
 //
 // Inputs are up to 4 KiB long unless -max_len says otherwise; the filters
 // work through long art 64 KiB at a time, so a long run that should also
@@ -47,6 +52,7 @@
 #include "filters/reverse.h"
 #include "filters/smear.h"
 #include "filters/stretch.h"
+#include "filters/text_encoding.h"
 #include "tests/filters/literal_model.h"
 
 namespace {
@@ -138,6 +144,15 @@ void CheckText(std::string_view t) {
     std::size_t returns = 0;
     for (char c : t) returns += c == '\r';
     Require(static_cast<std::size_t>(pumps) == returns + 2, "Indent pumps once per line");
+
+    const qv::ConvertedArt read = qv::ArtFromFileBytes(t);
+    qv::DescribeUnmappable(read);
+    const std::string utf8 = qv::Utf8FromArt(t);
+    const qv::ConvertedArt back = qv::ArtFromUtf8(utf8);
+    Require(back.art == t && back.unmappable == 0, "ArtFromUtf8(Utf8FromArt(t)) == t");
+    const qv::ConvertedArt recognised = qv::ArtFromFileBytes(utf8);
+    Require(recognised.art == t && recognised.unmappable == 0,
+            "ArtFromFileBytes(Utf8FromArt(t)) == t");
 }
 
 }  // namespace
