@@ -52,11 +52,11 @@ void DocumentWindow::RegisterClasses(HINSTANCE instance)
     RegisterClassExA(&windowClass);
 }
 
-HWND DocumentWindow::Create(HWND documentArea, int x, int y, int width, int height)
+void DocumentWindow::Create(HWND documentArea, int x, int y, int width, int height)
 {
     const std::string title = spec_.arrangement == Arrangement::Decoy ? "Not a room (" + spec_.name + ")"
                                                                       : "Chat room " + spec_.name;
-    return CreateMDIWindowA(kClassName, title.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y, width, height,
+    CreateMDIWindowA(kClassName, title.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y, width, height,
                             documentArea, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(documentArea, GWLP_HINSTANCE)),
                             reinterpret_cast<LPARAM>(this));
 }

@@ -39,7 +39,8 @@ public:
     // passes the object inside its own creation structure.
     static DocumentWindow* CreatedFor(const CREATESTRUCTA& create);
     static LRESULT Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND Create(HWND documentArea, int x, int y, int width, int height);
+    // Window() stays nullptr when the document cannot be opened.
+    void Create(HWND documentArea, int x, int y, int width, int height);
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

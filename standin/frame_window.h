@@ -23,7 +23,7 @@ public:
 
     static void RegisterWindowClass(HINSTANCE instance);
     static LRESULT Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    bool Create(HINSTANCE instance, int show);
+    [[nodiscard]] bool Create(HINSTANCE instance, int show);
     HWND DocumentArea() const { return documentArea_; }
 
 private:

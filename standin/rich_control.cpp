@@ -43,9 +43,9 @@ void RichControl::RegisterWindowClass(HINSTANCE instance)
     Register(windowClass);
 }
 
-HWND RichControl::Create(HWND parent, int id)
+void RichControl::Create(HWND parent, int id)
 {
-    return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+    CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), this);
 }

@@ -21,7 +21,8 @@ public:
     virtual ~RichControl() = default;
 
     static void RegisterWindowClass(HINSTANCE instance);
-    HWND Create(HWND parent, int id);
+    // Window() stays nullptr when the control cannot be created.
+    void Create(HWND parent, int id);
 
 protected:
     RichControl() = default;
