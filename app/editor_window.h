@@ -32,7 +32,7 @@ struct EditorServices {
 };
 
 class EditorWindow final : public WindowBase<EditorWindow> {
-   public:
+public:
     // Loads the window (sends the status-on banner); it is not shown yet.
     EditorWindow(HINSTANCE instance, EditorServices services);
     ~EditorWindow();
@@ -47,7 +47,7 @@ class EditorWindow final : public WindowBase<EditorWindow> {
     // The art browser, once Options, "Browser" has opened it.
     BrowserWindow* Browser() const { return browser_.get(); }
 
-   private:
+private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void CreateChildren();

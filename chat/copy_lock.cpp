@@ -8,7 +8,7 @@ namespace {
 constexpr wchar_t kMutexName[] = L"Local\\QuilletVuvod.ChatScroll";
 
 class NamedMutexLock final : public CopyLock {
-   public:
+public:
     NamedMutexLock() : mutex_(::CreateMutexW(nullptr, FALSE, kMutexName)) {}
     ~NamedMutexLock() override {
         if (mutex_) ::CloseHandle(mutex_);
@@ -29,7 +29,7 @@ class NamedMutexLock final : public CopyLock {
         if (mutex_) ::ReleaseMutex(mutex_);
     }
 
-   private:
+private:
     HANDLE mutex_;
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 // Holds the lock of the copies for one command, when there is one.
 class CopyHold {
-   public:
+public:
     explicit CopyHold(CopyLock* lock)
         : lock_(lock && lock->TryAcquire() ? lock : nullptr), held_(!lock || lock_) {}
     ~CopyHold() {
@@ -17,7 +17,7 @@ class CopyHold {
     CopyHold& operator=(const CopyHold&) = delete;
     bool Held() const { return held_; }
 
-   private:
+private:
     CopyLock* lock_;
     bool held_;
 };

@@ -46,7 +46,7 @@ std::string ScrollProgressText(const ScrollProgress& progress);
 
 // A lock held by at most one copy of the program at a time.
 class CopyLock {
-   public:
+public:
     virtual ~CopyLock() = default;
     // False while another copy holds it; never waits.
     [[nodiscard]] virtual bool TryAcquire() = 0;
@@ -55,7 +55,7 @@ class CopyLock {
 
 // The running scroll, as its destination's sending loop sees it.
 class ScrollRun {
-   public:
+public:
     ScrollRun(const ScrollRun&) = delete;
     ScrollRun& operator=(const ScrollRun&) = delete;
 
@@ -76,7 +76,7 @@ class ScrollRun {
 
     const ScrollProgress& Progress() const { return progress_; }
 
-   private:
+private:
     friend class ScrollGuard;
     explicit ScrollRun(const std::function<void(const ScrollProgress&)>& report)
         : report_(report) {}
@@ -88,7 +88,7 @@ class ScrollRun {
 };
 
 class ScrollGuard {
-   public:
+public:
     struct Events {
         std::function<void()> started;                        // a scroll began
         std::function<void(const ScrollProgress&)> progress;  // it moved on, or was asked to stop
@@ -123,7 +123,7 @@ class ScrollGuard {
     // stop already asked for is only ever made stronger (Finish to Abandon).
     void RequestStop(ScrollStop how = ScrollStop::Finish);
 
-   private:
+private:
     Events events_;
     std::unique_ptr<CopyLock> copies_;
     ScrollRun* run_ = nullptr;

@@ -67,7 +67,7 @@ bool PumpPendingMessages() {
 }
 
 class WindowsPauseSystem final : public detail::PauseSystem {
-   public:
+public:
     WindowsPauseSystem() {
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
@@ -97,7 +97,7 @@ class WindowsPauseSystem final : public detail::PauseSystem {
         MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 
-   private:
+private:
     double ticksPerSecond_ = 1.0;
 };
 

@@ -27,11 +27,11 @@ void DoEvents();
 // work have passed since the pump was made or last processed them, so the
 // window stays alive while event processing costs little of the work.
 class PacedEvents {
-   public:
+public:
     explicit PacedEvents(double interval = 0.01);
     void operator()();
 
-   private:
+private:
     long long interval_;  // performance-counter ticks
     long long due_;
 };
@@ -41,7 +41,7 @@ namespace detail {
 // What the wait needs from the system, so that tests can drive it with a
 // clock of their own.
 class PauseSystem {
-   public:
+public:
     virtual ~PauseSystem() = default;
     // Seconds since midnight, with fractions; restarts at 0 at midnight.
     virtual double TimeOfDay() = 0;

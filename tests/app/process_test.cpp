@@ -3,10 +3,10 @@
 // the program after exactly one status-off banner; a scroll can be stopped,
 // shows its progress, and no other chat line (of this copy or another) falls
 // between its lines.
-// clang-format off
-#include <windows.h>  // before the other Windows headers, which need it
+#include <windows.h>
+
 #include <commctrl.h>
-// clang-format on
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +140,7 @@ double SecondsOfDay() {
 }
 
 class Program : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         standin_ = std::make_unique<StandinProcess>(std::vector<std::string>{},
                                                     qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));

@@ -17,7 +17,7 @@ struct SharedLock {
 };
 
 class FakeCopyLock final : public CopyLock {
-   public:
+public:
     explicit FakeCopyLock(SharedLock& shared) : shared_(shared) {}
     bool TryAcquire() override {
         if (shared_.heldElsewhere) return false;
@@ -26,7 +26,7 @@ class FakeCopyLock final : public CopyLock {
     }
     void Release() override { --shared_.holds; }
 
-   private:
+private:
     SharedLock& shared_;
 };
 
