@@ -67,8 +67,8 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop)
-    : instance_(instance), loadInShop_(std::move(loadInShop)) {}
+BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice)
+    : instance_(instance), loadInShop_(std::move(loadInShop)), notice_(std::move(notice)) {}
 
 BrowserWindow::~BrowserWindow() { DestroyWindowNow(); }
 
@@ -184,7 +184,9 @@ void BrowserWindow::OpenDirEntry(LRESULT index) {
 void BrowserWindow::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    PreviewArtFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
+    const std::string notice =
+        PreviewArtFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
+    if (notice_) notice_(notice);
 }
 
 void BrowserWindow::LoadPreviewInShop() {

@@ -55,6 +55,18 @@ struct Restored {
     Selection selection;
 };
 
+// Where two texts differ: [at, at + removed) of `before` became
+// [at, at + inserted) of `after`, the rest being equal. The changed span
+// starts no later than `limit`, which settles where a byte typed into a
+// run of the same byte went.
+struct Splice {
+    std::size_t at = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+};
+Splice DifferenceOf(std::string_view before, std::string_view after,
+                    std::size_t limit = static_cast<std::size_t>(-1));
+
 class UndoHistory {
    public:
     static constexpr std::size_t kDefaultByteLimit = std::size_t{64} << 20;
