@@ -123,8 +123,9 @@ void ArtBox::TakeChange(Selection before, EditKind kind) {
 }
 
 void ArtBox::Replace(std::string_view art) {
+    // A command that changes nothing is a step all the same: each command
+    // takes one undo.
     const Splice change = DifferenceOf(art_, art);
-    if (change.removed == 0 && change.inserted == 0) return;
     const std::size_t end = change.at + change.inserted;
     const Selection after{end, end};
     history_.Record(art_, art, BoxSelection(), after, EditKind::Command, ::GetTickCount64());

@@ -33,8 +33,9 @@ class ArtBox {
     // The art as the box holds it.
     const std::string& Art() const { return art_; }
 
-    // A command's change of the whole art: one step of the history. Only
-    // the part that differs is replaced in the box; the caret ends after it.
+    // A command's change of the whole art: one step of the history, even
+    // when nothing changes. Only the part that differs is replaced in the
+    // box; the caret ends after it.
     void Replace(std::string_view art);
 
     // False when there was nothing to undo or redo.

@@ -66,7 +66,7 @@ void UndoHistory::Record(std::string_view before, std::string_view after,
         limit = std::min(Low(selection_before), Low(selection_after));
     }
     const auto [prefix, removed, inserted] = DifferenceOf(before, after, limit);
-    if (removed == 0 && inserted == 0) return;
+    if (removed == 0 && inserted == 0 && kind == EditKind::Keyboard) return;
 
     DropRedo();
     if (JoinsLastStep(prefix, removed, inserted, selection_before, kind, now_ms)) {

@@ -80,8 +80,10 @@ class UndoHistory {
 
     // Records a change of the text from `before` to `after`, with the
     // selection before and after it, at time `now_ms` (any steady clock in
-    // milliseconds). Drops every step that could be redone. A change that
-    // leaves the text as it was records nothing. A single change larger than
+    // milliseconds). Drops every step that could be redone. A command that
+    // leaves the text as it was is still a step of its own (so that each
+    // command takes one undo), a keystroke that changes nothing is not
+    // recorded. A single change larger than
     // the whole limit is not kept, and the history is then emptied, since
     // older steps could no longer be reached.
     void Record(std::string_view before, std::string_view after, Selection selection_before,
