@@ -68,7 +68,8 @@ SplashWindow::SplashWindow(HINSTANCE instance, std::function<void()> handOver)
     // No border: the window is its client area.
     const RECT frame{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
                      kClientOrigin.y + kClientSize.cy};
-    Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame});
+    // Should creation fail, Window() stays nullptr, and showing it shows nothing.
+    static_cast<void>(Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame}));
 }
 
 SplashWindow::~SplashWindow() { DestroyWindowNow(); }

@@ -10,6 +10,7 @@
 
 #include "bench/synthetic_art.h"
 #include "filters/catalogue.h"
+#include "filters/event_pump.h"
 
 namespace {
 

@@ -1,14 +1,9 @@
-#include "filters/byte_map.h"
-
 #include <algorithm>
 #include <cstring>
 
-#include "filters/windows1252.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_FILTERS_SSE2 1
-#endif
+#include "filters/byte_map_internal.h"
+#include "filters/sse2_internal.h"
+#include "filters/windows1252_internal.h"
 
 namespace qv::filters_internal {
 
@@ -52,10 +47,6 @@ std::optional<ByteMap> ByteMap::Compose(std::span<const SubstitutionStep> steps)
     for (int c = 0; c < 256; ++c)
         if (map.length_[c] != 1) map.one_to_one_ = false;
     return map;
-}
-
-void ByteMap::Set(unsigned char from, unsigned char to) {
-    bytes_[from][0] = static_cast<char>(to);
 }
 
 void ByteMap::Apply(TextBuffer& out, std::string_view in) const {

@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "filters/byte_map.h"
-#include "filters/byte_scan.h"
-#include "filters/windows1252.h"
+#include "filters/byte_map_internal.h"
+#include "filters/byte_scan_internal.h"
+#include "filters/substitution_internal.h"
+#include "filters/windows1252_internal.h"
 
 namespace qv {
 namespace filters_internal {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "filters/catalogue.h"
+#include "filters/event_pump.h"
 #include "filters/text_encoding.h"
 #include "tool/byte_io.h"
 

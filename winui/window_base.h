@@ -27,7 +27,7 @@ struct WindowClass {
     const wchar_t* name;
     HICON icon = nullptr;         // big and small icon
     HBRUSH background = nullptr;  // nullptr: the window paints its background itself
-    HCURSOR cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+    HCURSOR cursor = ::LoadCursorW(nullptr, IDC_ARROW);
 };
 
 // Where and how one window is created.
@@ -54,7 +54,7 @@ protected:
 
     // Registers the class (the first time) and creates the window; false
     // when either fails. HandleMessage sees the messages of the creation.
-    bool Create(HINSTANCE instance, const WindowClass& windowClass,
+    [[nodiscard]] bool Create(HINSTANCE instance, const WindowClass& windowClass,
                 const WindowPlacement& placement) {
         WNDCLASSEXW known{};
         known.cbSize = sizeof known;

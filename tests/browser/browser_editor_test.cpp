@@ -16,9 +16,9 @@
 #include "winui/art_codec.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
-#include "tests/browser/fixture_tree.h"
+#include "tests/support/scratch_folder.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
 
 UINT BrowserMenuId() {
@@ -47,7 +47,7 @@ protected:
         wchar_t saved[MAX_PATH * 2] = {};
         GetCurrentDirectoryW(MAX_PATH * 2, saved);
         saved_ = saved;
-        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Root().c_str()));
+        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Path().c_str()));
         editor_ = std::make_unique<EditorWindow>(GetModuleHandleW(nullptr), QuietServices());
         editor_->Show();
         DoEvents();
@@ -85,7 +85,7 @@ protected:
         DoEvents();
     }
 
-    testing::FixtureTree tree_;
+    ScratchFolder tree_;
     std::wstring saved_;
     std::unique_ptr<EditorWindow> editor_;
 };
@@ -145,4 +145,4 @@ TEST_F(BrowserBesideEditor, HoldForScreenshot) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

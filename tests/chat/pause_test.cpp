@@ -10,6 +10,7 @@
 
 #include "winui/pause.h"
 
+namespace qv::test {
 namespace {
 
 using qv::detail::PauseSystem;
@@ -211,3 +212,4 @@ TEST_F(RealPause, DoEventsHandlesWhatIsPendingAndPassesAQuitOn)
 }
 
 }  // namespace
+}  // namespace qv::test

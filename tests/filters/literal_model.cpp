@@ -1,6 +1,19 @@
 #include "tests/filters/literal_model.h"
 
+#include <map>
 #include <stdexcept>
+
+#include "filters/substitution_filters.h"
+
+namespace qv {
+
+std::string ReplaceString(std::string_view text, std::string_view find,
+                          std::string_view replacement) {
+    const SubstitutionStep step{find, replacement};
+    return RunSubstitutionSteps(text, {&step, 1});
+}
+
+}  // namespace qv
 
 namespace qv::model {
 namespace {
@@ -67,7 +80,7 @@ std::int32_t CountLines(const std::string& text) {
 
 std::string GetLine(const std::string& text, std::int32_t n) {
     const std::int32_t lines = CountLines(text);
-    if (n > lines) return "";
+    if (n < 1 || n > lines) return "";
     std::string piece;
     if (n == 1) {
         const std::size_t first = text.find('\r');
@@ -156,6 +169,7 @@ std::string ReverseString(const std::string& s) {
 }
 
 std::string SwapStrings(std::string text, const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return text;
     std::size_t pos = 0;
     for (;;) {
         const std::size_t at_a = text.find(a, pos);
@@ -184,15 +198,69 @@ std::string Reverse(const std::string& text) {
     return result.substr(0, result.size() - 4);
 }
 
-std::string Smear(const std::string& text) {
-    static const char* const kSteps[13][2] = {
+std::span<const SubstitutionStep> SmearSteps() {
+    static constexpr SubstitutionStep kSteps[] = {
         {"|", "\xA6"},    {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
         {"   /", ".:;/"}, {"  /", ":;/"},         {" /", ";/"},         {"   \\", ".:;\\"},
         {"  \\", ":;\\"}, {" \\", ";\\"},         {"   '", ".:;'"},     {"  '", ":;'"},
         {" '", ";'"}};
-    std::string result = text;
-    for (const auto& step : kSteps) result = ReplaceString(result, step[0], step[1]);
-    return result;
+    return kSteps;
+}
+
+std::string Smear(const std::string& text) {
+    return RunSteps(text, SmearSteps());
+}
+
+namespace {
+
+const std::map<std::string_view, std::span<const SubstitutionStep>>& Chains() {
+    namespace steps = substitution_steps;
+    static const std::map<std::string_view, std::span<const SubstitutionStep>> chains = {
+        {"BCurve", steps::kBCurve},
+        {"Bubble Top 1", steps::kBubbleTop1},
+        {"Bubble Top 2", steps::kBubbleTop2},
+        {"Claw Top", steps::kClawTop},
+        {"Curve", steps::kCurve},
+        {"Curve Bottom", steps::kCurveBottom},
+        {"Destroy", steps::kDestroy},
+        {"Darken", steps::kDarken},
+        {"Dripping Top", steps::kDrippingTop},
+        {"Electric", steps::kElectric},
+        {"Fire Bottom", steps::kFireBottom},
+        {"Ghost", steps::kGhost},
+        {"JaG", steps::kJaG},
+        {"Lighten", steps::kLighten},
+        {"PCurve", steps::kPCurve},
+        {"PsY Top", steps::kPsYTop},
+        {"Random Bottom", steps::kRandomBottom},
+        {"Rapid", steps::kRapid},
+        {"Replace Lines", steps::kReplaceLines},
+        {"Replace Slants", steps::kReplaceSlants},
+        {"Rounded Top", steps::kRoundedTop},
+        {"Shadow", steps::kShadow},
+        {"Spike Bottom", steps::kSpikeBottom},
+        {"Star Top", steps::kStarTop},
+        {"Straighten", steps::kStraighten},
+        {"Thicken Bottom", steps::kThickenBottom},
+        {"Thicken Top", steps::kThickenTop},
+        {"Tread Top", steps::kTreadTop},
+        {"Tarsk Top", steps::kTarskTop},
+    };
+    return chains;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyFilter(std::string_view caption, const std::string& text,
+                                       const std::function<void()>& pump) {
+    const auto chain = Chains().find(caption);
+    if (chain != Chains().end()) return RunSteps(text, chain->second);
+    if (caption == "Indent") return Indent(text, pump);
+    if (caption == "Un-Indent") return UnIndent(text);
+    if (caption == "Stretch") return Stretch(text);
+    if (caption == "Reverse") return Reverse(text);
+    if (caption == "Smear") return Smear(text);
+    return std::nullopt;
 }
 
 }  // namespace qv::model

@@ -1,8 +1,7 @@
-#include "filters/replace_string.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/filters/art_text.h"
+#include "tests/filters/literal_model.h"
 
 namespace qv {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "filters/catalogue.h"
 
+namespace qv::test {
 namespace {
 
 using namespace std::string_literals;
@@ -291,3 +292,4 @@ TEST(QuilletFilter, WriteFailuresAreReportedNotSwallowed) {
 }
 
 }  // namespace
+}  // namespace qv::test

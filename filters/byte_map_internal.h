@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "filters/substitution.h"
-#include "filters/text_buffer.h"
+#include "filters/text_buffer_internal.h"
 
 namespace qv::filters_internal {
 
@@ -26,9 +26,6 @@ class ByteMap {
     // nothing when a byte would map to more than kMaxEntry bytes. Every
     // step's find string is a single byte.
     static std::optional<ByteMap> Compose(std::span<const SubstitutionStep> steps);
-
-    // Maps byte `from` to byte `to`.
-    void Set(unsigned char from, unsigned char to);
 
     // Writes the mapped text into `out` (after resetting it).
     void Apply(TextBuffer& out, std::string_view in) const;

@@ -6,10 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_FILTERS_SSE2 1
-#endif
+#include "filters/sse2_internal.h"
 
 namespace qv::filters_internal {
 
