@@ -2,10 +2,9 @@
 // filters, New and Open, reached by Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and the
 // box's context menu; art files in today's encodings; the UTF-8 and picture
 // exports.
-#include <windows.h>
-
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -19,8 +18,8 @@
 #include "app/art_picture.h"
 #include "app/editor_window.h"
 #include "filters/catalogue.h"
-#include "menu_lookup.h"
-#include "test_files.h"
+#include "tests/app/menu_lookup.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
@@ -61,7 +60,9 @@ std::string Panel(HWND bar, int panel) {
     return qv::ArtFromWide(text);
 }
 
-std::string Narrow(const std::wstring& wide) { return qv::ArtFromWide(wide); }
+std::string Narrow(const std::wstring& wide) {
+    return qv::ArtFromWide(wide);
+}
 
 // Holds Shift down for this thread's idea of the keyboard, or lets it go.
 void HoldShift(bool down) {
@@ -72,7 +73,7 @@ void HoldShift(bool down) {
 }
 
 class EditorArt : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         static const bool controls = [] {
             INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
@@ -90,7 +91,7 @@ protected:
     std::string Art() const { return qv::GetBoxText(Text1()); }
     std::string Chars() const { return Panel(editor_->StatusBar1(), 1); }
     void Command(std::string_view caption) {
-        const auto id = qvtest::FindMenuId(::GetMenu(editor_->Window()), caption);
+        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
         ASSERT_TRUE(id) << caption;
         ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     }
@@ -108,7 +109,7 @@ protected:
     }
 
     Outside outside_;
-    qvtest::ScratchFolder folder_;
+    qv::test::ScratchFolder folder_;
     std::unique_ptr<qv::EditorWindow> editor_;
 };
 
@@ -173,7 +174,7 @@ TEST_F(EditorArt, UndoRestoresTheSelectionOfAPaletteClick) {
 
 TEST_F(EditorArt, NewAndOpenAreUndone) {
     const std::wstring file = folder_.File(L"art.txt");
-    qvtest::WriteBytes(file, "from the file \xAF");
+    qv::test::WriteBytes(file, "from the file \xAF");
     qv::SetBoxText(Text1(), "mine");
     Command("New");
     EXPECT_EQ(Art(), "");
@@ -254,7 +255,7 @@ TEST_F(EditorArt, OpenRecognisesTheArtFilesEncoding) {
         SCOPED_TRACE(c.name);
         outside_.notes.clear();
         const std::wstring path = folder_.File(qv::WideFromArt(c.name));
-        qvtest::WriteBytes(path, c.bytes);
+        qv::test::WriteBytes(path, c.bytes);
         outside_.openChoices = {path};
         Command("Open...");
         EXPECT_EQ(Art(), c.art);
@@ -278,11 +279,11 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
     Command("Export UTF-8 Text...");
     Command("Export Picture...");
     EXPECT_TRUE(outside_.reports.empty());
-    EXPECT_EQ(qvtest::ReadBytes(text),
+    EXPECT_EQ(qv::test::ReadBytes(text),
               "\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF"
               "\r\n\r\n|_\xE2\x82\xAC_|\r\n");
 
-    const std::string png = qvtest::ReadBytes(picture);
+    const std::string png = qv::test::ReadBytes(picture);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
     const qv::ArtPicture drawn = qv::DrawArtPicture(art);
@@ -290,7 +291,8 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
     auto big_endian = [&](std::size_t at) {
         return (static_cast<unsigned char>(png[at]) << 24) |
                (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
     };
     EXPECT_EQ(big_endian(16), drawn.width);  // the header's width and height
     EXPECT_EQ(big_endian(20), drawn.height);
@@ -312,8 +314,9 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
         ::SelectObject(dc, old);
         ::DeleteObject(font);
         ::DeleteDC(dc);
-        qvtest::WriteBytes(folder + L"\\art-font.txt", std::to_string(line.cx) + " " +
-                                                           std::to_string(metrics.tmHeight) + "\n");
+        qv::test::WriteBytes(
+            folder + L"\\art-font.txt",
+            std::to_string(line.cx) + " " + std::to_string(metrics.tmHeight) + "\n");
     }
 }
 
@@ -330,7 +333,7 @@ TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {
               std::wstring::npos);
     EXPECT_EQ(outside_.reports[1], outside_.reports[0]);
     EXPECT_EQ(outside_.reports[2], outside_.reports[0]);
-    EXPECT_EQ(qvtest::CountFiles(folder_.Path()), 0);
+    EXPECT_EQ(qv::test::CountFiles(folder_.Path()), 0);
 }
 
 }  // namespace
