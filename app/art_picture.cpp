@@ -1,8 +1,9 @@
 #include "app/art_picture.h"
 
+#include <windows.h>
+// The headers below need windows.h first.
 #include <objbase.h>
 #include <wincodec.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>

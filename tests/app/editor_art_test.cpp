@@ -2,9 +2,10 @@
 // filters, New and Open, reached by Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and the
 // box's context menu; art files in today's encodings; the UTF-8 and picture
 // exports.
+#include <windows.h>
+// The headers below need windows.h first.
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <atomic>
 #include <cstdlib>
