@@ -2,12 +2,12 @@
 
 #include <commdlg.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/art_picture.h"
 #include "app/file_io.h"
 #include "filters/text_encoding.h"
-#include "winui/art_codec.h"
 #include "winui/text_box.h"
 
 namespace qv {
@@ -35,21 +35,64 @@ std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterTe
     return std::wstring(file.data());
 }
 
+constexpr std::string_view kNotAPlainFile =
+    "it is not a plain file but a device, a pipe or a folder";
+constexpr std::string_view kNoNulInArt =
+    "the art cannot hold NUL bytes without cutting its text there";
+
+// An ASCII text as a wide one.
 std::wstring Widen(std::string_view ascii) {
-    return WideFromArt(ascii);
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// "256 KB", "50.3 MB": a size in binary units, whole or with one decimal.
+std::string SizeText(std::uint64_t bytes) {
+    const bool mega = bytes >= (std::uint64_t{1} << 20);
+    const int shift = mega ? 20 : 10;
+    const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << (shift - 1))) >> shift;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += mega ? " MB" : " KB";
+    return text;
+}
+
+// "it holds 4 NUL bytes (the first is byte 3, on line 1)".
+std::string NulBytesPhrase(std::string_view bytes) {
+    const NulBytes nul = FindNulBytes(bytes);
+    const std::string where = "byte " + std::to_string(nul.firstOffset + 1) + ", on line " +
+                              std::to_string(nul.firstLine);
+    if (nul.count == 1) return "it holds a NUL byte (" + where + ")";
+    return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
 }
 
 // Writes a file as Save does, and tells the user when it failed.
 void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
                      const FileDialogs& dialogs) {
-    const FileResult<Written> written = WriteFileAtomically(path, bytes);
-    if (!written)
-        dialogs.report(owner, L"The art was not saved; the file " + path +
-                                  L" was not written.\n\n" + written.Error().Sentence());
+    const FileResult<Written> written = WriteFileSafely(path, bytes);
+    if (written) return;
+    const FileError& error = written.Error();
+    dialogs.report(
+        owner,
+        (error.targetChanged ? L"The art was not saved whole; the file " + path +
+                                   L" was written in place and may now hold only part of it."
+                             : L"The art was not saved; the file " + path + L" was not written.") +
+            L"\n\n" + error.Sentence());
 }
 
 std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs, ExportKind kind) {
     return dialogs.chooseExport ? dialogs.chooseExport(owner, kind) : dialogs.chooseSave(owner);
+}
+
+// `2 chars now "?" (line 1, col 3)`: short enough for the status bar.
+std::string ShortUnmappable(const ConvertedArt& converted) {
+    if (converted.unmappable == 0 || converted.first_places.empty()) return {};
+    const TextPlace first = converted.first_places.front();
+    return std::to_string(converted.unmappable) + (converted.unmappable == 1 ? " char" : " chars") +
+           " now \"?\" (line " + std::to_string(first.line) + ", col " +
+           std::to_string(first.column) + ")";
 }
 
 }  // namespace
@@ -79,20 +122,77 @@ FileDialogs StandardFileDialogs() {
     return dialogs;
 }
 
+ArtFromFile ReadArtFile(const std::wstring& path) {
+    const std::wstring notOpened = L"The file " + path + L" was not opened: ";
+    FileResult<std::string> read = ReadFileBytes(path);
+    if (!read) {
+        switch (read.Error().code) {
+            case ERROR_BAD_FILE_TYPE:
+                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L".", {}};
+            case ERROR_FILE_TOO_LARGE:
+                return {std::nullopt,
+                        notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
+                            L" an art file may have.",
+                        {}};
+            default:
+                return {};  // unreadable: nothing to say
+        }
+    }
+    // NUL bytes are looked for in the art, after recognition: in UTF-16
+    // every ASCII character has a zero byte.
+    ConvertedArt converted = ArtFromFileBytes(*read);
+    *read = std::string();
+    if (FindNulBytes(converted.art).count > 0)
+        return {std::nullopt,
+                notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
+                    L".",
+                {}};
+    std::wstring told;
+    if (converted.unmappable > 0)
+        told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
+               L" text, which was converted to Windows-1252.\n\n" +
+               Widen(DescribeUnmappable(converted));
+    return {std::move(converted.art), {}, std::move(told)};
+}
+
+FilePreview PreviewFile(const std::wstring& path) {
+    FileResult<FileStart> read = ReadFileStart(path, kMostPreviewBytes);
+    if (!read) {
+        if (read.Error().code == ERROR_BAD_FILE_TYPE)
+            return {FilePreview::Kind::Notice,
+                    "This file is not shown: " + std::string(kNotAPlainFile) + ".",
+                    {}};
+        return {};  // unreadable: an empty preview
+    }
+    ConvertedArt converted = ArtFromFileBytes(read->bytes, !read->whole);
+    if (FindNulBytes(converted.art).count > 0)
+        return {FilePreview::Kind::Notice,
+                "This file is not shown: " +
+                    (read->whole ? std::string()
+                                 : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+                    NulBytesPhrase(converted.art) + ", and " + std::string(kNoNulInArt) + ".",
+                {}};
+    std::string told = ShortUnmappable(converted);
+    if (read->whole) return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told)};
+    std::string text = std::move(converted.art);
+    text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
+            SizeText(read->fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
+    return {FilePreview::Kind::Part, std::move(text), std::move(told)};
+}
+
 void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(std::string_view art)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const FileResult<std::string> bytes = ReadFileBytes(*path);
-    if (!bytes) return;  // unreadable: the art stays as it was
-    const ConvertedArt converted = ArtFromFileBytes(*bytes);
-    setArt(converted.art);
-    if (converted.unmappable > 0) {
-        const auto& tell = dialogs.inform ? dialogs.inform : dialogs.report;
-        tell(owner, L"The file " + *path + L" holds " + Widen(EncodingName(converted.from)) +
-                        L" text, which was converted to Windows-1252.\n\n" +
-                        Widen(DescribeUnmappable(converted)));
+    const ArtFromFile file = ReadArtFile(*path);
+    if (!file.art) {
+        // Unreadable: the art stays as it was, silently. Not art: the user is told.
+        if (!file.why.empty()) dialogs.report(owner, file.why);
+        return;
     }
+    setArt(*file.art);
+    if (!file.converted.empty())
+        (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file.converted);
 }
 
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
@@ -123,20 +223,11 @@ void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs)
     WriteAsSaveDoes(owner, *path, picture.png, dialogs);
 }
 
-std::string PreviewArtFile(HWND box, const std::wstring& path) {
-    const FileResult<std::string> content = ReadFileBytes(path);
-    if (!content) {
-        SetBoxText(box, {});
-        return {};
-    }
-    const ConvertedArt converted = ArtFromFileBytes(*content);
-    SetBoxText(box, converted.art);
-    if (converted.unmappable == 0 || converted.first_places.empty()) return {};
-    // Short enough for the status bar's last panel.
-    const TextPlace first = converted.first_places.front();
-    return std::to_string(converted.unmappable) + (converted.unmappable == 1 ? " char" : " chars") +
-           " now \"?\" (line " + std::to_string(first.line) + ", col " +
-           std::to_string(first.column) + ")";
+FilePreview PreviewArtFile(HWND box, const std::wstring& path) {
+    FilePreview preview = PreviewFile(path);
+    SetBoxText(box, preview.text);
+    preview.text = std::string();
+    return preview;
 }
 
 }  // namespace qv

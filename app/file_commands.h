@@ -4,9 +4,11 @@
 // saved as Windows-1252, byte for byte.
 //
 // Who hears of a failure: Save tells the user (the art would otherwise seem
-// safe when it is not). Open and the preview stay quiet: a file that cannot
-// be read leaves the art as it was (Open) or shows an empty preview, and the
-// user simply picks another file.
+// safe when it is not). Open and the preview stay quiet about a file that
+// cannot be read: it leaves the art as it was (Open) or shows an empty
+// preview, and the user simply picks another file. A file that can be read
+// but cannot be art (NUL bytes, too large, a device) is never shown cut:
+// Open says why, and the preview shows why in place of the text.
 #pragma once
 
 #include <windows.h>
@@ -42,14 +44,44 @@ FileDialogs StandardFileDialogs();
 // '|' becomes a NUL, and the list ends with two NULs.
 std::wstring DialogFilter(std::wstring_view barSeparated);
 
-// Open...: gives `setArt` the art of the chosen file. A file that cannot be
-// read leaves the art as it was. When characters of a UTF-8 or UTF-16 file
-// have no Windows-1252 form, the user is told how many and where.
+// The art in the file at `path`, read whole, recognised (Windows-1252,
+// UTF-8 or UTF-16) and checked, or why it cannot be art: a file holding NUL
+// bytes, larger than an art file may be, or not a plain file. Neither art
+// nor a reason: the file could not be read.
+struct ArtFromFile {
+    std::optional<std::string> art;
+    std::wstring why;  // a sentence for the user that names the file
+    // When characters had no Windows-1252 form and became '?': a sentence
+    // for the user that names the file, says how many and where.
+    std::wstring converted;
+};
+ArtFromFile ReadArtFile(const std::wstring& path);
+
+// What the art browser's preview shows for a file: the whole file, its
+// first kMostPreviewBytes followed by a note that says so, or a notice in
+// place of a file that cannot be shown (a file that cannot be read shows
+// as empty). Windows-1252 text, converted as ReadArtFile converts.
+inline constexpr std::size_t kMostPreviewBytes = std::size_t{256} << 10;
+struct FilePreview {
+    enum class Kind { Whole, Part, Notice };
+    Kind kind = Kind::Whole;
+    std::string text;
+    // A few words for the status bar when characters had no Windows-1252
+    // form, such as `2 chars now "?" (line 1, col 3)`; else empty.
+    std::string converted;
+};
+FilePreview PreviewFile(const std::wstring& path);
+
+// Open...: gives `setArt` the art of the chosen file (ReadArtFile). A file
+// that cannot be read leaves the art as it was; one that cannot be art
+// leaves it too, and the user is told why. When characters had no
+// Windows-1252 form, the user is told how many and where.
 void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(std::string_view art)>& setArt);
 
 // Save: writes the art and one CR LF to the chosen file, replacing it
-// whole; on failure the file is left as it was and the user is told why.
+// whole; on failure the file is left as it was (or, written in place, said
+// to be incomplete) and the user is told why.
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
@@ -60,11 +92,8 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
 // Save writes.
 void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs);
 
-// The browser's preview: sets the whole text of `box` to the art of the file
-// at `path`; a file that cannot be read empties the box. Returns what the
-// user should be told about it in a few words, such as `2 chars now "?"
-// (line 1, col 3)` for characters that had no Windows-1252 form, or an
-// empty text.
-std::string PreviewArtFile(HWND box, const std::wstring& path);
+// The browser's preview: sets the whole text of `box` to PreviewFile(path)
+// and returns what it shows (its text left out).
+FilePreview PreviewArtFile(HWND box, const std::wstring& path);
 
 }  // namespace qv
