@@ -20,7 +20,7 @@
 namespace qv {
 
 class ArtBox {
-   public:
+public:
     // Takes over `box`, a multi-line edit control. `changed` runs after
     // every change of the art.
     ArtBox(HWND box, std::function<void()> changed);
@@ -47,7 +47,7 @@ class ArtBox {
 
     const UndoHistory& History() const { return history_; }
 
-   private:
+private:
     static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR self);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,7 +24,7 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{256} << 20;
 // A COM interface pointer, released at the end of its life.
 template <typename T>
 class Com {
-   public:
+public:
     Com() = default;
     Com(const Com&) = delete;
     Com& operator=(const Com&) = delete;
@@ -35,13 +35,13 @@ class Com {
     T* operator->() const { return p_; }
     T* get() const { return p_; }
 
-   private:
+private:
     T* p_ = nullptr;
 };
 
 // COM for this thread, for as long as the object lives.
 class ComScope {
-   public:
+public:
     ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
@@ -51,7 +51,7 @@ class ComScope {
     // Usable also when the thread had COM in another mode already.
     bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
 
-   private:
+private:
     HRESULT result_;
 };
 

@@ -68,7 +68,7 @@ Splice DifferenceOf(std::string_view before, std::string_view after,
                     std::size_t limit = static_cast<std::size_t>(-1));
 
 class UndoHistory {
-   public:
+public:
     static constexpr std::size_t kDefaultByteLimit = std::size_t{64} << 20;
     static constexpr std::uint64_t kDefaultGroupPauseMs = 2000;
 
@@ -114,7 +114,7 @@ class UndoHistory {
     // limit.
     std::size_t BytesUsed() const { return bytes_used_; }
 
-   private:
+private:
     enum class Group { None, Typing, Deleting };
 
     struct Step {

@@ -74,7 +74,7 @@ void HoldShift(bool down) {
 }
 
 class EditorArt : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         static const bool controls = [] {
             INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
