@@ -15,6 +15,8 @@ enum class EditorCommand {
     New,
     Open,
     Save,
+    ExportText,
+    ExportPicture,
     Exit,
     Adv1,
     Adv2,

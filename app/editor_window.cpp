@@ -118,6 +118,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 
 EditorWindow::~EditorWindow() {
     browser_.reset();
+    art_.reset();
     DestroyWindowNow();
 }
 
@@ -144,6 +145,7 @@ void EditorWindow::CreateChildren() {
 
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
+    art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     focus_.Start(text1_);
     UpdateMenus();
 }
@@ -213,7 +215,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        RefreshCounts();
+        art_->OnBoxChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -224,13 +226,20 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice || !Available(choice->command)) return;
     switch (choice->command) {
         case EditorCommand::New:
-            NewArt(text1_);
+            art_->Replace({});
             break;
         case EditorCommand::Open:
-            OpenArt(Window(), text1_, services_.dialogs);
+            OpenArt(Window(), services_.dialogs,
+                    [this](std::string_view art) { art_->Replace(art); });
             break;
         case EditorCommand::Save:
             SaveArt(Window(), text1_, services_.dialogs);
+            break;
+        case EditorCommand::ExportText:
+            ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
+            break;
+        case EditorCommand::ExportPicture:
+            ExportPicture(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -284,6 +293,8 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::Filter:
             return !filtering_;
         case EditorCommand::Save:
+        case EditorCommand::ExportText:
+        case EditorCommand::ExportPicture:
         case EditorCommand::Exit:
         case EditorCommand::Browser:
             return true;
@@ -327,14 +338,14 @@ void EditorWindow::RunFilter(const Filter& filter) {
         }
     };
     const HWND box = text1_;
-    const std::string art = GetBoxText(box);
+    const std::string art = art_->Art();  // a copy: the filter lets events in
     std::string result;
     {
         const Filtering filtering(*this);
         PacedEvents events;  // at most every 10 ms of the filter's work
         result = filter.apply(art, [&events] { events(); });
     }
-    if (::IsWindow(box)) ReplaceBoxTextUndoable(box, result);
+    if (::IsWindow(box)) art_->Replace(result);
 }
 
 void EditorWindow::ShowPanel3(std::string_view text) {
@@ -343,9 +354,12 @@ void EditorWindow::ShowPanel3(std::string_view text) {
 
 void EditorWindow::ShowBrowser() {
     if (!browser_) {
-        browser_ = std::make_unique<BrowserWindow>(instance_, [this](std::string_view art) {
-            if (::IsWindow(text1_) && !filtering_) ReplaceBoxTextUndoable(text1_, art);
-        });
+        browser_ = std::make_unique<BrowserWindow>(
+            instance_,
+            [this](std::string_view art) {
+                if (::IsWindow(text1_) && !filtering_) art_->Replace(art);
+            },
+            [this](std::string_view notice) { ShowNotice(notice); });
     }
     browser_->Show();
 }
@@ -359,9 +373,15 @@ void EditorWindow::OnListSelection(HWND list) {
 }
 
 void EditorWindow::RefreshCounts() {
-    const std::string art = GetBoxText(text1_);
+    // The art as the box holds it, kept by art_: nothing is read back here.
+    if (!art_) return;
+    const std::string& art = art_->Art();
     SetPanel(statusBar1_, 0, LinesPanelText(art));
     SetPanel(statusBar1_, 1, CharsPanelText(art));
+}
+
+void EditorWindow::ShowNotice(std::string_view text) {
+    SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
 void EditorWindow::Unload() {

@@ -219,12 +219,14 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
 
     HMENU file = ::GetSubMenu(bar, 0);
-    ASSERT_EQ(::GetMenuItemCount(file), 5);
+    ASSERT_EQ(::GetMenuItemCount(file), 7);
     EXPECT_EQ(MenuCaption(file, 0), "New");
     EXPECT_EQ(MenuCaption(file, 1), "Open...");
     EXPECT_EQ(MenuCaption(file, 2), "Save");
-    EXPECT_TRUE(::GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuCaption(file, 4), "Exit");
+    EXPECT_EQ(MenuCaption(file, 3), "Export UTF-8 Text...");
+    EXPECT_EQ(MenuCaption(file, 4), "Export Picture...");
+    EXPECT_TRUE(::GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuCaption(file, 6), "Exit");
 
     HMENU options = ::GetSubMenu(bar, 1);
     ASSERT_EQ(::GetMenuItemCount(options), 4);
@@ -436,8 +438,8 @@ TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
 }
 
 // Indent lets events in while it works: nothing may change the art
-// meanwhile. Typing, a palette click and other commands that arrive during
-// it are held off, and its result is exactly Indent of the art it was given.
+// meanwhile. Typing, undo, a palette click and other commands that arrive
+// during it are held off, and its result is exactly Indent of the art it was given.
 TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     // Long enough that Indent lets events in a few times.
     std::string art;
@@ -471,6 +473,7 @@ TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     PostCommand("New");
     PostCommand("Scroll AOL 2.5+");
     ::PostMessageW(Text1(), WM_CHAR, 'x', 1);
+    ::PostMessageW(Text1(), WM_CHAR, 0x1A, 1);  // Ctrl+Z
     ::PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(editor_->List1()), LBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(editor_->List1()));
     Command("Indent");
@@ -483,6 +486,9 @@ TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"});
     qv::DoEvents();  // what was held off is gone, not waiting
     EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}));
+    // One undo takes Indent back: nothing else was done in between.
+    EXPECT_TRUE(editor_->Art().Undo());
+    EXPECT_TRUE(Art() == art);
 }
 
 // A real press on the window's surface between the controls, a move and a
