@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <utility>
 
 #include "app/editor_menus.h"
 #include "app/palettes.h"
@@ -43,6 +44,9 @@ constexpr ControlSpec kControls[] = {
 };
 
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
+
+// Posted to the editor to show how many characters became '?'.
+constexpr UINT kTellForeignMessage = WM_APP + 1;
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
@@ -122,6 +126,7 @@ void EditorWindow::CreateChildren() {
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
     focus_.Start(text1_);
+    KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
 }
 
 void EditorWindow::Show() {
@@ -162,6 +167,10 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CLOSE:
             Unload();
             return 0;
+        case kTellForeignMessage:
+            if (foreignUntold_ > 0)
+                SetPanel(statusBar1_, 2, ForeignCharactersPanelText(std::exchange(foreignUntold_, 0)));
+            return 0;
         default:
             break;
     }
@@ -188,7 +197,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        RefreshCounts();
+        OnArtChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -250,6 +259,26 @@ void EditorWindow::OnListSelection(HWND list) {
     if (index == LB_ERR) return;
     ReplaceBoxSelection(text1_, ArtFromWide(ListEntryText(list, index)));
     ::SetFocus(text1_);
+}
+
+// Characters without a Windows-1252 form that reached the art some other way
+// than typing or pasting (an input method writing into the box itself) become
+// '?' at once, so the box shows what is saved and scrolled.
+void EditorWindow::OnArtChanged() {
+    if (!replacingForeign_) {
+        replacingForeign_ = true;
+        const std::size_t replaced = ReplaceForeignCharacters(text1_);
+        replacingForeign_ = false;
+        if (replaced > 0) TellForeignCharacters(replaced);
+    }
+    RefreshCounts();
+}
+
+// Said once for what came in together: the count is shown when the messages
+// already waiting (the rest of a paste or of an input method's text) are done.
+void EditorWindow::TellForeignCharacters(std::size_t replaced) {
+    if (foreignUntold_ == 0) ::PostMessageW(Window(), kTellForeignMessage, 0, 0);
+    foreignUntold_ += replaced;
 }
 
 void EditorWindow::RefreshCounts() {

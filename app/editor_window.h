@@ -54,6 +54,8 @@ private:
     void OnListSelection(HWND list);
     void ShowBrowser();
     void RefreshCounts();
+    void OnArtChanged();
+    void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
     HINSTANCE instance_;
@@ -65,6 +67,8 @@ private:
     HWND statusBar1_ = nullptr;
     FocusKeeper focus_;
     bool activatedOnce_ = false;
+    bool replacingForeign_ = false;
+    std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<BrowserWindow> browser_;
 };
 
