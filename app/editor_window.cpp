@@ -104,6 +104,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 
 EditorWindow::~EditorWindow() {
     browser_.reset();
+    art_.reset();
     DestroyWindowNow();
 }
 
@@ -126,8 +127,9 @@ void EditorWindow::CreateChildren() {
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
-    focus_.Start(text1_);
+    art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
+    focus_.Start(text1_);
 }
 
 void EditorWindow::Show() {
@@ -170,7 +172,7 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case kTellForeignMessage:
             if (foreignUntold_ > 0)
-                SetPanel(statusBar1_, 2, ForeignCharactersPanelText(std::exchange(foreignUntold_, 0)));
+                ShowNotice(ForeignCharactersPanelText(std::exchange(foreignUntold_, 0)));
             return 0;
         default:
             break;
@@ -198,7 +200,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        OnArtChanged();
+        OnArtBoxChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -208,13 +210,20 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice) return;
     switch (choice->command) {
         case EditorCommand::New:
-            NewArt(text1_);
+            art_->Replace({});
             break;
         case EditorCommand::Open:
-            OpenArt(Window(), text1_, services_.dialogs);
+            OpenArt(Window(), services_.dialogs,
+                    [this](std::string_view art) { art_->Replace(art); });
             break;
         case EditorCommand::Save:
             SaveArt(Window(), text1_, services_.dialogs);
+            break;
+        case EditorCommand::ExportText:
+            ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
+            break;
+        case EditorCommand::ExportPicture:
+            ExportPicture(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -232,10 +241,11 @@ void EditorWindow::OnMenuCommand(UINT id) {
             ShowBrowser();
             break;
         case EditorCommand::Filter: {
+            // A copy: the art may change while the filter lets events run.
             const HWND box = text1_;
-            const std::string art = GetBoxText(box);
+            const std::string art = art_->Art();
             const std::string result = choice->filter->apply(art, [] { DoEvents(); });
-            if (::IsWindow(box)) ReplaceBoxTextUndoable(box, result);
+            if (::IsWindow(box)) art_->Replace(result);
             break;
         }
         case EditorCommand::Scroll: {
@@ -248,9 +258,12 @@ void EditorWindow::OnMenuCommand(UINT id) {
 
 void EditorWindow::ShowBrowser() {
     if (!browser_) {
-        browser_ = std::make_unique<BrowserWindow>(instance_, [this](std::string_view art) {
-            if (::IsWindow(text1_)) ReplaceBoxTextUndoable(text1_, art);
-        });
+        browser_ = std::make_unique<BrowserWindow>(
+            instance_,
+            [this](std::string_view art) {
+                if (::IsWindow(text1_)) art_->Replace(art);
+            },
+            [this](std::string_view notice) { ShowNotice(notice); });
     }
     browser_->Show();
 }
@@ -262,17 +275,25 @@ void EditorWindow::OnListSelection(HWND list) {
     ::SetFocus(text1_);
 }
 
-// Characters without a Windows-1252 form that reached the art some other way
+void EditorWindow::RefreshCounts() {
+    // The art as the box holds it, kept by art_: nothing is read back here.
+    if (!art_) return;
+    const std::string& art = art_->Art();
+    SetPanel(statusBar1_, 0, LinesPanelText(art));
+    SetPanel(statusBar1_, 1, CharsPanelText(art));
+}
+
+// Characters without a Windows-1252 form that reached the box some other way
 // than typing or pasting (an input method writing into the box itself) become
 // '?' at once, so the box shows what is saved and scrolled.
-void EditorWindow::OnArtChanged() {
+void EditorWindow::OnArtBoxChanged() {
     if (!replacingForeign_) {
         replacingForeign_ = true;
         const std::size_t replaced = ReplaceForeignCharacters(text1_);
         replacingForeign_ = false;
         if (replaced > 0) TellForeignCharacters(replaced);
     }
-    RefreshCounts();
+    art_->OnBoxChanged();
 }
 
 // Said once for what came in together: the count is shown when the messages
@@ -282,10 +303,8 @@ void EditorWindow::TellForeignCharacters(std::size_t replaced) {
     foreignUntold_ += replaced;
 }
 
-void EditorWindow::RefreshCounts() {
-    const std::string art = GetBoxText(text1_);
-    SetPanel(statusBar1_, 0, LinesPanelText(art));
-    SetPanel(statusBar1_, 1, CharsPanelText(art));
+void EditorWindow::ShowNotice(std::string_view text) {
+    SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
 void EditorWindow::Unload() {

@@ -1,5 +1,7 @@
 #include "winui/text_box.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -10,11 +12,10 @@
 namespace qv {
 namespace {
 
-constexpr wchar_t kArtCharacters[] = L"QuilletArtCharacters";
+constexpr UINT_PTR kArtCharactersId = 0x5157;  // one subclass of this kind per box
 
 // What a box that keeps to art characters holds beside its text.
 struct ArtCharacters {
-    WNDPROC original = nullptr;
     std::function<void(std::size_t)> told;
     bool highSurrogate = false;  // the first half of a character was typed
 };
@@ -58,14 +59,14 @@ bool PasteArtForms(HWND box, ArtCharacters& state) {
 }
 
 // Types a '?' in place of a character without an art form.
-LRESULT TypeQuestionMark(HWND box, ArtCharacters& state, WNDPROC original, LPARAM lParam) {
+LRESULT TypeQuestionMark(HWND box, ArtCharacters& state, LPARAM lParam) {
     if (state.told) state.told(1);
-    return ::CallWindowProcW(original, box, WM_CHAR, L'?', lParam);
+    return ::DefSubclassProc(box, WM_CHAR, L'?', lParam);
 }
 
-LRESULT CALLBACK ArtCharactersProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = static_cast<ArtCharacters*>(::GetPropW(box, kArtCharacters));
-    const WNDPROC original = state->original;
+LRESULT CALLBACK ArtCharactersProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR data) {
+    auto* state = reinterpret_cast<ArtCharacters*>(data);
     switch (message) {
         case WM_CHAR:
         case WM_IME_CHAR: {
@@ -73,16 +74,15 @@ LRESULT CALLBACK ArtCharactersProc(HWND box, UINT message, WPARAM wParam, LPARAM
             if (message == WM_CHAR && c == 0x16 && PasteArtForms(box, *state)) return 0;  // Ctrl+V
             const bool pending = std::exchange(state->highSurrogate, false);
             if (IS_HIGH_SURROGATE(c)) {
-                if (pending) TypeQuestionMark(box, *state, original, lParam);  // a lone first half
-                state->highSurrogate = true;  // its second half comes next
+                if (pending) TypeQuestionMark(box, *state, lParam);  // a lone first half
+                state->highSurrogate = true;                         // its second half comes next
                 return 0;
             }
-            if (IS_LOW_SURROGATE(c))
-                return TypeQuestionMark(box, *state, original, lParam);  // one character
-            if (pending) TypeQuestionMark(box, *state, original, lParam);
-            if (!HasArtForm(c)) return TypeQuestionMark(box, *state, original, lParam);
+            if (IS_LOW_SURROGATE(c)) return TypeQuestionMark(box, *state, lParam);  // one character
+            if (pending) TypeQuestionMark(box, *state, lParam);
+            if (!HasArtForm(c)) return TypeQuestionMark(box, *state, lParam);
             // An input method's character goes in as typed.
-            return ::CallWindowProcW(original, box, WM_CHAR, wParam, lParam);
+            return ::DefSubclassProc(box, WM_CHAR, wParam, lParam);
         }
         case WM_PASTE:
             if (PasteArtForms(box, *state)) return 0;
@@ -93,15 +93,14 @@ LRESULT CALLBACK ArtCharactersProc(HWND box, UINT message, WPARAM wParam, LPARAM
                 return 0;
             break;
         case WM_NCDESTROY: {
-            ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
             std::unique_ptr<ArtCharacters> gone(state);
-            ::RemovePropW(box, kArtCharacters);
-            return ::CallWindowProcW(original, box, message, wParam, lParam);
+            ::RemoveWindowSubclass(box, &ArtCharactersProc, kArtCharactersId);
+            return ::DefSubclassProc(box, message, wParam, lParam);
         }
         default:
             break;
     }
-    return ::CallWindowProcW(original, box, message, wParam, lParam);
+    return ::DefSubclassProc(box, message, wParam, lParam);
 }
 
 }  // namespace
@@ -143,10 +142,9 @@ void LiftBoxLimit(HWND box) {
 void KeepToArtCharacters(HWND box, std::function<void(std::size_t)> told) {
     auto state = std::make_unique<ArtCharacters>();
     state->told = std::move(told);
-    state->original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(box, GWLP_WNDPROC));
-    if (!::SetPropW(box, kArtCharacters, state.get())) return;
-    state.release();
-    ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ArtCharactersProc));
+    if (::SetWindowSubclass(box, &ArtCharactersProc, kArtCharactersId,
+                            reinterpret_cast<DWORD_PTR>(state.get())))
+        state.release();
 }
 
 std::size_t ReplaceForeignCharacters(HWND box) {
