@@ -61,6 +61,8 @@ private:
     void ShowBrowser();
     void RefreshCounts();
     void ShowNotice(std::string_view text);
+    void OnArtBoxChanged();
+    void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
     // Chat commands and filters, one at a time (see Available).
@@ -80,6 +82,8 @@ private:
     HWND statusBar1_ = nullptr;
     FocusKeeper focus_;
     bool activatedOnce_ = false;
+    bool replacingForeign_ = false;
+    std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;
     std::unique_ptr<BrowserWindow> browser_;
     ScrollGuard scrolls_;

@@ -86,10 +86,13 @@ std::size_t CountScrollLines(std::string_view art) {
     return static_cast<std::size_t>(std::count(art.begin(), art.end(), '\r')) + 1;
 }
 
-void SendBanner(Banner banner) {
+ChatResult SendBanner(Banner banner) {
     for (const std::string& line : BannerLines(banner)) {
-        SendChat(line);
+        if (const ChatResult result = SendChat(line); ClientRefuses(result)) {
+            return result;  // the rest of the banner is dropped
+        }
     }
+    return ChatResult::Sent;
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 
 #include "chat/chat_lines.h"
 #include "chat/scroll_guard.h"
+#include "chat/send_chat.h"
 
 namespace qv {
 
@@ -30,7 +31,9 @@ void ScrollCommand(const std::function<std::string()>& readArt, ScrollRun& run);
 // carriage returns.
 std::size_t CountScrollLines(std::string_view art);
 
-// Sends the banner's four lines back to back, with no wait.
-void SendBanner(Banner banner);
+// Sends the banner's four lines back to back, with no wait. A client that
+// cannot take a line (ClientRefuses) gets none of the rest; the result says
+// why.
+ChatResult SendBanner(Banner banner);
 
 }  // namespace qv
