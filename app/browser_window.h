@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/browser_dir_list.h"
+#include "app/file_commands.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
 #include "winui/window_moves.h"
@@ -30,7 +31,7 @@ enum BrowserControl : int {
 };
 
 class BrowserWindow final : public WindowBase<BrowserWindow> {
-public:
+   public:
     // No window yet: Show() creates it.
     BrowserWindow(HINSTANCE instance, LoadInShop loadInShop);
     ~BrowserWindow();
@@ -40,7 +41,7 @@ public:
     // close box. "exit" only hides it, so showing it again finds it as it was.
     void Show();
 
-private:
+   private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void OnCreate();
@@ -50,6 +51,7 @@ private:
     void OpenFolder(std::wstring folder);
     void OpenDirEntry(LRESULT index);
     void PreviewSelection();
+    void ShowPreviewKind(FilePreview::Kind kind);
     void LoadPreviewInShop();
 
     HINSTANCE instance_;
@@ -57,6 +59,9 @@ private:
     HWND text1_ = nullptr;
     HWND file1_ = nullptr;
     HWND dir1_ = nullptr;
+    HWND command2_ = nullptr;
+    std::wstring previewPath_;
+    FilePreview::Kind previewKind_ = FilePreview::Kind::Whole;
     FocusKeeper focus_;
     FontHandle previewFont_;
     std::wstring folder_;

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/file_io.h"
@@ -31,6 +32,39 @@ std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterTe
     return std::wstring(file.data());
 }
 
+constexpr std::string_view kNotAPlainFile =
+    "it is not a plain file but a device, a pipe or a folder";
+constexpr std::string_view kNoNulInArt =
+    "the art cannot hold NUL bytes without cutting its text there";
+
+// An ASCII text as a wide one.
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// "256 KB", "50.3 MB": a size in binary units, whole or with one decimal.
+std::string SizeText(std::uint64_t bytes) {
+    const bool mega = bytes >= (std::uint64_t{1} << 20);
+    const int shift = mega ? 20 : 10;
+    const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << (shift - 1))) >> shift;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += mega ? " MB" : " KB";
+    return text;
+}
+
+// "it holds 4 NUL bytes (the first is byte 3, on line 1)".
+std::string NulBytesPhrase(std::string_view bytes) {
+    const NulBytes nul = FindNulBytes(bytes);
+    const std::string where = "byte " + std::to_string(nul.firstOffset + 1) + ", on line " +
+                              std::to_string(nul.firstLine);
+    if (nul.count == 1) return "it holds a NUL byte (" + where + ")";
+    return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
+}
+
 }  // namespace
 
 std::wstring DialogFilter(std::wstring_view barSeparated) {
@@ -55,12 +89,58 @@ void NewArt(HWND text1) {
     ReplaceBoxTextUndoable(text1, {});
 }
 
+ArtFromFile ReadArtFile(const std::wstring& path) {
+    const std::wstring notOpened = L"The file " + path + L" was not opened: ";
+    FileResult<std::string> read = ReadFileBytes(path);
+    if (!read) {
+        switch (read.Error().code) {
+            case ERROR_BAD_FILE_TYPE:
+                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L"."};
+            case ERROR_FILE_TOO_LARGE:
+                return {std::nullopt, notOpened + L"it is larger than the " +
+                                          Widen(SizeText(kMostArtFileBytes)) +
+                                          L" an art file may have."};
+            default:
+                return {};  // unreadable: nothing to say
+        }
+    }
+    if (FindNulBytes(*read).count > 0)
+        return {std::nullopt,
+                notOpened + Widen(NulBytesPhrase(*read)) + L", and " + Widen(kNoNulInArt) + L"."};
+    return {std::move(*read), {}};
+}
+
+FilePreview PreviewFile(const std::wstring& path) {
+    FileResult<FileStart> read = ReadFileStart(path, kMostPreviewBytes);
+    if (!read) {
+        if (read.Error().code == ERROR_BAD_FILE_TYPE)
+            return {FilePreview::Kind::Notice,
+                    "This file is not shown: " + std::string(kNotAPlainFile) + "."};
+        return {};  // unreadable: an empty preview
+    }
+    if (FindNulBytes(read->bytes).count > 0)
+        return {FilePreview::Kind::Notice,
+                "This file is not shown: " +
+                    (read->whole ? std::string()
+                                 : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+                    NulBytesPhrase(read->bytes) + ", and " + std::string(kNoNulInArt) + "."};
+    if (read->whole) return {FilePreview::Kind::Whole, std::move(read->bytes)};
+    std::string text = std::move(read->bytes);
+    text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
+            SizeText(read->fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
+    return {FilePreview::Kind::Part, std::move(text)};
+}
+
 void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const FileResult<std::string> art = ReadFileBytes(*path);
-    if (!art) return;  // unreadable: the art stays as it was
-    ReplaceBoxTextUndoable(text1, *art);
+    const ArtFromFile file = ReadArtFile(*path);
+    if (!file.art) {
+        // Unreadable: the art stays as it was, silently. Not art: the user is told.
+        if (!file.why.empty()) dialogs.report(owner, file.why);
+        return;
+    }
+    ReplaceBoxTextUndoable(text1, *file.art);
 }
 
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
@@ -68,15 +148,21 @@ void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     if (!path) return;
     std::string bytes = GetBoxText(text1);
     bytes += "\r\n";
-    const FileResult<Written> written = WriteFileAtomically(*path, bytes);
-    if (!written)
-        dialogs.report(owner, L"The art was not saved; the file " + *path +
-                                  L" was not written.\n\n" + written.Error().Sentence());
+    const FileResult<Written> written = WriteFileSafely(*path, bytes);
+    if (written) return;
+    const FileError& error = written.Error();
+    dialogs.report(
+        owner,
+        (error.targetChanged ? L"The art was not saved whole; the file " + *path +
+                                   L" was written in place and may now hold only part of it."
+                             : L"The art was not saved; the file " + *path + L" was not written.") +
+            L"\n\n" + error.Sentence());
 }
 
-void PreviewArtFile(HWND box, const std::wstring& path) {
-    const FileResult<std::string> content = ReadFileBytes(path);
-    SetBoxText(box, content ? std::string_view(*content) : std::string_view());
+FilePreview::Kind PreviewArtFile(HWND box, const std::wstring& path) {
+    const FilePreview preview = PreviewFile(path);
+    SetBoxText(box, preview.text);
+    return preview.kind;
 }
 
 }  // namespace qv

@@ -3,9 +3,11 @@
 // files, byte for byte.
 //
 // Who hears of a failure: Save tells the user (the art would otherwise seem
-// safe when it is not). Open and the preview stay quiet: a file that cannot
-// be read leaves the art as it was (Open) or shows an empty preview, and the
-// user simply picks another file.
+// safe when it is not). Open and the preview stay quiet about a file that
+// cannot be read: it leaves the art as it was (Open) or shows an empty
+// preview, and the user simply picks another file. A file that can be read
+// but cannot be art (NUL bytes, too large, a device) is never shown cut:
+// Open says why, and the preview shows why in place of the text.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -37,16 +40,39 @@ std::wstring DialogFilter(std::wstring_view barSeparated);
 // New: empties the art (undoable).
 void NewArt(HWND text1);
 
+// The art in the file at `path`, read whole and checked, or why it cannot
+// be art: a file holding NUL bytes, larger than an art file may be, or not a
+// plain file. Neither art nor a reason: the file could not be read.
+struct ArtFromFile {
+    std::optional<std::string> art;
+    std::wstring why;  // a sentence for the user that names the file
+};
+ArtFromFile ReadArtFile(const std::wstring& path);
+
+// What the art browser's preview shows for a file: the whole file, its
+// first kMostPreviewBytes followed by a note that says so, or a notice in
+// place of a file that cannot be shown (a file that cannot be read shows
+// as empty). Windows-1252 text.
+inline constexpr std::size_t kMostPreviewBytes = std::size_t{256} << 10;
+struct FilePreview {
+    enum class Kind { Whole, Part, Notice };
+    Kind kind = Kind::Whole;
+    std::string text;
+};
+FilePreview PreviewFile(const std::wstring& path);
+
 // Open...: replaces the art by the chosen file's bytes (undoable). A file
-// that cannot be read leaves the art as it was.
+// that cannot be read leaves the art as it was; one that cannot be art
+// leaves it too, and the user is told why.
 void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 
 // Save: writes the art and one CR LF to the chosen file, replacing it
-// whole; on failure the file is left as it was and the user is told why.
+// whole; on failure the file is left as it was (or, written in place, said
+// to be incomplete) and the user is told why.
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 
-// The browser's preview: sets the whole text of `box` to the bytes of the
-// file at `path`; a file that cannot be read empties the box.
-void PreviewArtFile(HWND box, const std::wstring& path);
+// The browser's preview: sets the whole text of `box` to PreviewFile(path)
+// and returns what it shows.
+FilePreview::Kind PreviewArtFile(HWND box, const std::wstring& path);
 
 }  // namespace qv
