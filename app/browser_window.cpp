@@ -21,37 +21,20 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = 0;
 constexpr RECT kClientArea = {112, 119, 112 + 649, 119 + 313};
 
-// The controls in tab order.
+constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+constexpr DWORD kCommandStyle = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kFile1Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kDir1Style = kFile1Style | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT;
+constexpr DWORD kEdge = WS_EX_CLIENTEDGE;
+
+// The controls in tab order (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
-    {L"EDIT",
-     WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-         ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE,
-     {152, 8, 152 + 489, 8 + 297},
-     kBrowserText1},
-    {L"BUTTON",
-     WS_TABSTOP | BS_PUSHBUTTON,
-     0,
-     {8, 288, 8 + 65, 288 + 17},
-     kBrowserCommand2,
-     "load in shop"},
-    {L"BUTTON",
-     WS_TABSTOP | BS_PUSHBUTTON,
-     0,
-     {80, 288, 80 + 65, 288 + 17},
-     kBrowserCommand1,
-     "exit"},
-    {L"LISTBOX",
-     WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE,
-     {8, 136, 8 + 137, 136 + 145},
-     kBrowserFile1},
-    {L"LISTBOX",
-     WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
-         LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
-     WS_EX_CLIENTEDGE,
-     {8, 8, 8 + 137, 8 + 122},
-     kBrowserDir1},
+    {L"EDIT", kText1Style, kEdge, {152, 8, 152 + 489, 8 + 297}, kBrowserText1},
+    {L"BUTTON", kCommandStyle, 0, {8, 288, 8 + 65, 288 + 17}, kBrowserCommand2, "load in shop"},
+    {L"BUTTON", kCommandStyle, 0, {80, 288, 80 + 65, 288 + 17}, kBrowserCommand1, "exit"},
+    {L"LISTBOX", kFile1Style, kEdge, {8, 136, 8 + 137, 136 + 145}, kBrowserFile1},
+    {L"LISTBOX", kDir1Style, kEdge, {8, 8, 8 + 137, 8 + 122}, kBrowserDir1},
 };
 
 std::wstring CurrentDirectory() {

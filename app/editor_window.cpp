@@ -27,19 +27,20 @@ enum ControlId : int { kText1 = 1, kList1, kList2, kStatusBar1 };
 constexpr int kList1Width = 313;
 constexpr int kList1Columns = 8;
 
-// The window's controls, in tab order, with their places in the client area.
+constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+constexpr DWORD kList1Style =
+    WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kList2Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kStatusBar1Style = CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+
+// The window's controls, in tab order, with their places in the client area
+// (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
-    {L"EDIT",
-     WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-         ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
-    {L"LISTBOX",
-     WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
-    {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
-     {8, 8, 8 + 89, 8 + 34}, kList2},
-    {STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, {0, 288, 425, 288 + 19},
-     kStatusBar1},
+    {L"EDIT", kText1Style, WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
+    {L"LISTBOX", kList1Style, WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
+    {L"LISTBOX", kList2Style, WS_EX_CLIENTEDGE, {8, 8, 8 + 89, 8 + 34}, kList2},
+    {STATUSCLASSNAMEW, kStatusBar1Style, 0, {0, 288, 0 + 425, 288 + 19}, kStatusBar1},
 };
 
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
