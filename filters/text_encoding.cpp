@@ -97,7 +97,7 @@ bool IsValidUtf8(std::string_view bytes, bool& has_high) {
 
 // Builds the art one character at a time, keeping track of where it is.
 class ArtWriter {
-   public:
+public:
     ArtWriter(ConvertedArt& out, std::size_t expected) : out_(out) { out_.art.reserve(expected); }
 
     void Put(char32_t c) {
@@ -121,7 +121,7 @@ class ArtWriter {
         out_.art.push_back('?');
     }
 
-   private:
+private:
     ConvertedArt& out_;
     std::size_t line_ = 1;
     std::size_t line_start_ = 0;
