@@ -65,8 +65,8 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop)
-    : instance_(instance), loadInShop_(std::move(loadInShop)) {}
+BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice)
+    : instance_(instance), loadInShop_(std::move(loadInShop)), notice_(std::move(notice)) {}
 
 BrowserWindow::~BrowserWindow() {
     DestroyWindowNow();
@@ -188,7 +188,9 @@ void BrowserWindow::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
     previewPath_ = JoinPath(folder_, ListEntryText(file1_, index));
-    ShowPreviewKind(PreviewArtFile(text1_, previewPath_));
+    const FilePreview shown = PreviewArtFile(text1_, previewPath_);
+    ShowPreviewKind(shown.kind);
+    if (notice_) notice_(shown.converted);
 }
 
 // Only a whole file's preview may be edited; a notice cannot be loaded.

@@ -21,6 +21,10 @@ namespace qv {
 // Called by "load in shop" with the preview's whole text.
 using LoadInShop = std::function<void(std::string_view art)>;
 
+// Called with a few words the user should read about the preview (an empty
+// text when there is nothing to say).
+using PreviewNotice = std::function<void(std::string_view notice)>;
+
 // The browser's controls, as child window identifiers (GetDlgItem).
 enum BrowserControl : int {
     kBrowserText1 = 101,  // the preview box
@@ -33,7 +37,7 @@ enum BrowserControl : int {
 class BrowserWindow final : public WindowBase<BrowserWindow> {
    public:
     // No window yet: Show() creates it.
-    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop);
+    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice = {});
     ~BrowserWindow();
 
     // Shows the window; creates it first (both lists at the current working
@@ -56,6 +60,7 @@ class BrowserWindow final : public WindowBase<BrowserWindow> {
 
     HINSTANCE instance_;
     LoadInShop loadInShop_;
+    PreviewNotice notice_;
     HWND text1_ = nullptr;
     HWND file1_ = nullptr;
     HWND dir1_ = nullptr;

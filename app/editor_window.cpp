@@ -100,6 +100,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 
 EditorWindow::~EditorWindow() {
     browser_.reset();
+    art_.reset();
     DestroyWindowNow();
 }
 
@@ -122,6 +123,7 @@ void EditorWindow::CreateChildren() {
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
+    art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     focus_.Start(text1_);
 }
 
@@ -189,7 +191,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        RefreshCounts();
+        art_->OnBoxChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -199,13 +201,20 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice) return;
     switch (choice->command) {
         case EditorCommand::New:
-            NewArt(text1_);
+            art_->Replace({});
             break;
         case EditorCommand::Open:
-            OpenArt(Window(), text1_, services_.dialogs);
+            OpenArt(Window(), services_.dialogs,
+                    [this](std::string_view art) { art_->Replace(art); });
             break;
         case EditorCommand::Save:
             SaveArt(Window(), text1_, services_.dialogs);
+            break;
+        case EditorCommand::ExportText:
+            ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
+            break;
+        case EditorCommand::ExportPicture:
+            ExportPicture(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -223,10 +232,11 @@ void EditorWindow::OnMenuCommand(UINT id) {
             ShowBrowser();
             break;
         case EditorCommand::Filter: {
+            // A copy: the art may change while the filter lets events run.
             const HWND box = text1_;
-            const std::string art = GetBoxText(box);
+            const std::string art = art_->Art();
             const std::string result = choice->filter->apply(art, [] { DoEvents(); });
-            if (::IsWindow(box)) ReplaceBoxTextUndoable(box, result);
+            if (::IsWindow(box)) art_->Replace(result);
             break;
         }
         case EditorCommand::Scroll: {
@@ -239,9 +249,12 @@ void EditorWindow::OnMenuCommand(UINT id) {
 
 void EditorWindow::ShowBrowser() {
     if (!browser_) {
-        browser_ = std::make_unique<BrowserWindow>(instance_, [this](std::string_view art) {
-            if (::IsWindow(text1_)) ReplaceBoxTextUndoable(text1_, art);
-        });
+        browser_ = std::make_unique<BrowserWindow>(
+            instance_,
+            [this](std::string_view art) {
+                if (::IsWindow(text1_)) art_->Replace(art);
+            },
+            [this](std::string_view notice) { ShowNotice(notice); });
     }
     browser_->Show();
 }
@@ -254,9 +267,15 @@ void EditorWindow::OnListSelection(HWND list) {
 }
 
 void EditorWindow::RefreshCounts() {
-    const std::string art = GetBoxText(text1_);
+    // The art as the box holds it, kept by art_: nothing is read back here.
+    if (!art_) return;
+    const std::string& art = art_->Art();
     SetPanel(statusBar1_, 0, LinesPanelText(art));
     SetPanel(statusBar1_, 1, CharsPanelText(art));
+}
+
+void EditorWindow::ShowNotice(std::string_view text) {
+    SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
 void EditorWindow::Unload() {

@@ -307,7 +307,7 @@ TEST_F(BrowserTest, PreviewSaysWhatItCannotShowWhole) {
 
     // An endless device, through Wine's drive Z:.
     if (GetFileAttributesW(L"Z:\\dev\\zero") != INVALID_FILE_ATTRIBUTES) {
-        EXPECT_EQ(PreviewArtFile(text1, L"Z:\\dev\\zero"), FilePreview::Kind::Notice);
+        EXPECT_EQ(PreviewArtFile(text1, L"Z:\\dev\\zero").kind, FilePreview::Kind::Notice);
         EXPECT_EQ(
             Preview(),
             "This file is not shown: it is not a plain file but a device, a pipe or a folder.");

@@ -65,11 +65,11 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
     pid_t pid = fork();
     if (pid == 0) {
         int inFd = inKind == Input::Pipe        ? feed[0]
-                    : inKind == Input::Directory ? open("/", O_RDONLY | O_DIRECTORY)
-                                                  : open(inPath.c_str(), O_RDONLY);
+                   : inKind == Input::Directory ? open("/", O_RDONLY | O_DIRECTORY)
+                                                : open(inPath.c_str(), O_RDONLY);
         int outFd = outKind == Output::ClosedPipe ? drain[1]
-                     : outKind == Output::DevFull  ? open("/dev/full", O_WRONLY)
-                                                    : open(outPath.c_str(), O_WRONLY | O_TRUNC);
+                    : outKind == Output::DevFull  ? open("/dev/full", O_WRONLY)
+                                                  : open(outPath.c_str(), O_WRONLY | O_TRUNC);
         int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(inFd, 0);
         dup2(outFd, 1);
