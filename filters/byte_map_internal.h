@@ -36,7 +36,7 @@ private:
 
     std::array<unsigned char, 256> length_;
     std::array<std::array<char, kMaxEntry>, 256> bytes_;
-    bool one_to_one_ = true;  // every byte maps to exactly one byte
+    bool oneToOne_ = true;  // every byte maps to exactly one byte
 };
 
 }  // namespace qv::filters_internal

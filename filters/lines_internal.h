@@ -24,17 +24,17 @@ template <typename Visit>
 void ForEachLine(std::string_view text, std::string& scratch, Visit&& visit) {
     const char* const base = text.data();
     std::size_t start = 0;
-    bool line_feeds = false;
-    auto finish_line = [&](std::size_t end) {
+    bool lineFeeds = false;
+    auto finishLine = [&](std::size_t end) {
         std::string_view line(base + start, end - start);
         std::size_t readable = text.size() - start;
-        if (line_feeds) {
+        if (lineFeeds) {
             scratch.clear();
             for (char c : line)
                 if (c != '\n') scratch += c;
             line = scratch;
             readable = scratch.size();
-            line_feeds = false;
+            lineFeeds = false;
         }
         visit(line, readable);
     };
@@ -45,15 +45,15 @@ void ForEachLine(std::string_view text, std::string& scratch, Visit&& visit) {
             if (at == start) {
                 ++start;
             } else {
-                line_feeds = true;
+                lineFeeds = true;
             }
         } else {
-            finish_line(at);
+            finishLine(at);
             start = at + 1;
         }
         return at + 1;
     });
-    finish_line(text.size());
+    finishLine(text.size());
 }
 
 // Rebuilds `text` line by line, the lines as ForEachLine gives them, joined

@@ -19,7 +19,7 @@
 #include "filters/substitution.h"
 #include "tests/filters/literal_model.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
 
 // Bytes that art is made of, line breaks and letters of both cases among them.
@@ -42,9 +42,9 @@ public:
 
     // Runs of bytes, often repeated ones (edges of macrons and underscores,
     // gaps of spaces), with stray CRs and LFs and a few letters.
-    std::string Text(int max_length) {
+    std::string Text(int maxLength) {
         std::string text;
-        const int length = Number(0, max_length);
+        const int length = Number(0, maxLength);
         while (static_cast<int>(text.size()) < length) {
             const int kind = Number(0, 9);
             if (kind == 0) {
@@ -60,9 +60,9 @@ public:
     }
 
     // A short string from a small alphabet, so that it occurs often.
-    std::string Short(int min_length, int max_length, const std::string& alphabet) {
+    std::string Short(int minLength, int maxLength, const std::string& alphabet) {
         std::string s;
-        const int length = Number(min_length, max_length);
+        const int length = Number(minLength, maxLength);
         for (int i = 0; i < length; ++i) s += Byte(alphabet);
         return s;
     }
@@ -93,14 +93,14 @@ TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
     for (int round = 0; round < 3000; ++round) {
         const std::string art = random.Text(round % 10 == 0 ? 400 : 80);
         for (const Filter& filter : FilterCatalogue()) {
-            int model_pumps = 0;
+            int modelPumps = 0;
             int pumps = 0;
             const std::optional<std::string> expected =
-                model::ApplyFilter(filter.caption, art, [&] { ++model_pumps; });
+                model::ApplyFilter(filter.caption, art, [&] { ++modelPumps; });
             ASSERT_TRUE(expected) << "no model for " << filter.caption;
             const std::string actual = filter.apply(art, [&] { ++pumps; });
             ASSERT_EQ(actual, *expected) << filter.caption << " of " << Show(art);
-            ASSERT_EQ(pumps, model_pumps) << filter.caption << " of " << Show(art);
+            ASSERT_EQ(pumps, modelPumps) << filter.caption << " of " << Show(art);
         }
         // Smear's one pass against its steps run through the engine.
         ASSERT_EQ(Smear(art), RunSubstitutionSteps(art, model::SmearSteps())) << Show(art);
@@ -109,14 +109,14 @@ TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
 
 TEST(Differential, ReplaceStringMatchesTheModel) {
     RandomArt random(7);
-    const std::string find_alphabet = " \xAF_|/\r\n" + kLetters;
+    const std::string findAlphabet = " \xAF_|/\r\n" + kLetters;
     for (int round = 0; round < 20000; ++round) {
         const std::string text = random.Text(round % 10 == 0 ? 300 : 60);
         const int kind = random.Number(0, 3);
         const std::string find = kind == 0   ? random.Short(1, 4, " \xAF")
                                  : kind == 1 ? random.Short(1, 2, kLetters)
-                                             : random.Short(1, 3, find_alphabet);
-        const std::string replacement = random.Short(0, 5, find_alphabet);
+                                             : random.Short(1, 3, findAlphabet);
+        const std::string replacement = random.Short(0, 5, findAlphabet);
         ASSERT_EQ(ReplaceString(text, find, replacement),
                   model::ReplaceString(text, find, replacement))
             << "text " << Show(text) << " find " << Show(find) << " replacement "
@@ -183,4 +183,4 @@ TEST(Differential, LineHelpersMatchTheModel) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

@@ -55,6 +55,7 @@
 #include "filters/text_encoding.h"
 #include "tests/filters/literal_model.h"
 
+namespace qv::test {
 namespace {
 
 constexpr std::size_t kLongestCompared = 256;
@@ -104,13 +105,13 @@ void Require(bool holds, const char* property) {
 }
 
 void CheckText(std::string_view t) {
-    const qv::EventPump no_events;
+    const qv::EventPump noEvents;
     const bool compare = t.size() <= kLongestCompared;
     for (const qv::Filter& filter : qv::FilterCatalogue()) {
-        const std::string result = filter.apply(t, no_events);
+        const std::string result = filter.apply(t, noEvents);
         if (!compare) continue;
         const std::optional<std::string> expected =
-            qv::model::ApplyFilter(filter.caption, std::string(t), no_events);
+            model::ApplyFilter(filter.caption, std::string(t), noEvents);
         if (expected && result == *expected) continue;
         std::fprintf(stderr, "%.*s differs from the literal model\n",
                      static_cast<int>(filter.caption.size()), filter.caption.data());
@@ -137,10 +138,10 @@ void CheckText(std::string_view t) {
                     "Stretch writes every byte twice");
     }
 
-    const std::vector<std::string> indented_lines = SplitAtCrLf(indented, "Indent");
-    Require(indented_lines.size() == lines.size(), "Indent keeps the number of lines");
+    const std::vector<std::string> indentedLines = SplitAtCrLf(indented, "Indent");
+    Require(indentedLines.size() == lines.size(), "Indent keeps the number of lines");
     for (std::size_t i = 0; i < lines.size(); ++i)
-        Require(indented_lines[i] == " " + lines[i], "Indent puts one space in front of a line");
+        Require(indentedLines[i] == " " + lines[i], "Indent puts one space in front of a line");
     std::size_t returns = 0;
     for (char c : t) returns += c == '\r';
     Require(static_cast<std::size_t>(pumps) == returns + 2, "Indent pumps once per line");
@@ -156,8 +157,9 @@ void CheckText(std::string_view t) {
 }
 
 }  // namespace
+}  // namespace qv::test
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CheckText(std::string_view(reinterpret_cast<const char*>(data), size));
+    qv::test::CheckText(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

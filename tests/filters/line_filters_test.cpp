@@ -14,10 +14,8 @@
 #include "tests/filters/art_text.h"
 #include "tests/filters/literal_model.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
-
-using test::Art;
 
 struct CountCase {
     const char* text;
@@ -198,4 +196,4 @@ TEST(Smear, SecondTimeChangesNothing) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

@@ -14,15 +14,15 @@
 
 #include "filters/substitution.h"
 
-namespace qv {
+namespace qv::test {
 
 // The real engine's single replace-all step: a chain of one step.
 std::string ReplaceString(std::string_view text, std::string_view find,
                           std::string_view replacement);
 
-}  // namespace qv
+}  // namespace qv::test
 
-namespace qv::model {
+namespace qv::test::model {
 
 std::string ReplaceString(std::string text, const std::string& find,
                           const std::string& replacement);
@@ -59,4 +59,4 @@ std::span<const SubstitutionStep> SmearSteps();
 std::optional<std::string> ApplyFilter(std::string_view caption, const std::string& text,
                                        const std::function<void()>& pump);
 
-}  // namespace qv::model
+}  // namespace qv::test::model

@@ -3,10 +3,8 @@
 #include "tests/filters/art_text.h"
 #include "tests/filters/literal_model.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
-
-using test::Art;
 
 struct ReplaceCase {
     const char* text;
@@ -68,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"abAB", "B", "", "aA"}));
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test
