@@ -279,6 +279,14 @@ class Progress {
     std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
+// Ends the tool for a failure: the reason on standard error, and a QUIT to
+// a server that is still there, so it does not keep our nick for a while.
+int Fail(qv::net::TcpConnection& connection, std::string_view message) {
+    Say(message);
+    if (connection.IsOpen()) (void)connection.SendAll("QUIT\r\n", 2);
+    return kFailure;
+}
+
 // Leaves the server politely; the result does not change the outcome.
 void Leave(qv::net::TcpConnection& connection, qv::irc::Session& session) {
     session.Quit(qv::net::MonotonicSeconds(), "scroll done");
@@ -321,10 +329,7 @@ int Run(const Options& options) {
                             return s.phase() == qv::irc::Phase::Ready || interrupted();
                         },
                         {});
-    if (session.phase() == qv::irc::Phase::Failed) {
-        Say(session.failure());
-        return kFailure;
-    }
+    if (session.phase() == qv::irc::Phase::Failed) return Fail(connection, session.failure());
     if (session.nick() != options.nick) {
         Say("the nickname " + options.nick + " is in use; scrolling as " + session.nick());
     }
@@ -367,9 +372,8 @@ int Run(const Options& options) {
     progress.End();
     if (session.phase() == qv::irc::Phase::Failed) {
         const qv::irc::ScrollProgress& p = session.progress();
-        Say(session.failure() + " (after " + std::to_string(p.accepted) + " of " +
-            std::to_string(p.total) + " lines)");
-        return kFailure;
+        return Fail(connection, session.failure() + " (after " + std::to_string(p.accepted) +
+                                    " of " + std::to_string(p.total) + " lines)");
     }
     const qv::irc::ScrollProgress done = session.progress();
     Leave(connection, session);
