@@ -2,26 +2,10 @@
 
 #include <algorithm>
 
-#include "app/win_handles.h"
+#include "winui/handles.h"
 
 namespace qv {
 namespace {
-
-// A window's device context from GetDC, released at the end of its life.
-class WindowDc {
-public:
-    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
 
 constexpr int kIndent = 8;        // pixels per level
 constexpr int kGlyphWidth = 16;   // room taken by the folder picture
@@ -56,9 +40,9 @@ void DrawFolder(HDC dc, int x, int y, bool open) {
 
 int DirListItemHeight(HWND window, HFONT font) {
     WindowDc dc(window);
-    SelectedObject useFont(dc.Get(), font);
+    SelectedObject useFont(dc.get(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc.Get(), &metrics);
+    GetTextMetricsW(dc.get(), &metrics);
     return std::max<int>(metrics.tmHeight + 2, kMinimumHeight);
 }
 

@@ -5,25 +5,10 @@
 #include <algorithm>
 
 #include "app/browser_dir_list.h"
+#include "winui/handles.h"
 
 namespace qv {
 namespace {
-
-// Owns a FindFirstFile search handle.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsDotEntry(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
@@ -36,11 +21,11 @@ std::vector<std::wstring> ListEntries(const std::wstring& folder, bool folders) 
     const std::wstring pattern = JoinPath(folder, L"*.*");
     FindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!search.Valid()) return names;
+    if (!search) return names;
     do {
         const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder == folders && !IsDotEntry(found.cFileName)) names.emplace_back(found.cFileName);
-    } while (FindNextFileW(search.Get(), &found));
+    } while (FindNextFileW(search.get(), &found));
     SortNames(names);
     return names;
 }

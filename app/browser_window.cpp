@@ -1,21 +1,16 @@
 #include "app/browser_window.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/art_codec.h"
 #include "app/browser_dir_draw.h"
-#include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
-#include "app/child_controls.h"
-#include "app/file_io.h"
-#include "app/text_box.h"
-#include "app/win_handles.h"
-#include "app/window_helpers.h"
-#include "app/window_object.h"
+#include "app/file_commands.h"
+#include "app/window_look.h"
+#include "winui/art_codec.h"
+#include "winui/controls.h"
+#include "winui/text_box.h"
 
 namespace qv {
 namespace {
@@ -26,31 +21,22 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = 0;
 constexpr RECT kClientArea = {112, 119, 112 + 649, 119 + 313};
 
-// One control of the window, as laid out (client coordinates, pixels).
-struct ControlLayout {
-    BrowserControl id;
-    const wchar_t* kind;
-    const char* caption;  // Windows-1252
-    DWORD style;
-    DWORD exStyle;
-    int left, top, width, height;
-};
-
 // The controls in tab order.
-constexpr ControlLayout kControls[] = {
-    {kBrowserText1, L"EDIT", "",
+constexpr ControlSpec kControls[] = {
+    {L"EDIT",
      WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
          ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, 152, 8, 489, 297},
-    {kBrowserCommand2, L"BUTTON", "load in shop", WS_TABSTOP | BS_PUSHBUTTON, 0, 8, 288, 65, 17},
-    {kBrowserCommand1, L"BUTTON", "exit", WS_TABSTOP | BS_PUSHBUTTON, 0, 80, 288, 65, 17},
-    {kBrowserFile1, L"LISTBOX", "",
-     WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 8, 136, 137,
-     145},
-    {kBrowserDir1, L"LISTBOX", "",
+     WS_EX_CLIENTEDGE, {152, 8, 152 + 489, 8 + 297}, kBrowserText1},
+    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {8, 288, 8 + 65, 288 + 17}, kBrowserCommand2,
+     "load in shop"},
+    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {80, 288, 80 + 65, 288 + 17}, kBrowserCommand1,
+     "exit"},
+    {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
+     {8, 136, 8 + 137, 136 + 145}, kBrowserFile1},
+    {L"LISTBOX",
      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
          LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
-     WS_EX_CLIENTEDGE, 8, 8, 137, 122},
+     WS_EX_CLIENTEDGE, {8, 8, 8 + 137, 8 + 122}, kBrowserDir1},
 };
 
 std::wstring CurrentDirectory() {
@@ -79,96 +65,34 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
-// The art browser window: one object per window, owned by `theForm`.
-class Form1 {
-public:
-    static bool Create(HINSTANCE instance, LoadInShop loadInShop);
+}  // namespace
 
-    HWND Window() const { return window_; }
-    void SetLoadInShop(LoadInShop loadInShop) { loadInShop_ = std::move(loadInShop); }
+BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop)
+    : instance_(instance), loadInShop_(std::move(loadInShop)) {}
 
-private:
-    Form1(HINSTANCE instance, LoadInShop loadInShop)
-        : instance_(instance), loadInShop_(std::move(loadInShop)) {}
+BrowserWindow::~BrowserWindow() { DestroyWindowNow(); }
 
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-
-    void OnCreate();
-    void OnCommand(int id, int code);
-    void OnActivate(bool active);
-    LRESULT OnVKeyToItem(HWND list, int key, int caret);
-
-    void OpenFolder(std::wstring folder);
-    void OpenDirEntry(LRESULT index);
-    void PreviewSelection();
-    void LoadPreviewInShop();
-
-    HINSTANCE instance_;
-    LoadInShop loadInShop_;
-    template <typename Window>
-    friend Window* qv::WindowObject(HWND, UINT, LPARAM);
-    HWND window_ = nullptr;
-    HWND text1_ = nullptr;
-    HWND file1_ = nullptr;
-    HWND dir1_ = nullptr;
-    HWND lastFocus_ = nullptr;
-    FontHandle previewFont_;
-    std::wstring folder_;
-    std::vector<DirListEntry> dirEntries_;
-};
-
-std::unique_ptr<Form1> theForm;
-
-bool Form1::Create(HINSTANCE instance, LoadInShop loadInShop) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
-        windowClass = {};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &Form1::WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = AppIcon();
-        windowClass.hIconSm = AppIcon();
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
-        if (!RegisterClassExW(&windowClass)) return false;
+void BrowserWindow::Show() {
+    if (!Window()) {
+        RECT frame = kClientArea;
+        ::AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+        const std::wstring caption = WideFromArt(kCaption);
+        const WindowClass windowClass{kClassName, AppIcon(), ::GetSysColorBrush(COLOR_BTNFACE)};
+        if (!Create(instance_, windowClass, {caption.c_str(), kWindowStyle, kWindowExStyle, frame}))
+            return;
     }
-
-    theForm.reset(new Form1(instance, std::move(loadInShop)));
-    RECT outer = kClientArea;
-    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
-    const std::wstring caption = WideFromArt(kCaption);
-    CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, outer.left,
-                    outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                    nullptr, instance, theForm.get());
-    if (!theForm || !theForm->window_) {
-        theForm.reset();
-        return false;
-    }
-    return true;
+    ::ShowWindow(Window(), SW_SHOW);
+    ::SetForegroundWindow(Window());
 }
 
-LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = WindowObject<Form1>(window, message, lParam);
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-        if (theForm.get() == form) theForm.reset();
-        return result;
-    }
-    return form->Handle(message, wParam, lParam);
-}
-
-LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DragOnPress(Window(), message)) return 0;
     switch (message) {
     case WM_CREATE:
         OnCreate();
         return 0;
     case WM_ERASEBKGND:
-        PaintBackground(window_, reinterpret_cast<HDC>(wParam));
+        PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -177,7 +101,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (measure->CtlID != kBrowserDir1) break;
         measure->itemHeight = static_cast<UINT>(
-            DirListItemHeight(window_, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+            DirListItemHeight(Window(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
         return TRUE;
     }
     case WM_DRAWITEM: {
@@ -190,50 +114,36 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_VKEYTOITEM:
-        return OnVKeyToItem(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+        return OnVKeyToItem(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
     case WM_ACTIVATE:
-        OnActivate(LOWORD(wParam) != WA_INACTIVE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        DragForm(window_);
+        focus_.OnActivate(Window(), wParam);
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
-void Form1::OnCreate() {
+void BrowserWindow::OnCreate() {
     previewFont_.reset(CreateArtFont());
-    const auto guiFont = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-    for (const ControlLayout& control : kControls) {
-        const std::wstring caption = WideFromArt(control.caption);
-        HWND child = CreateWindowExW(control.exStyle, control.kind, caption.c_str(),
-                                     WS_CHILD | WS_VISIBLE | control.style, control.left, control.top,
-                                     control.width, control.height, window_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                                     instance_, nullptr);
-        SendMessageW(child, WM_SETFONT, guiFont, FALSE);
-        MoveFocusOnTab(child);
-    }
-    text1_ = GetDlgItem(window_, kBrowserText1);
-    file1_ = GetDlgItem(window_, kBrowserFile1);
-    dir1_ = GetDlgItem(window_, kBrowserDir1);
+    if (!CreateControls(Window(), kControls, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))))
+        return;
+    text1_ = GetDlgItem(Window(), kBrowserText1);
+    file1_ = GetDlgItem(Window(), kBrowserFile1);
+    dir1_ = GetDlgItem(Window(), kBrowserDir1);
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), FALSE);
     LiftBoxLimit(text1_);
-    lastFocus_ = text1_;
+    focus_.Start(text1_);
     OpenFolder(CurrentDirectory());
 }
 
-void Form1::OnCommand(int id, int code) {
+void BrowserWindow::OnCommand(int id, int code) {
     switch (id) {
     case kBrowserCommand2:
         if (code == BN_CLICKED) LoadPreviewInShop();
         break;
     case kBrowserCommand1:
-        if (code == BN_CLICKED) ShowWindow(window_, SW_HIDE);
+        if (code == BN_CLICKED) ShowWindow(Window(), SW_HIDE);
         break;
     case kBrowserFile1:
         if (code == LBN_SELCHANGE) PreviewSelection();
@@ -246,28 +156,16 @@ void Form1::OnCommand(int id, int code) {
     }
 }
 
-// Keeps the keyboard focus on the control that had it when the user comes
-// back to the window.
-void Form1::OnActivate(bool active) {
-    if (!active) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
-        return;
-    }
-    SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : text1_);
-}
-
 // Enter in the directory list opens the selected folder.
-LRESULT Form1::OnVKeyToItem(HWND list, int key, int caret) {
+LRESULT BrowserWindow::OnVKeyToItem(HWND list, int key) {
     if (list == dir1_ && key == VK_RETURN) {
         OpenDirEntry(SendMessageW(dir1_, LB_GETCURSEL, 0, 0));
         return -2;
     }
-    static_cast<void>(caret);
     return -1;
 }
 
-void Form1::OpenFolder(std::wstring folder) {
+void BrowserWindow::OpenFolder(std::wstring folder) {
     folder_ = NormalizeFolder(folder);
     dirEntries_ = DirListEntries(folder_, ListSubfolders(folder_));
     FillList(dir1_, dirEntries_, [](const DirListEntry& entry) -> const std::wstring& { return entry.name; });
@@ -276,43 +174,21 @@ void Form1::OpenFolder(std::wstring folder) {
     FillList(file1_, files, [](const std::wstring& name) -> const std::wstring& { return name; });
 }
 
-void Form1::OpenDirEntry(LRESULT index) {
+void BrowserWindow::OpenDirEntry(LRESULT index) {
     if (index < 0 || static_cast<std::size_t>(index) >= dirEntries_.size()) return;
     std::wstring target = dirEntries_[static_cast<std::size_t>(index)].path;
     // A folder removed since the list was filled: show the current one afresh.
     OpenFolder(IsFolder(target) ? std::move(target) : folder_);
 }
 
-void Form1::PreviewSelection() {
+void BrowserWindow::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    LoadTextFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
+    PreviewArtFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
 }
 
-void Form1::LoadPreviewInShop() {
+void BrowserWindow::LoadPreviewInShop() {
     if (loadInShop_) loadInShop_(GetBoxText(text1_));
-}
-
-}  // namespace
-
-void LoadTextFile(HWND box, const std::wstring& path) {
-    const std::optional<std::string> content = ReadFileBytes(path);
-    SetBoxText(box, content ? std::string_view(*content) : std::string_view());
-}
-
-void ShowBrowser(HINSTANCE instance, LoadInShop loadInShop) {
-    if (theForm) {
-        theForm->SetLoadInShop(std::move(loadInShop));
-    } else if (!Form1::Create(instance, std::move(loadInShop))) {
-        return;
-    }
-    HWND window = theForm->Window();
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-}
-
-HWND BrowserWindow() {
-    return theForm ? theForm->Window() : nullptr;
 }
 
 }  // namespace qv

@@ -1,4 +1,6 @@
-// The art browser window (Form1), opened by the editor's Options, "Browser".
+// The art browser window, opened by the editor's Options, "Browser": the
+// directory and file lists on the left, the preview of the chosen file on
+// the right, and "load in shop", which hands the preview to the editor.
 #pragma once
 
 #include <windows.h>
@@ -6,18 +8,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/browser_dir_list.h"
+#include "winui/handles.h"
+#include "winui/window_base.h"
+#include "winui/window_moves.h"
 
 namespace qv {
 
 // Called by "load in shop" with the preview's whole text.
 using LoadInShop = std::function<void(std::string_view art)>;
-
-// Shows the browser; creates it first (both lists at the current working
-// directory, an empty preview) when it does not exist.
-void ShowBrowser(HINSTANCE instance, LoadInShop loadInShop);
-
-// The browser's window, or nullptr when it does not exist.
-HWND BrowserWindow();
 
 // The browser's controls, as child window identifiers (GetDlgItem).
 enum BrowserControl : int {
@@ -28,8 +29,38 @@ enum BrowserControl : int {
     kBrowserDir1,         // the directory list
 };
 
-// Sets the whole text of `box` to the bytes of the file at `path`, taken as
-// Windows-1252 characters; a file that cannot be read empties the box.
-void LoadTextFile(HWND box, const std::wstring& path);
+class BrowserWindow final : public WindowBase<BrowserWindow> {
+public:
+    // No window yet: Show() creates it.
+    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop);
+    ~BrowserWindow();
+
+    // Shows the window; creates it first (both lists at the current working
+    // directory, an empty preview) when it does not exist, as after its
+    // close box. "exit" only hides it, so showing it again finds it as it was.
+    void Show();
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void OnCreate();
+    void OnCommand(int id, int code);
+    LRESULT OnVKeyToItem(HWND list, int key);
+
+    void OpenFolder(std::wstring folder);
+    void OpenDirEntry(LRESULT index);
+    void PreviewSelection();
+    void LoadPreviewInShop();
+
+    HINSTANCE instance_;
+    LoadInShop loadInShop_;
+    HWND text1_ = nullptr;
+    HWND file1_ = nullptr;
+    HWND dir1_ = nullptr;
+    FocusKeeper focus_;
+    FontHandle previewFont_;
+    std::wstring folder_;
+    std::vector<DirListEntry> dirEntries_;
+};
 
 }  // namespace qv

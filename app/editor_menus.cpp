@@ -1,81 +1,154 @@
 #include "app/editor_menus.h"
 
-#include <vector>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 
 namespace qv {
 namespace {
 
-// Item ids: the fixed commands, then one per catalogue entry.
-constexpr UINT kFirstFixedId = 100;
+using C = EditorCommand;
+
+// Menu item ids. The fixed commands have ids of their own in one range; the
+// filters take consecutive ids from kFirstFilterId, in catalogue order.
+constexpr UINT kFirstCommandId = 100;
+constexpr UINT kLastCommandId = 999;
 constexpr UINT kFirstFilterId = 1000;
+constexpr UINT kFilterIdCount = 200;
+// WM_COMMAND carries a menu item's id in 16 bits.
+static_assert(kLastCommandId < kFirstFilterId, "the filters' ids follow the commands' ids");
+static_assert(kFirstFilterId + kFilterIdCount - 1 <= 0xFFFF, "menu ids fit in 16 bits");
 
-struct FixedItem {
-    std::string_view caption;  // empty: a separator
-    EditorCommand command;
+enum class ItemKind { Command, Separator, Filters, Submenu };
+
+// One entry of a menu: a command with its id, a separator, the filters of
+// one catalogue menu, or a submenu.
+struct MenuItem {
+    ItemKind kind;
+    std::string_view caption = {};  // Windows-1252
+    UINT id = 0;
+    EditorCommand command = C::New;
+    FilterMenu filters = FilterMenu::Filters;
+    std::span<const MenuItem> submenu = {};
 };
 
-struct FixedMenu {
-    std::string_view caption;
-    std::vector<FixedItem> items;
+constexpr MenuItem Command(std::string_view caption, UINT id, EditorCommand command) {
+    return {ItemKind::Command, caption, id, command};
+}
+constexpr MenuItem kSeparator{ItemKind::Separator};
+constexpr MenuItem FiltersOf(FilterMenu menu) {
+    return {ItemKind::Filters, {}, 0, C::Filter, menu};
+}
+constexpr MenuItem Submenu(std::string_view caption, std::span<const MenuItem> items) {
+    return {ItemKind::Submenu, caption, 0, C::New, FilterMenu::Filters, items};
+}
+
+constexpr MenuItem kFileMenu[] = {
+    Command("New", 101, C::New),   Command("Open...", 102, C::Open),
+    Command("Save", 103, C::Save), kSeparator,
+    Command("Exit", 104, C::Exit),
+};
+constexpr MenuItem kOptionsMenu[] = {
+    Command("Adv 1", 201, C::Adv1),
+    Command("Adv 2", 202, C::Adv2),
+    Command("Adv 3", 203, C::Adv3),
+    Command("Browser", 204, C::Browser),
+};
+constexpr MenuItem kMoreFiltersMenu[] = {FiltersOf(FilterMenu::MoreFilters)};
+constexpr MenuItem kFiltersMenu[] = {
+    FiltersOf(FilterMenu::Filters),
+    Submenu("More Filters", kMoreFiltersMenu),
+};
+constexpr MenuItem kScrollMenu[] = {Command("Scroll AOL 2.5+", 401, C::Scroll)};
+
+constexpr MenuItem kMenuBar[] = {
+    Submenu("File", kFileMenu),
+    Submenu("Options", kOptionsMenu),
+    Submenu("Filters", kFiltersMenu),
+    Submenu("Scroll", kScrollMenu),
 };
 
-constexpr UINT FixedId(EditorCommand c) { return kFirstFixedId + static_cast<UINT>(c); }
+// Every command item of the menu bar, submenus included.
+constexpr std::size_t CountCommands(std::span<const MenuItem> menu) {
+    std::size_t count = 0;
+    for (const MenuItem& item : menu) {
+        if (item.kind == ItemKind::Command) ++count;
+        if (item.kind == ItemKind::Submenu) count += CountCommands(item.submenu);
+    }
+    return count;
+}
+
+template <std::size_t N>
+constexpr void CollectCommands(std::span<const MenuItem> menu, std::array<MenuItem, N>& out,
+                               std::size_t& next) {
+    for (const MenuItem& item : menu) {
+        if (item.kind == ItemKind::Command) out[next++] = item;
+        if (item.kind == ItemKind::Submenu) CollectCommands(item.submenu, out, next);
+    }
+}
+
+constexpr auto kCommands = [] {
+    std::array<MenuItem, CountCommands(kMenuBar)> commands{};
+    std::size_t next = 0;
+    CollectCommands(kMenuBar, commands, next);
+    return commands;
+}();
+
+constexpr bool CommandIdsInRangeAndDistinct() {
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (kCommands[i].id < kFirstCommandId || kCommands[i].id > kLastCommandId) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kCommands[j].id == kCommands[i].id) return false;
+    }
+    return true;
+}
+static_assert(CommandIdsInRangeAndDistinct(), "every command has an id of its own in its range");
 
 void AppendItem(HMENU menu, UINT flags, UINT_PTR id, std::string_view caption) {
     const std::wstring text = WideFromArt(caption);
     ::AppendMenuW(menu, flags, id, text.c_str());
 }
 
-HMENU BuildFixedMenu(const FixedMenu& m) {
-    HMENU menu = ::CreatePopupMenu();
-    for (const FixedItem& item : m.items) {
-        if (item.caption.empty())
-            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        else
-            AppendItem(menu, MF_STRING, FixedId(item.command), item.caption);
+HMENU BuildMenu(std::span<const MenuItem> items, bool bar) {
+    HMENU menu = bar ? ::CreateMenu() : ::CreatePopupMenu();
+    const auto catalogue = FilterCatalogue();
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+            case ItemKind::Command:
+                AppendItem(menu, MF_STRING, item.id, item.caption);
+                break;
+            case ItemKind::Separator:
+                ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+                break;
+            case ItemKind::Filters:
+                for (std::size_t i = 0; i < catalogue.size() && i < kFilterIdCount; ++i) {
+                    if (catalogue[i].menu == item.filters)
+                        AppendItem(menu, MF_STRING, kFirstFilterId + i, catalogue[i].caption);
+                }
+                break;
+            case ItemKind::Submenu:
+                AppendItem(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildMenu(item.submenu, false)),
+                           item.caption);
+                break;
+        }
     }
     return menu;
 }
 
-HMENU BuildFiltersMenu() {
-    HMENU filters = ::CreatePopupMenu();
-    HMENU more = ::CreatePopupMenu();
-    const auto catalogue = FilterCatalogue();
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const Filter& f = catalogue[i];
-        AppendItem(f.menu == FilterMenu::Filters ? filters : more, MF_STRING, kFirstFilterId + i, f.caption);
-    }
-    AppendItem(filters, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "More Filters");
-    return filters;
-}
-
 }  // namespace
 
-HMENU BuildEditorMenuBar() {
-    using C = EditorCommand;
-    const FixedMenu file{"File", {{"New", C::New}, {"Open...", C::Open}, {"Save", C::Save}, {"", C::New},
-                                  {"Exit", C::Exit}}};
-    const FixedMenu options{"Options",
-                            {{"Adv 1", C::Adv1}, {"Adv 2", C::Adv2}, {"Adv 3", C::Adv3}, {"Browser", C::Browser}}};
-    const FixedMenu scroll{"Scroll", {{"Scroll AOL 2.5+", C::Scroll}}};
-
-    HMENU bar = ::CreateMenu();
-    AppendItem(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildFixedMenu(file)), file.caption);
-    AppendItem(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildFixedMenu(options)), options.caption);
-    AppendItem(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildFiltersMenu()), "Filters");
-    AppendItem(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildFixedMenu(scroll)), scroll.caption);
-    return bar;
-}
+HMENU BuildEditorMenuBar() { return BuildMenu(kMenuBar, true); }
 
 std::optional<MenuChoice> MenuChoiceFromId(UINT id) {
     const auto catalogue = FilterCatalogue();
-    if (id >= kFirstFilterId && id - kFirstFilterId < catalogue.size())
-        return MenuChoice{EditorCommand::Filter, &catalogue[id - kFirstFilterId]};
-    if (id >= FixedId(EditorCommand::New) && id <= FixedId(EditorCommand::Scroll) &&
-        id != FixedId(EditorCommand::Filter))
-        return MenuChoice{static_cast<EditorCommand>(id - kFirstFixedId)};
+    if (id >= kFirstFilterId && id - kFirstFilterId < catalogue.size() &&
+        id - kFirstFilterId < kFilterIdCount)
+        return MenuChoice{C::Filter, &catalogue[id - kFirstFilterId]};
+    for (const MenuItem& item : kCommands)
+        if (item.id == id) return MenuChoice{item.command};
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // The editor's menu bar: File, Options, Filters (with its More Filters
-// submenu, both built from the filter catalogue) and Scroll.
+// submenu, both filled from the filter catalogue) and Scroll.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 
 namespace qv {
 
+// What a menu item asks the editor to do.
 enum class EditorCommand { New, Open, Save, Exit, Adv1, Adv2, Adv3, Browser, Filter, Scroll };
 
 struct MenuChoice {

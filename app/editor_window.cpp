@@ -4,17 +4,14 @@
 
 #include <array>
 
-#include "app/art_codec.h"
-#include "app/browser_window.h"
-#include "app/child_controls.h"
 #include "app/editor_menus.h"
 #include "app/palettes.h"
-#include "app/pause.h"
 #include "app/status_counts.h"
-#include "app/text_box.h"
-#include "app/window_helpers.h"
-#include "app/window_object.h"
-#include "chat/chat_commands.h"
+#include "app/window_look.h"
+#include "winui/art_codec.h"
+#include "winui/controls.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
 
 namespace qv {
 namespace {
@@ -27,31 +24,24 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = 0;
 
 enum ControlId : int { kText1 = 1, kList1, kList2, kStatusBar1 };
+constexpr int kList1Width = 313;
+constexpr int kList1Columns = 8;
 
 // The window's controls, in tab order, with their places in the client area.
-struct ControlRow {
-    ControlId id;
-    const wchar_t* windowClass;
-    DWORD style;
-    DWORD exStyle;
-    int left, top, width, height;
+constexpr ControlSpec kControls[] = {
+    {L"EDIT",
+     WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
+         ES_WANTRETURN | ES_NOHIDESEL,
+     WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
+    {L"LISTBOX",
+     WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+     WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
+    {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
+     {8, 8, 8 + 89, 8 + 34}, kList2},
+    {STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, {0, 288, 425, 288 + 19},
+     kStatusBar1},
 };
 
-constexpr std::array<ControlRow, 4> kControls{{
-    {kText1, L"EDIT",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
-         ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, 8, 48, 409, 233},
-    {kList1, L"LISTBOX",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE, 104, 8, 313, 34},
-    {kList2, L"LISTBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE, 8, 8, 89, 34},
-    {kStatusBar1, STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0,
-     0, 288, 425, 19},
-}};
-
-constexpr int kList1Columns = 8;
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
@@ -73,92 +63,55 @@ bool IsOwnWindow(HWND other) {
     return process == ::GetCurrentProcessId();
 }
 
-ATOM RegisterEditorClass(HINSTANCE instance, WNDPROC WindowProc) {
-    static const ATOM atom = [instance, WindowProc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = instance;
-        wc.hIcon = AppIcon();
-        wc.hIconSm = AppIcon();
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = nullptr;  // PaintBackground draws it
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExW(&wc);
-    }();
-    return atom;
-}
-
 }  // namespace
-
-EditorServices StandardEditorServices() {
-    EditorServices s;
-    s.dialogs = StandardFileDialogs();
-    s.sendBanner = [](Banner b) { SendBanner(b); };
-    s.scroll = [](const std::function<std::string()>& readArt) { ScrollCommand(readArt); };
-    s.endProgram = [] { ::ExitProcess(0); };
-    return s;
-}
 
 EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     : instance_(instance), services_(std::move(services)) {
     // Load: the status-on banner goes out before the window is ever shown.
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOn);
 
-    RegisterEditorClass(instance_, &EditorWindow::WindowProc);
     font_.reset(CreateArtFont());
 
-    HMENU menu = BuildEditorMenuBar();
     RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
     ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
-    window_ = ::CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left,
-                                kClientOrigin.y + frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, menu, instance_, this);
+    ::OffsetRect(&frame, kClientOrigin.x, kClientOrigin.y);
+    const WindowClass windowClass{kClassName, AppIcon()};  // PaintBackground draws the background
+    if (!Create(instance_, windowClass, {kCaption, kStyle, kExStyle, frame, BuildEditorMenuBar()}))
+        return;
+    const HWND window = Window();
 
     // Should the menu bar wrap or the frame differ from the estimate, put the
     // client area exactly where it belongs.
     RECT client{};
-    ::GetClientRect(window_, &client);
+    ::GetClientRect(window, &client);
     POINT origin{0, 0};
-    ::ClientToScreen(window_, &origin);
+    ::ClientToScreen(window, &origin);
     RECT outer{};
-    ::GetWindowRect(window_, &outer);
+    ::GetWindowRect(window, &outer);
     const int dw = kClientSize.cx - client.right, dh = kClientSize.cy - client.bottom;
     const int dx = kClientOrigin.x - origin.x, dy = kClientOrigin.y - origin.y;
     if (dw || dh || dx || dy)
-        ::SetWindowPos(window_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
+        ::SetWindowPos(window, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
                        outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    CreateControls();
+    CreateChildren();
 }
 
 EditorWindow::~EditorWindow() {
-    if (::IsWindow(window_)) {
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        ::DestroyWindow(window_);
-    }
+    browser_.reset();
+    DestroyWindowNow();
 }
 
-void EditorWindow::CreateControls() {
-    for (const ControlRow& row : kControls) {
-        HWND control = ::CreateWindowExW(row.exStyle, row.windowClass, L"", row.style, row.left, row.top, row.width,
-                                         row.height, window_,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
-        switch (row.id) {
-            case kText1: text1_ = control; break;
-            case kList1: list1_ = control; break;
-            case kList2: list2_ = control; break;
-            case kStatusBar1: statusBar1_ = control; break;
-        }
-        if (row.id != kStatusBar1) {
-            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-            MoveFocusOnTab(control);
-        }
-    }
+void EditorWindow::CreateChildren() {
+    const HWND window = Window();
+    if (!CreateControls(window, kControls, font_.get())) return;
+    list1_ = ::GetDlgItem(window, kList1);
+    list2_ = ::GetDlgItem(window, kList2);
+    statusBar1_ = ::GetDlgItem(window, kStatusBar1);
 
-    LiftBoxLimit(text1_);
+    LiftBoxLimit(::GetDlgItem(window, kText1));
 
-    ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kControls[1].width / kList1Columns, 0);
+    ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kList1Width / kList1Columns, 0);
     FillList(list1_, List1Entries());
     FillList(list2_, List2Entries());
 
@@ -166,29 +119,27 @@ void EditorWindow::CreateControls() {
     int right = 0;
     for (std::size_t i = 0; i < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    lastFocus_ = text1_;
+    // Last: the window handles its messages once Text1 is known.
+    text1_ = ::GetDlgItem(window, kText1);
+    focus_.Start(text1_);
 }
 
 void EditorWindow::Show() {
-    ::ShowWindow(window_, SW_SHOW);
-    if (::IsIconic(window_)) ::ShowWindow(window_, SW_RESTORE);
-    ::SetForegroundWindow(window_);
-    ::BringWindowToTop(window_);
+    ::ShowWindow(Window(), SW_SHOW);
+    if (::IsIconic(Window())) ::ShowWindow(Window(), SW_RESTORE);
+    ::SetForegroundWindow(Window());
+    ::BringWindowToTop(Window());
 }
 
-LRESULT CALLBACK EditorWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<EditorWindow>(window, message, lParam);
-    if (!self || !self->text1_) return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
-}
-
-LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!text1_) return DefaultHandling(message, wParam, lParam);  // still being built
+    if (DragOnPress(Window(), message)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
-            PaintBackground(window_, reinterpret_cast<HDC>(wParam));
+            PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_PAINT: {
-            PaintScope paint(window_);
+            PaintScope paint(Window());
             return 0;
         }
         case WM_CTLCOLOREDIT:
@@ -203,15 +154,10 @@ LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnActivate(wParam, lParam);
             return 0;
         case WM_SETFOCUS:
-            ::SetFocus(::IsWindow(lastFocus_) ? lastFocus_ : text1_);
+            focus_.Restore();
             return 0;
         case WM_COMMAND:
             OnCommand(wParam, lParam);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            DragForm(window_);
             return 0;
         case WM_CLOSE:
             Unload();
@@ -219,24 +165,19 @@ LRESULT EditorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return ::DefWindowProcW(window_, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window_, focus)) lastFocus_ = focus;
-        return;
-    }
     // The first activation, and coming back from another window of the
     // program (not from another program), refresh all three panels.
     const HWND previous = reinterpret_cast<HWND>(lParam);
-    if (!activatedOnce_ || IsOwnWindow(previous)) {
+    if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
         SetPanel(statusBar1_, 2, kVersionPanelText);
     }
-    if (!HIWORD(wParam)) ::SetFocus(::IsWindow(lastFocus_) ? lastFocus_ : text1_);
+    focus_.OnActivate(Window(), wParam);
 }
 
 void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -260,10 +201,10 @@ void EditorWindow::OnMenuCommand(UINT id) {
             NewArt(text1_);
             break;
         case EditorCommand::Open:
-            OpenArt(window_, text1_, services_.dialogs);
+            OpenArt(Window(), text1_, services_.dialogs);
             break;
         case EditorCommand::Save:
-            SaveArt(window_, text1_, services_.dialogs);
+            SaveArt(Window(), text1_, services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -278,9 +219,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             services_.sendBanner(Banner::Adv3);
             break;
         case EditorCommand::Browser:
-            ShowBrowser(instance_, [this](std::string_view art) {
-                if (::IsWindow(text1_)) ReplaceBoxTextUndoable(text1_, art);
-            });
+            ShowBrowser();
             break;
         case EditorCommand::Filter: {
             const HWND box = text1_;
@@ -295,6 +234,15 @@ void EditorWindow::OnMenuCommand(UINT id) {
             break;
         }
     }
+}
+
+void EditorWindow::ShowBrowser() {
+    if (!browser_) {
+        browser_ = std::make_unique<BrowserWindow>(instance_, [this](std::string_view art) {
+            if (::IsWindow(text1_)) ReplaceBoxTextUndoable(text1_, art);
+        });
+    }
+    browser_->Show();
 }
 
 void EditorWindow::OnListSelection(HWND list) {

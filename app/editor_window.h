@@ -5,17 +5,20 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/browser_window.h"
 #include "app/file_commands.h"
-#include "app/win_handles.h"
-#include "app/window_object.h"
 #include "chat/chat_lines.h"
+#include "winui/handles.h"
+#include "winui/window_base.h"
+#include "winui/window_moves.h"
 
 namespace qv {
 
 // What the editor reaches outside itself. The program uses
-// StandardEditorServices(); tests put in their own.
+// StandardEditorServices() (program.h); tests put in their own.
 struct EditorServices {
     FileDialogs dialogs;
     std::function<void(Banner)> sendBanner;
@@ -25,49 +28,44 @@ struct EditorServices {
     std::function<void()> endProgram;
 };
 
-EditorServices StandardEditorServices();
-
-class EditorWindow {
+class EditorWindow final : public WindowBase<EditorWindow> {
 public:
     // Loads the window (sends the status-on banner); it is not shown yet.
     EditorWindow(HINSTANCE instance, EditorServices services);
     ~EditorWindow();
-    EditorWindow(const EditorWindow&) = delete;
-    EditorWindow& operator=(const EditorWindow&) = delete;
 
     // Shows the window, or brings it to the front when it is shown.
     void Show();
 
-    HWND Window() const { return window_; }
     HWND Text1() const { return text1_; }
     HWND List1() const { return list1_; }
     HWND List2() const { return list2_; }
     HWND StatusBar1() const { return statusBar1_; }
+    // The art browser, once Options, "Browser" has opened it.
+    BrowserWindow* Browser() const { return browser_.get(); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void CreateControls();
+    void CreateChildren();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnMenuCommand(UINT id);
     void OnListSelection(HWND list);
+    void ShowBrowser();
     void RefreshCounts();
     void Unload();
 
     HINSTANCE instance_;
     EditorServices services_;
     FontHandle font_;
-    template <typename Window>
-    friend Window* qv::WindowObject(HWND, UINT, LPARAM);
-    HWND window_ = nullptr;
     HWND text1_ = nullptr;
     HWND list1_ = nullptr;
     HWND list2_ = nullptr;
     HWND statusBar1_ = nullptr;
-    HWND lastFocus_ = nullptr;
+    FocusKeeper focus_;
     bool activatedOnce_ = false;
+    std::unique_ptr<BrowserWindow> browser_;
 };
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/file_io.h"
-#include "app/text_box.h"
+#include "winui/text_box.h"
 
 namespace qv {
 namespace {
@@ -58,7 +58,7 @@ void NewArt(HWND text1) {
 void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const std::optional<std::string> art = ReadFileBytes(*path);
+    const FileResult<std::string> art = ReadFileBytes(*path);
     if (!art) return;  // unreadable: the art stays as it was
     ReplaceBoxTextUndoable(text1, *art);
 }
@@ -68,9 +68,15 @@ void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     if (!path) return;
     std::string bytes = GetBoxText(text1);
     bytes += "\r\n";
-    const std::wstring why = WriteFileAtomically(*path, bytes);
-    if (!why.empty())
-        dialogs.report(owner, L"The art was not saved; the file " + *path + L" was not written.\n\n" + why);
+    const FileResult<Written> written = WriteFileAtomically(*path, bytes);
+    if (!written)
+        dialogs.report(owner, L"The art was not saved; the file " + *path +
+                                  L" was not written.\n\n" + written.Error().Sentence());
+}
+
+void PreviewArtFile(HWND box, const std::wstring& path) {
+    const FileResult<std::string> content = ReadFileBytes(path);
+    SetBoxText(box, content ? std::string_view(*content) : std::string_view());
 }
 
 }  // namespace qv

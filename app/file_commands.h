@@ -1,5 +1,11 @@
-// The File menu's New, Open... and Save: the art of the editor's text box
-// read from and written to plain files, byte for byte.
+// The file commands: the File menu's New, Open... and Save, and the
+// browser's preview. Each reads or writes the art of a text box as plain
+// files, byte for byte.
+//
+// Who hears of a failure: Save tells the user (the art would otherwise seem
+// safe when it is not). Open and the preview stay quiet: a file that cannot
+// be read leaves the art as it was (Open) or shows an empty preview, and the
+// user simply picks another file.
 #pragma once
 
 #include <windows.h>
@@ -38,5 +44,9 @@ void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 // Save: writes the art and one CR LF to the chosen file, replacing it
 // whole; on failure the file is left as it was and the user is told why.
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
+
+// The browser's preview: sets the whole text of `box` to the bytes of the
+// file at `path`; a file that cannot be read empties the box.
+void PreviewArtFile(HWND box, const std::wstring& path);
 
 }  // namespace qv

@@ -4,27 +4,15 @@
 
 #include <algorithm>
 
-#include "app/win_handles.h"
+#include "winui/handles.h"
 
 namespace qv {
 namespace {
 
 constexpr DWORD kChunk = 1u << 24;  // 16 MiB per ReadFile/WriteFile call
 
-// The system's sentence for an error code, without its trailing line end.
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text;
-    if (n > 0 && buffer) text.assign(buffer, n);
-    if (buffer) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    if (text.empty()) text = L"Windows error " + std::to_wstring(error) + L".";
-    return text;
-}
+// The error of the last failed call.
+FileError LastError() { return FileError{::GetLastError()}; }
 
 // The folder part of `path` ("." when it names no folder).
 std::wstring FolderOf(const std::wstring& path) {
@@ -51,19 +39,34 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+std::wstring FileError::Sentence() const {
+    wchar_t* buffer = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text;
+    if (n > 0 && buffer) text.assign(buffer, n);
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    if (text.empty()) text = L"Windows error " + std::to_wstring(code) + L".";
+    return text;
+}
+
+FileResult<std::string> ReadFileBytes(const std::wstring& path) {
     FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return std::nullopt;
+    if (!file) return LastError();
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
-    if (static_cast<unsigned long long>(size.QuadPart) > std::string().max_size()) return std::nullopt;
+    if (!::GetFileSizeEx(file.get(), &size)) return LastError();
+    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > std::string().max_size())
+        return FileError{ERROR_NOT_ENOUGH_MEMORY};
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
         DWORD got = 0;
-        if (!::ReadFile(file.get(), bytes.data() + done, want, &got, nullptr)) return std::nullopt;
+        if (!::ReadFile(file.get(), bytes.data() + done, want, &got, nullptr)) return LastError();
         if (got == 0) break;  // the file shrank meanwhile
         done += got;
     }
@@ -75,28 +78,29 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
-std::wstring WriteFileAtomically(const std::wstring& path, std::string_view bytes) {
+FileResult<Written> WriteFileAtomically(const std::wstring& path, std::string_view bytes) {
     const std::wstring folder = FolderOf(path);
     wchar_t temp[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder.c_str(), L"qv", 0, temp)) return SystemMessage(::GetLastError());
+    if (!::GetTempFileNameW(folder.c_str(), L"qv", 0, temp)) return LastError();
     const std::wstring tempPath = temp;
 
-    auto fail = [&](DWORD error) {
+    auto fail = [&] {
+        const FileError error = LastError();
         ::DeleteFileW(tempPath.c_str());
-        return SystemMessage(error);
+        return error;
     };
 
     {
         FileHandle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return fail(::GetLastError());
-        if (!WriteAll(file.get(), bytes)) return fail(::GetLastError());
-        if (!::FlushFileBuffers(file.get())) return fail(::GetLastError());
-        if (!file.Close()) return fail(::GetLastError());
+        if (!file) return fail();
+        if (!WriteAll(file.get(), bytes)) return fail();
+        if (!::FlushFileBuffers(file.get())) return fail();
+        if (!file.close()) return fail();
     }
     if (!::MoveFileExW(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(::GetLastError());
-    return {};
+        return fail();
+    return Written{};
 }
 
 }  // namespace qv

@@ -4,15 +4,14 @@
 
 #include <commctrl.h>
 
-#include "app/editor_window.h"
-#include "app/splash_window.h"
+#include "app/program.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    qv::SplashWindow splash(instance, qv::StandardEditorServices());
-    splash.Show();
+    qv::Program program(instance, qv::StandardEditorServices());
+    program.Start();
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,9 +1,8 @@
 #include "app/splash_window.h"
 
-#include "app/pause.h"
-#include "app/win_handles.h"
-#include "app/window_object.h"
 #include "assets/resource_ids.h"
+#include "winui/handles.h"
+#include "winui/pause.h"
 
 namespace qv {
 namespace {
@@ -46,7 +45,7 @@ void DrawPicture(HDC dc, HBITMAP picture, const RECT& box) {
     if (!picture) return;
     BITMAP info{};
     ::GetObjectW(picture, sizeof info, &info);
-    MemoryDC memory(dc);
+    MemoryDc memory(::CreateCompatibleDC(dc));
     if (!memory) return;
     SelectedObject selected(memory.get(), picture);
     ::BitBlt(dc, box.left, box.top, info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);
@@ -64,50 +63,29 @@ Pictures& SplashPictures(HINSTANCE instance) {
 
 }  // namespace
 
-SplashWindow::SplashWindow(HINSTANCE instance, EditorServices services)
-    : instance_(instance), services_(std::move(services)) {
-    static const ATOM atom = [instance] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &SplashWindow::WindowProc;
-        wc.hInstance = instance;
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = nullptr;
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExW(&wc);
-    }();
-    (void)atom;
+SplashWindow::SplashWindow(HINSTANCE instance, std::function<void()> handOver)
+    : instance_(instance), handOver_(std::move(handOver)) {
     // No border: the window is its client area.
-    window_ = ::CreateWindowExW(0, kClassName, kCaption, WS_POPUP, kClientOrigin.x, kClientOrigin.y,
-                                kClientSize.cx, kClientSize.cy, nullptr, nullptr, instance_, this);
+    const RECT frame{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
+                     kClientOrigin.y + kClientSize.cy};
+    // Should creation fail, Window() stays nullptr, and showing it shows nothing.
+    static_cast<void>(Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame}));
 }
 
-SplashWindow::~SplashWindow() {
-    editor_.reset();
-    if (::IsWindow(window_)) {
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        ::DestroyWindow(window_);
-    }
-}
+SplashWindow::~SplashWindow() { DestroyWindowNow(); }
 
 void SplashWindow::Show() {
-    ::ShowWindow(window_, SW_SHOW);
-    ::SetForegroundWindow(window_);
-    ::UpdateWindow(window_);
+    ::ShowWindow(Window(), SW_SHOW);
+    ::SetForegroundWindow(Window());
+    ::UpdateWindow(Window());
 }
 
-LRESULT CALLBACK SplashWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<SplashWindow>(window, message, lParam);
-    if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
-}
-
-LRESULT SplashWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SplashWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers everything
         case WM_PAINT: {
-            PaintScope paint(window_);
+            PaintScope paint(Window());
             Paint(paint.dc());
             return 0;
         }
@@ -125,13 +103,13 @@ LRESULT SplashWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return ::DefWindowProcW(window_, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 void SplashWindow::Paint(HDC dc) {
     const Pictures& pictures = SplashPictures(instance_);
     RECT client{};
-    ::GetClientRect(window_, &client);
+    ::GetClientRect(Window(), &client);
     const BrushHandle grey(::CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0)));
     ::FillRect(dc, &client, grey.get());
     DrawPicture(dc, pictures.logo.get(), client);
@@ -152,19 +130,19 @@ void SplashWindow::Paint(HDC dc) {
 
 void SplashWindow::OnActivate() {
     SetImage1Visible(false);
-    ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void SplashWindow::OnButtonDown(POINT at) {
     // Image1, while shown, takes the presses on its area and does nothing.
     pressedOnLabel1_ = !(image1Visible_ && Inside(BoxOf(Element::Image1), at)) && Inside(BoxOf(Element::Label1), at);
-    if (pressedOnLabel1_) ::SetCapture(window_);
+    if (pressedOnLabel1_) ::SetCapture(Window());
 }
 
 void SplashWindow::OnButtonUp(POINT at) {
     const bool wasPressed = pressedOnLabel1_;
     pressedOnLabel1_ = false;
-    if (::GetCapture() == window_) ::ReleaseCapture();
+    if (::GetCapture() == Window()) ::ReleaseCapture();
     if (!wasPressed) return;
     if (image1Visible_ && Inside(BoxOf(Element::Image1), at)) return;
     if (Inside(BoxOf(Element::Label1), at)) HandOver();
@@ -174,18 +152,15 @@ void SplashWindow::SetImage1Visible(bool visible) {
     if (image1Visible_ == visible) return;
     image1Visible_ = visible;
     const RECT box = BoxOf(Element::Image1);
-    ::InvalidateRect(window_, &box, FALSE);
+    ::InvalidateRect(Window(), &box, FALSE);
 }
 
 void SplashWindow::HandOver() {
     SetImage1Visible(true);
-    ::UpdateWindow(window_);
+    ::UpdateWindow(Window());
     Pause(kHandOverWait);
-    ::ShowWindow(window_, SW_HIDE);
-    // The first time loads the editor (its Load sends the status-on banner);
-    // afterwards showing it only brings it to the front.
-    if (!editor_) editor_ = std::make_unique<EditorWindow>(instance_, services_);
-    editor_->Show();
+    ::ShowWindow(Window(), SW_HIDE);
+    if (handOver_) handOver_();
 }
 
 }  // namespace qv

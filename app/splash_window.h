@@ -1,34 +1,28 @@
 // The splash window Form2: the logo on a borderless topmost strip; a click
-// shows the swirl for a moment and hands over to the editor window.
+// shows the swirl for a moment, hides the strip and hands over.
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
+#include <functional>
 
-#include "app/editor_window.h"
-#include "app/window_object.h"
+#include "winui/window_base.h"
 
 namespace qv {
 
-class SplashWindow {
+class SplashWindow final : public WindowBase<SplashWindow> {
 public:
-    // Creates the window (not shown yet). `services` go to the editor.
-    SplashWindow(HINSTANCE instance, EditorServices services);
+    // Creates the window (not shown yet). `handOver` runs after a click, once
+    // the strip is hidden; a click during the wait hands over again.
+    SplashWindow(HINSTANCE instance, std::function<void()> handOver);
     ~SplashWindow();
-    SplashWindow(const SplashWindow&) = delete;
-    SplashWindow& operator=(const SplashWindow&) = delete;
 
     void Show();
 
-    HWND Window() const { return window_; }
     bool Image1Visible() const { return image1Visible_; }
-    // The editor, once the hand-over has loaded it.
-    EditorWindow* Editor() const { return editor_.get(); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void Paint(HDC dc);
     void OnActivate();
@@ -38,13 +32,9 @@ private:
     void HandOver();
 
     HINSTANCE instance_;
-    EditorServices services_;
-    template <typename Window>
-    friend Window* qv::WindowObject(HWND, UINT, LPARAM);
-    HWND window_ = nullptr;
+    std::function<void()> handOver_;
     bool image1Visible_ = false;
     bool pressedOnLabel1_ = false;
-    std::unique_ptr<EditorWindow> editor_;
 };
 
 }  // namespace qv

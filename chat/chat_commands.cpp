@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/pause.h"
+#include "winui/pause.h"
 #include "chat/send_chat.h"
 
 namespace qv {

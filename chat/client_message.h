@@ -13,7 +13,8 @@ constexpr UINT kClientAnswerMilliseconds = 5000;
 // Sends the message (8-bit text for text messages) and stores the answer in
 // `result`; false, with `result` 0, when the window has gone or the client
 // did not answer in time.
-bool SendToClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-bool SendToClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+[[nodiscard]] bool SendToClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                LRESULT& result);
+[[nodiscard]] bool SendToClient(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace qv

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMostLeftoverSends = 10;
 
 // False when the client did not take the key.
-bool TypeReturn(HWND entry)
+[[nodiscard]] bool TypeReturn(HWND entry)
 {
     return SendToClient(entry, WM_CHAR, 13, 0);
 }
@@ -47,7 +47,9 @@ void SendChat(std::string_view line)
     if (!SendToClient(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) {
         return;
     }
-    TypeReturn(entry);
+    // Should the client not take the key, the line stays in its box, and the
+    // next line sends it first.
+    static_cast<void>(TypeReturn(entry));
 }
 
 }  // namespace qv

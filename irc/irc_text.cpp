@@ -3,8 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "chat/chat_lines.h"
-
 namespace qv::irc {
 
 namespace {
@@ -68,15 +66,14 @@ int NearestIrcColour(unsigned rgb) {
     return best;
 }
 
-std::string IrcTextFromChatLine(std::string_view chatLine) {
-    if (chatLine.starts_with(kChatFontPrefix)) chatLine.remove_prefix(kChatFontPrefix.size());
+std::string IrcTextFromChatText(std::string_view chatText) {
     constexpr std::string_view kFont = "<font color=";
     constexpr std::string_view kPrefixColour = "<font color=#H0>";
     std::string text;
-    text.reserve(chatLine.size());
+    text.reserve(chatText.size());
     std::size_t i = 0;
-    while (i < chatLine.size()) {
-        const std::string_view rest = chatLine.substr(i);
+    while (i < chatText.size()) {
+        const std::string_view rest = chatText.substr(i);
         unsigned rgb = 0;
         if (rest.starts_with(kPrefixColour)) {
             text += kReset;
@@ -92,7 +89,7 @@ std::string IrcTextFromChatLine(std::string_view chatLine) {
             text += kItalic;
             i += rest[1] == '/' ? 4 : 3;
         } else {
-            text += chatLine[i];
+            text += chatText[i];
             ++i;
         }
     }
@@ -120,12 +117,11 @@ std::string Encode(std::string_view text, Encoding encoding) {
     return out;
 }
 
-std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding, bool banners) {
+std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
+                                        const ScrollFrame& frame) {
     std::vector<std::string> messages;
-    if (banners) {
-        for (const std::string& line : ScrollHeaderLines()) {
-            messages.push_back(Encode(IrcTextFromChatLine(line), encoding));
-        }
+    for (const std::string& line : frame.header) {
+        messages.push_back(Encode(IrcTextFromChatText(line), encoding));
     }
     std::size_t start = 0;
     bool done = false;
@@ -138,10 +134,8 @@ std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
         start = end + 1;
         if (!done && art[end] == '\r' && start < art.size() && art[start] == '\n') ++start;
     }
-    if (banners) {
-        for (const std::string& line : ScrollClosingLines()) {
-            messages.push_back(Encode(IrcTextFromChatLine(line), encoding));
-        }
+    for (const std::string& line : frame.closing) {
+        messages.push_back(Encode(IrcTextFromChatText(line), encoding));
     }
     return messages;
 }

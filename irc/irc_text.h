@@ -2,7 +2,7 @@
 // coloured initials as IRC colour codes, the art's lines, the encoding on the
 // wire and the length limit of one relayed message.
 //
-//   std::vector<std::string> lines = qv::irc::ScrollMessages(art, Encoding::Utf8, true);
+//   std::vector<std::string> lines = qv::irc::ScrollMessages(art, Encoding::Utf8, frame);
 //   auto tooLong = qv::irc::FindLongLines(lines, RelayPrefixLength(nick, user, host, "#art"));
 #pragma once
 
@@ -18,11 +18,11 @@ enum class Encoding {
     Windows1252,  // the art's own bytes, for networks that expect 8-bit text
 };
 
-// A chat line as IRC text (still Windows-1252 bytes): the chat font prefix
-// is dropped, a colour tag becomes the IRC colour nearest to it, the prefix
-// colour "#H0" becomes a formatting reset and <i>, </i> toggle italics.
-// Every other character, "<" included, stays as it is.
-std::string IrcTextFromChatLine(std::string_view chatLine);
+// The text of a chat line (after its font prefix) as IRC text, still
+// Windows-1252 bytes: a colour tag becomes the IRC colour nearest to it, the
+// prefix colour "#H0" becomes a formatting reset and <i>, </i> toggle
+// italics. Every other character, "<" included, stays as it is.
+std::string IrcTextFromChatText(std::string_view chatText);
 
 // The standard 16-colour IRC palette index nearest to a 24-bit colour.
 int NearestIrcColour(unsigned rgb);
@@ -36,12 +36,20 @@ std::string Encode(std::string_view text, Encoding encoding);
 // some strip trailing spaces, so the line goes out as one no-break space.
 inline constexpr std::string_view kBlankLine1252 = "\xA0";
 
-// Every message of a scroll of `art`, encoded: with `banners`, the scroll's
-// two header lines first and its two closing lines last. Art lines end at a
+// The lines that frame a scroll: the texts (after the font prefix) of the
+// chat scroll's header and closing lines. Empty for the art alone.
+struct ScrollFrame {
+    std::vector<std::string> header;
+    std::vector<std::string> closing;
+};
+
+// Every message of a scroll of `art`, encoded: the frame's header lines as
+// IRC text, the art's lines, the frame's closing lines. Art lines end at a
 // carriage return, a line feed right after it going with it, as in the chat
 // scroll; a line feed alone ends a line too, since it cannot travel inside an
 // IRC message. Lines are otherwise sent unchanged, leading spaces included.
-std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding, bool banners);
+std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
+                                        const ScrollFrame& frame);
 
 // The longest relayed line a server passes on, CR LF included.
 inline constexpr std::size_t kMaxRelayedLine = 512;

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #endif
 
+#include "chat/chat_lines.h"
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
 #include "net/session_runner.h"
@@ -249,6 +250,17 @@ bool ReadArt(const std::string& file, std::string& art, std::string& error) {
     return true;
 }
 
+// The chat scroll's header and closing lines, without their font prefix.
+qv::irc::ScrollFrame Frame() {
+    const auto text = [](const std::string& chatLine) {
+        return std::string(std::string_view(chatLine).substr(qv::kChatFontPrefix.size()));
+    };
+    qv::irc::ScrollFrame frame;
+    for (const std::string& line : qv::ScrollHeaderLines()) frame.header.push_back(text(line));
+    for (const std::string& line : qv::ScrollClosingLines()) frame.closing.push_back(text(line));
+    return frame;
+}
+
 // Where message `index` of the scroll comes from, for the user.
 std::string Describe(std::size_t index, std::size_t count, bool banners) {
     if (banners && index < 2) return "header line " + std::to_string(index + 1);
@@ -306,8 +318,8 @@ int Run(const Options& options) {
     } else if (art.ends_with('\n') || art.ends_with('\r')) {
         art.pop_back();
     }
-    const std::vector<std::string> prepared =
-        qv::irc::ScrollMessages(art, options.encoding, options.banners);
+    const std::vector<std::string> prepared = qv::irc::ScrollMessages(
+        art, options.encoding, options.banners ? Frame() : qv::irc::ScrollFrame{});
 
     qv::net::TcpConnection connection;
     if (!connection.Connect(options.host, options.port, options.timeout)) {

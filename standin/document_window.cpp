@@ -38,52 +38,46 @@ DocumentWindow::DocumentWindow(DocumentSpec spec, Recorder& recorder)
 void DocumentWindow::RegisterClasses(HINSTANCE instance)
 {
     WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &DocumentWindow::Procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
+    Register(windowClass);
 
+    windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &PaneProcedure;
     windowClass.hIcon = nullptr;
     windowClass.lpszClassName = kPaneClassName;
     RegisterClassExA(&windowClass);
 }
 
-HWND DocumentWindow::Create(HWND documentArea, int x, int y, int width, int height)
+void DocumentWindow::Create(HWND documentArea, int x, int y, int width, int height)
 {
     const std::string title = spec_.arrangement == Arrangement::Decoy ? "Not a room (" + spec_.name + ")"
                                                                       : "Chat room " + spec_.name;
-    return CreateMDIWindowA(kClassName, title.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y, width, height,
+    CreateMDIWindowA(kClassName, title.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y, width, height,
                             documentArea, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(documentArea, GWLP_HINSTANCE)),
                             reinterpret_cast<LPARAM>(this));
 }
 
-LRESULT CALLBACK DocumentWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+DocumentWindow* DocumentWindow::CreatedFor(const CREATESTRUCTA& create)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        const auto* mdiCreate = static_cast<MDICREATESTRUCTA*>(create->lpCreateParams);
-        auto* self = reinterpret_cast<DocumentWindow*>(mdiCreate->lParam);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<DocumentWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefMDIChildProcA(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefMDIChildProcA(window, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
+    const auto* mdiCreate = static_cast<const MDICREATESTRUCTA*>(create.lpCreateParams);
+    return reinterpret_cast<DocumentWindow*>(mdiCreate->lParam);
 }
 
-LRESULT DocumentWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT DocumentWindow::Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefMDIChildProcA(window, message, wParam, lParam);
+}
+
+LRESULT DocumentWindow::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefMDIChildProcA(Window(), message, wParam, lParam);
+}
+
+LRESULT DocumentWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -101,18 +95,18 @@ LRESULT DocumentWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefMDIChildProcA(window_, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 // The controls in their child order: the transcript, the entry box, the
 // people list, the send button and the label.
 void DocumentWindow::CreateControls()
 {
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
-    holder_ = window_;
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window(), GWLP_HINSTANCE));
+    holder_ = Window();
     if (spec_.arrangement == Arrangement::Nested) {
         holder_ = CreateWindowExA(0, kPaneClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10, 10,
-                                  window_, nullptr, instance, nullptr);
+                                  Window(), nullptr, instance, nullptr);
     }
     if (Has(spec_, "RICHCNTL")) {
         transcript_.Create(holder_, 1);
@@ -149,7 +143,7 @@ void DocumentWindow::CreateControls()
 void DocumentWindow::Layout()
 {
     RECT area;
-    GetClientRect(window_, &area);
+    GetClientRect(Window(), &area);
     const int width = area.right;
     const int height = area.bottom;
     constexpr int kMargin = 6;
@@ -157,7 +151,7 @@ void DocumentWindow::Layout()
     constexpr int kEntryHeight = 26;
     constexpr int kPeopleWidth = 150;
     constexpr int kSendWidth = 70;
-    if (holder_ != window_ && holder_ != nullptr) {
+    if (holder_ != Window() && holder_ != nullptr) {
         MoveWindow(holder_, 0, 0, width, height, TRUE);
     }
     const int top = kMargin + kLabelHeight + kMargin;

@@ -10,6 +10,7 @@
 
 #include "standin/recorder.h"
 #include "standin/rich_control.h"
+#include "standin/window_base.h"
 
 namespace standin {
 
@@ -29,24 +30,26 @@ struct DocumentSpec {
     bool hungBox = false;
 };
 
-class DocumentWindow {
+class DocumentWindow final : public WindowBase<DocumentWindow> {
 public:
     DocumentWindow(DocumentSpec spec, Recorder& recorder);
-    DocumentWindow(const DocumentWindow&) = delete;
-    DocumentWindow& operator=(const DocumentWindow&) = delete;
 
     static void RegisterClasses(HINSTANCE instance);
-    HWND Create(HWND documentArea, int x, int y, int width, int height);
+    // Document windows are created through their document area, which
+    // passes the object inside its own creation structure.
+    static DocumentWindow* CreatedFor(const CREATESTRUCTA& create);
+    static LRESULT Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Window() stays nullptr when the document cannot be opened.
+    void Create(HWND documentArea, int x, int y, int width, int height);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CreateControls();
     void Layout();
 
     DocumentSpec spec_;
     Recorder& recorder_;
-    HWND window_ = nullptr;
     HWND holder_ = nullptr;  // the window that holds the controls
     Transcript transcript_;
     EntryBox entry_;

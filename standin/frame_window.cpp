@@ -13,47 +13,41 @@ constexpr UINT kFirstDocumentId = 50000;
 
 FrameWindow::FrameWindow(const Options& options, Recorder& recorder) : options_(options), recorder_(recorder) {}
 
-void FrameWindow::RegisterClass(HINSTANCE instance)
+void FrameWindow::RegisterWindowClass(HINSTANCE instance)
 {
     WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &FrameWindow::Procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
+    Register(windowClass);
 }
 
 bool FrameWindow::Create(HINSTANCE instance, int show)
 {
     CreateWindowExA(0, kClassName, kFrameTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 960, 680, nullptr,
                     nullptr, instance, this);
-    if (window_ == nullptr) {
+    if (Window() == nullptr) {
         return false;
     }
-    ShowWindow(window_, show);
-    UpdateWindow(window_);
+    ShowWindow(Window(), show);
+    UpdateWindow(Window());
     OpenDocuments();
     return true;
 }
 
-LRESULT CALLBACK FrameWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FrameWindow::Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<FrameWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<FrameWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefFrameProcA(window, nullptr, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
+    return DefFrameProcA(window, nullptr, message, wParam, lParam);
 }
 
-LRESULT FrameWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FrameWindow::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefFrameProcA(Window(), documentArea_, message, wParam, lParam);
+}
+
+LRESULT FrameWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE: {
@@ -61,17 +55,16 @@ LRESULT FrameWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         client.idFirstChild = kFirstDocumentId;
         documentArea_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", nullptr,
                                         WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0,
-                                        0, window_, nullptr,
-                                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE)),
+                                        0, Window(), nullptr,
+                                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window(), GWLP_HINSTANCE)),
                                         &client);
         return documentArea_ != nullptr ? 0 : -1;
     }
     case WM_DESTROY:
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         PostQuitMessage(0);
         return 0;
     default:
-        return DefFrameProcA(window_, documentArea_, message, wParam, lParam);
+        return DefaultHandling(message, wParam, lParam);
     }
 }
 

@@ -11,29 +11,28 @@
 #include "standin/document_window.h"
 #include "standin/options.h"
 #include "standin/recorder.h"
+#include "standin/window_base.h"
 
 namespace standin {
 
 inline constexpr char kFrameTitle[] = "Chat client stand-in (for tests and demonstrations)";
 
-class FrameWindow {
+class FrameWindow final : public WindowBase<FrameWindow> {
 public:
     FrameWindow(const Options& options, Recorder& recorder);
-    FrameWindow(const FrameWindow&) = delete;
-    FrameWindow& operator=(const FrameWindow&) = delete;
 
-    static void RegisterClass(HINSTANCE instance);
-    bool Create(HINSTANCE instance, int show);
+    static void RegisterWindowClass(HINSTANCE instance);
+    static LRESULT Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] bool Create(HINSTANCE instance, int show);
     HWND DocumentArea() const { return documentArea_; }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OpenDocuments();
 
     const Options& options_;
     Recorder& recorder_;
-    HWND window_ = nullptr;
     HWND documentArea_ = nullptr;
     std::vector<std::unique_ptr<DocumentWindow>> documents_;
 };

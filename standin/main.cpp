@@ -56,9 +56,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
         return 1;
     }
 
-    FrameWindow::RegisterClass(instance);
+    FrameWindow::RegisterWindowClass(instance);
     DocumentWindow::RegisterClasses(instance);
-    RichControl::RegisterClass(instance);
+    RichControl::RegisterWindowClass(instance);
     RegisterControlClasses(instance);
 
     FrameWindow frame(options, recorder);

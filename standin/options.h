@@ -22,6 +22,6 @@ extern const char kUsage[];
 
 // Reads the arguments after the program name. False, with `error` set, when
 // an argument is not understood; `help` is set for --help.
-bool ParseOptions(const std::vector<std::wstring>& args, Options& options, bool& help, std::string& error);
+[[nodiscard]] bool ParseOptions(const std::vector<std::wstring>& args, Options& options, bool& help, std::string& error);
 
 }  // namespace standin

@@ -32,65 +32,44 @@ HFONT ChatFont()
     return static_cast<HFONT>(font.get());
 }
 
-void RichControl::RegisterClass(HINSTANCE instance)
+void RichControl::RegisterWindowClass(HINSTANCE instance)
 {
     WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &RichControl::Procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_IBEAM);
     windowClass.hbrBackground = nullptr;
     windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
+    Register(windowClass);
 }
 
-HWND RichControl::Create(HWND parent, int id)
+void RichControl::Create(HWND parent, int id)
 {
-    return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+    CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), this);
 }
 
-LRESULT CALLBACK RichControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<RichControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<RichControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
-}
-
-LRESULT RichControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT RichControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window_, &paint);
+        HDC dc = BeginPaint(Window(), &paint);
         RECT area;
-        GetClientRect(window_, &area);
+        GetClientRect(Window(), &area);
         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         const HGDIOBJ oldFont = SelectObject(dc, ChatFont());
         SetBkMode(dc, TRANSPARENT);
         Paint(dc, area);
         SelectObject(dc, oldFont);
-        EndPaint(window_, &paint);
+        EndPaint(Window(), &paint);
         return 0;
     }
     case WM_ERASEBKGND:
         return 1;
     default:
-        return DefWindowProcA(window_, message, wParam, lParam);
+        return DefaultHandling(message, wParam, lParam);
     }
 }
 
@@ -98,8 +77,8 @@ void Transcript::Post(std::string_view line)
 {
     recorder_.Event(room_, "post", line);
     lines_.emplace_back(line);
-    if (window_ != nullptr) {
-        InvalidateRect(window_, nullptr, FALSE);
+    if (Window() != nullptr) {
+        InvalidateRect(Window(), nullptr, FALSE);
     }
 }
 
@@ -121,7 +100,7 @@ void EntryBox::Enter()
         const std::string line = text_;
         if (!stuck_) {
             text_.clear();
-            InvalidateRect(window_, nullptr, FALSE);
+            InvalidateRect(Window(), nullptr, FALSE);
         }
         if (onEnter) {
             onEnter(line);
@@ -143,17 +122,17 @@ void EntryBox::TypeCharacter(WPARAM code)
     } else if (code >= 0x20 && code <= 0xFF) {
         text_ += static_cast<char>(code);
     }
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(Window(), nullptr, FALSE);
 }
 
-LRESULT EntryBox::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT EntryBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         text_.assign(text != nullptr ? text : "");
         recorder_.Event(room_, "settext", text_);
-        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(Window(), nullptr, FALSE);
         if (hung_) {
             Sleep(kHungMilliseconds);  // answers nothing meanwhile
         }
@@ -177,21 +156,21 @@ LRESULT EntryBox::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTALLKEYS;
     case WM_LBUTTONDOWN:
-        SetFocus(window_);
+        SetFocus(Window());
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(Window(), nullptr, FALSE);
         return 0;
     default:
-        return RichControl::Handle(message, wParam, lParam);
+        return RichControl::HandleMessage(message, wParam, lParam);
     }
 }
 
 void EntryBox::Paint(HDC dc, const RECT& area)
 {
     std::wstring shown = From1252(text_);
-    if (GetFocus() == window_) {
+    if (GetFocus() == Window()) {
         shown += L'|';
     }
     RECT box = area;

@@ -12,28 +12,22 @@
 #include <vector>
 
 #include "standin/recorder.h"
+#include "standin/window_base.h"
 
 namespace standin {
 
-class RichControl {
+class RichControl : public WindowBase<RichControl> {
 public:
     virtual ~RichControl() = default;
-    RichControl(const RichControl&) = delete;
-    RichControl& operator=(const RichControl&) = delete;
 
-    static void RegisterClass(HINSTANCE instance);
-    HWND Create(HWND parent, int id);
-    HWND Window() const { return window_; }
+    static void RegisterWindowClass(HINSTANCE instance);
+    // Window() stays nullptr when the control cannot be created.
+    void Create(HWND parent, int id);
 
 protected:
     RichControl() = default;
-    virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual void Paint(HDC dc, const RECT& area) = 0;
-
-    HWND window_ = nullptr;
-
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 // The room's messages, newest at the bottom.
@@ -64,7 +58,7 @@ public:
     void Enter();
 
 private:
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& area) override;
     void TypeCharacter(WPARAM code);
 

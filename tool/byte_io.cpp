@@ -9,23 +9,67 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <windows.h>
 #else
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace qv {
 namespace {
 
 #ifdef _WIN32
-using IoResult = int;
-constexpr std::size_t kMaxIo = 1u << 30;  // _read/_write take an unsigned int count
+// The system's own calls, not the C library's: its _write reports a pipe
+// whose reader has gone as "invalid argument" and loses the system's code.
+using IoResult = long long;
+constexpr std::size_t kMaxIo = 1u << 30;
+HANDLE OsHandle(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+            return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_ACCESS_DENIED:
+            return EACCES;
+        case ERROR_DIRECTORY:
+        case ERROR_INVALID_FUNCTION:  // what reading a directory's handle gives
+            return EISDIR;
+        case ERROR_INVALID_HANDLE:
+            return EBADF;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return EIO;
+    }
+}
 IoResult ReadSome(int fd, char* buffer, std::size_t n) {
-    return _read(fd, buffer, static_cast<unsigned>(n < kMaxIo ? n : kMaxIo));
+    DWORD got = 0;
+    if (::ReadFile(OsHandle(fd), buffer, static_cast<DWORD>(n < kMaxIo ? n : kMaxIo), &got,
+                   nullptr)) {
+        return got;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_BROKEN_PIPE) return 0;  // the writer closed the pipe: the end
+    errno = ErrnoOf(error);
+    return -1;
 }
 IoResult WriteSome(int fd, const char* buffer, std::size_t n) {
-    return _write(fd, buffer, static_cast<unsigned>(n < kMaxIo ? n : kMaxIo));
+    DWORD put = 0;
+    if (::WriteFile(OsHandle(fd), buffer, static_cast<DWORD>(n < kMaxIo ? n : kMaxIo), &put,
+                    nullptr)) {
+        return put;
+    }
+    errno = ErrnoOf(::GetLastError());
+    return -1;
 }
 // The size of a regular file, or -1 for a pipe, console or anything else.
 long long RegularFileSize(int fd) {
@@ -33,10 +77,19 @@ long long RegularFileSize(int fd) {
     if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return -1;
     return st.st_size;
 }
+bool IsDirectory(int fd) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return ::GetFileInformationByHandle(OsHandle(fd), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 // The file position, so that a redirected file that was partly read before
 // (by a script) is sized from where reading starts.
-long long CurrentOffset(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
-int CloseFd(int fd) { return _close(fd); }
+long long CurrentOffset(int fd) {
+    return _lseeki64(fd, 0, SEEK_CUR);
+}
+int CloseFd(int fd) {
+    return _close(fd);
+}
 #else
 using IoResult = ssize_t;
 constexpr std::size_t kMaxIo = 1u << 30;
@@ -51,8 +104,16 @@ long long RegularFileSize(int fd) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long long>(st.st_size);
 }
-long long CurrentOffset(int fd) { return static_cast<long long>(::lseek(fd, 0, SEEK_CUR)); }
-int CloseFd(int fd) { return ::close(fd); }
+bool IsDirectory(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+long long CurrentOffset(int fd) {
+    return static_cast<long long>(::lseek(fd, 0, SEEK_CUR));
+}
+int CloseFd(int fd) {
+    return ::close(fd);
+}
 #endif
 
 constexpr int kStdin = 0;
@@ -74,7 +135,27 @@ long long ReadInto(int fd, char* buffer, std::size_t capacity) {
     return static_cast<long long>(got);
 }
 
-std::string Describe(int err) { return std::strerror(err); }
+// The same words on every system, whatever its C library calls the failure.
+std::string Describe(int err) {
+    switch (err) {
+        case EPIPE:
+            return "broken pipe (the reading program has gone)";
+        case EISDIR:
+            return "is a directory";
+        case ENOSPC:
+            return "no space left on the device";
+        case EACCES:
+            return "permission denied";
+        case EBADF:
+            return "not open";
+        case EIO:
+            return "input/output error";
+        case ENOMEM:
+            return "out of memory";
+        default:
+            return std::strerror(err);
+    }
+}
 
 }  // namespace
 
@@ -89,6 +170,10 @@ void PrepareStandardStreams() {
 
 bool ReadStandardInput(ByteBuffer& out, std::string& error) {
     out = ByteBuffer{};
+    if (IsDirectory(kStdin)) {
+        error = Describe(EISDIR);
+        return false;
+    }
     // A regular file: one block of its remaining size plus one byte, so that
     // growth of the file while it is read is noticed and handled below.
     std::size_t expected = 0;

@@ -6,10 +6,11 @@
 
 #include "app/file_io.h"
 #include "app/status_counts.h"
-#include "app/text_box.h"
-#include "app/window_helpers.h"
-#include "test_files.h"
+#include "winui/text_box.h"
+#include "winui/window_moves.h"
+#include "tests/support/scratch_folder.h"
 
+namespace qv::test {
 namespace {
 
 using qv::ScreenBox;
@@ -128,41 +129,45 @@ TEST_F(TextBox, HoldsMoreThanTheDefaultLimit) {
 }
 
 TEST(FileIo, ReadsWholeFilesAndFailsOnMissingOnes) {
-    qvtest::ScratchFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
-    qvtest::WriteBytes(path, AllBytes());
+    WriteBytes(path, AllBytes());
     EXPECT_EQ(qv::ReadFileBytes(path), AllBytes());
-    qvtest::WriteBytes(path, "");
+    WriteBytes(path, "");
     EXPECT_EQ(qv::ReadFileBytes(path), std::string());
     EXPECT_FALSE(qv::ReadFileBytes(folder.File(L"missing.txt")));
     EXPECT_FALSE(qv::ReadFileBytes(folder.Path()));  // a folder is not a file
 }
 
 TEST(FileIo, WritesReplaceTheWholeFile) {
-    qvtest::ScratchFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
-    qvtest::WriteBytes(path, std::string(1000, 'o'));
-    EXPECT_EQ(qv::WriteFileAtomically(path, "new"), L"");
-    EXPECT_EQ(qvtest::ReadBytes(path), "new");
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);  // no temporary left behind
+    WriteBytes(path, std::string(1000, 'o'));
+    EXPECT_TRUE(qv::WriteFileAtomically(path, "new"));
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(CountFiles(folder.Path()), 1);  // no temporary left behind
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
-    qvtest::ScratchFolder folder;
-    const std::wstring why = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
-    EXPECT_FALSE(why.empty());
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 0);
+    ScratchFolder folder;
+    const auto written = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.Error().Sentence().empty());
+    EXPECT_EQ(CountFiles(folder.Path()), 0);
 
     // A target held open without sharing keeps its content, and the
     // temporary goes away.
     const std::wstring locked = folder.File(L"locked.txt");
-    qvtest::WriteBytes(locked, "old art");
+    WriteBytes(locked, "old art");
     HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(qv::WriteFileAtomically(locked, "new art").empty());
+    const auto overLocked = qv::WriteFileAtomically(locked, "new art");
+    ASSERT_FALSE(overLocked);
+    EXPECT_FALSE(overLocked.Error().Sentence().empty());
     ::CloseHandle(held);
-    EXPECT_EQ(qvtest::ReadBytes(locked), "old art");
-    EXPECT_EQ(qvtest::CountFiles(folder.Path()), 1);
+    EXPECT_EQ(ReadBytes(locked), "old art");
+    EXPECT_EQ(CountFiles(folder.Path()), 1);
 }
 
 }  // namespace
+}  // namespace qv::test

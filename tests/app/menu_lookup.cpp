@@ -1,8 +1,8 @@
-#include "menu_lookup.h"
+#include "tests/app/menu_lookup.h"
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 
-namespace qvtest {
+namespace qv::test {
 
 std::string MenuCaption(HMENU menu, int pos) {
     wchar_t text[256] = {};
@@ -27,4 +27,4 @@ std::optional<UINT> FindMenuId(HMENU menu, std::string_view caption) {
     return std::nullopt;
 }
 
-}  // namespace qvtest
+}  // namespace qv::test

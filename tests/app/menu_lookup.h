@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace qvtest {
+namespace qv::test {
 
 // The caption of the item at `pos` of `menu`, as Windows-1252 bytes.
 std::string MenuCaption(HMENU menu, int pos);
@@ -15,4 +15,4 @@ std::string MenuCaption(HMENU menu, int pos);
 // The id of the item with `caption` anywhere in `menu` and its submenus.
 std::optional<UINT> FindMenuId(HMENU menu, std::string_view caption);
 
-}  // namespace qvtest
+}  // namespace qv::test

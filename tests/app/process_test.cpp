@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 #include "app/editor_menus.h"
 #include "chat/chat_lines.h"
-#include "menu_lookup.h"
-#include "standin_process.h"
+#include "tests/app/menu_lookup.h"
+#include "tests/support/child_process.h"
+#include "tests/support/standin_process.h"
 
+namespace qv::test {
 namespace {
 
-using qvtest::FindMenuId;
-using qvtest::MenuCaption;
 
 // Build paths come as host paths; under Wine the host's root is drive Z.
 std::wstring WindowsPath(const char* path) {
@@ -41,38 +41,10 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-class Process {
-public:
-    explicit Process(std::wstring commandLine) {
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        ok_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_);
-    }
-    ~Process() {
-        if (!ok_) return;
-        if (Running()) {
-            ::TerminateProcess(info_.hProcess, 1);
-            ::WaitForSingleObject(info_.hProcess, 5000);
-        }
-        ::CloseHandle(info_.hThread);
-        ::CloseHandle(info_.hProcess);
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    bool Started() const { return ok_ != 0; }
-    bool Running() const { return ok_ && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
-    bool WaitForEnd(DWORD ms) const { return ::WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
-    DWORD Id() const { return info_.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION info_{};
-    BOOL ok_ = FALSE;
-};
-
 // The lines posted to the stand-in's rooms, in order.
-std::vector<std::string> Posts(const qvtest::StandinProcess& standin) {
+std::vector<std::string> Posts(const StandinProcess& standin) {
     std::vector<std::string> posts;
-    for (const qvtest::ClientEvent& event : standin.Posts()) posts.push_back(event.bytes);
+    for (const ClientEvent& event : standin.Posts()) posts.push_back(event.bytes);
     return posts;
 }
 
@@ -102,10 +74,10 @@ HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD pro
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        standin_ = std::make_unique<qvtest::StandinProcess>(std::vector<std::string>{},
+        standin_ = std::make_unique<StandinProcess>(std::vector<std::string>{},
                                                             qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
         ASSERT_TRUE(standin_->Ready()) << "the stand-in chat client did not get ready";
-        quillet_ = std::make_unique<Process>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
+        quillet_ = std::make_unique<ChildProcess>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
         ASSERT_TRUE(quillet_->Started());
     }
     void TearDown() override {
@@ -143,8 +115,8 @@ protected:
         ::PostMessageW(editor_, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     }
 
-    std::unique_ptr<qvtest::StandinProcess> standin_;
-    std::unique_ptr<Process> quillet_;
+    std::unique_ptr<StandinProcess> standin_;
+    std::unique_ptr<ChildProcess> quillet_;
     HWND editor_ = nullptr;
 };
 
@@ -195,3 +167,4 @@ TEST_F(Program, TheCloseBoxSendsOneStatusOffBannerAndEnds) {
 }
 
 }  // namespace
+}  // namespace qv::test

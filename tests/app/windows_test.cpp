@@ -7,28 +7,27 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 #include "app/editor_window.h"
-#include "app/pause.h"
+#include "winui/pause.h"
+#include "app/program.h"
 #include "app/splash_window.h"
-#include "app/text_box.h"
+#include "winui/text_box.h"
 #include "filters/catalogue.h"
-#include "menu_lookup.h"
-#include "test_files.h"
+#include "tests/app/menu_lookup.h"
+#include "tests/support/real_input.h"
+#include "tests/support/scratch_folder.h"
 
+namespace qv::test {
 namespace {
 
-using qvtest::FindMenuId;
-using qvtest::MenuCaption;
 
 // What the editor did outside itself.
 struct Outside {
@@ -373,40 +372,8 @@ TEST_F(Editor, DraggedByItsSurfaceAndKeptOnScreen) {
     ASSERT_EQ(::ChildWindowFromPoint(Window(), press), Window());
     ::ClientToScreen(Window(), &press);
 
-    const double width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
-    const double height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    const auto send = [=](int x, int y, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>(x * 65535.0 / width + 0.5);
-        input.mi.dy = static_cast<LONG>(y * 65535.0 / height + 0.5);
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof input);
-        ::Sleep(250);
-    };
     const int dx = -(static_cast<int>(before.left) + 50);  // 50 pixels past the left edge
-    std::atomic<bool> done{false};
-    std::thread hand([=, &done] {
-        send(press.x, press.y, 0);
-        send(press.x, press.y, MOUSEEVENTF_LEFTDOWN);
-        send(press.x + dx / 2, press.y + 20, 0);
-        send(press.x + dx, press.y + 40, 0);
-        send(press.x + dx, press.y + 40, MOUSEEVENTF_LEFTUP);
-        ::Sleep(1000);
-        INPUT key[2] = {};  // should the move have missed the release
-        key[0].type = key[1].type = INPUT_KEYBOARD;
-        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
-        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        if (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) ::SendInput(2, key, sizeof(INPUT));
-        done = true;
-    });
-    const ULONGLONG start = ::GetTickCount64();
-    while (!done || ::GetTickCount64() - start < 3000) {
-        qv::DoEvents();
-        ::Sleep(10);
-    }
-    hand.join();
-    qv::DoEvents();
+    DragWithRealMouse(press, {dx, 40});
     RECT after{};
     ::GetWindowRect(Window(), &after);
     EXPECT_EQ(after.left, 0);
@@ -416,13 +383,13 @@ TEST_F(Editor, DraggedByItsSurfaceAndKeptOnScreen) {
 
 class FileCommands : public Editor {
 protected:
-    qvtest::ScratchFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(FileCommands, OpenLoadsTheBytesUnchanged) {
     const std::wstring empty = folder_.File(L"empty.txt"), lf = folder_.File(L"lf.txt");
-    qvtest::WriteBytes(empty, "");
-    qvtest::WriteBytes(lf, "a\nb\n");
+    WriteBytes(empty, "");
+    WriteBytes(lf, "a\nb\n");
 
     qv::SetBoxText(Text1(), "old");
     outside_.openChoices = {empty};
@@ -452,12 +419,12 @@ TEST_F(FileCommands, SaveWritesTheArtAndOneLineEnd) {
     qv::SetBoxText(Text1(), "");
     outside_.saveChoices = {path};
     Command("Save");
-    EXPECT_EQ(qvtest::ReadBytes(path), "\r\n");
+    EXPECT_EQ(ReadBytes(path), "\r\n");
 
     qv::SetBoxText(Text1(), "abc");
     outside_.saveChoices = {path};
     Command("Save");
-    EXPECT_EQ(qvtest::ReadBytes(path), "abc\r\n");
+    EXPECT_EQ(ReadBytes(path), "abc\r\n");
 
     // Open and save again: two bytes more each time.
     for (int round = 1; round <= 2; ++round) {
@@ -465,14 +432,14 @@ TEST_F(FileCommands, SaveWritesTheArtAndOneLineEnd) {
         outside_.saveChoices = {path};
         Command("Open...");
         Command("Save");
-        EXPECT_EQ(qvtest::ReadBytes(path).size(), 5u + 2u * static_cast<size_t>(round));
+        EXPECT_EQ(ReadBytes(path).size(), 5u + 2u * static_cast<size_t>(round));
     }
 
     // Cancel writes nothing.
     outside_.saveChoices = {std::nullopt};
     Command("Save");
-    EXPECT_EQ(qvtest::ReadBytes(path), "abc\r\n\r\n\r\n");
-    EXPECT_EQ(qvtest::CountFiles(folder_.Path()), 1);
+    EXPECT_EQ(ReadBytes(path), "abc\r\n\r\n\r\n");
+    EXPECT_EQ(CountFiles(folder_.Path()), 1);
     EXPECT_TRUE(outside_.reports.empty());
 
     Command("New");
@@ -481,7 +448,7 @@ TEST_F(FileCommands, SaveWritesTheArtAndOneLineEnd) {
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
     const std::wstring previous = folder_.File(L"previous.txt");
-    qvtest::WriteBytes(previous, "previous art\r\n");
+    WriteBytes(previous, "previous art\r\n");
     qv::SetBoxText(Text1(), "new art");
 
     const std::wstring nowhere = folder_.File(L"no such folder\\art.txt");
@@ -490,7 +457,7 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
     ASSERT_EQ(outside_.reports.size(), 1u);
     EXPECT_NE(outside_.reports[0].find(nowhere), std::wstring::npos);
     EXPECT_NE(outside_.reports[0].find(L"not"), std::wstring::npos);
-    EXPECT_FALSE(qvtest::FileExists(nowhere));
+    EXPECT_FALSE(FileExists(nowhere));
 
     // Over a file that cannot be replaced (another program holds it open
     // without sharing): it keeps its content.
@@ -500,8 +467,8 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
     Command("Save");
     ::CloseHandle(held);
     EXPECT_EQ(outside_.reports.size(), 2u);
-    EXPECT_EQ(qvtest::ReadBytes(previous), "previous art\r\n");
-    EXPECT_EQ(qvtest::CountFiles(folder_.Path()), 1);
+    EXPECT_EQ(ReadBytes(previous), "previous art\r\n");
+    EXPECT_EQ(CountFiles(folder_.Path()), 1);
     EXPECT_EQ(Art(), "new art");
 }
 
@@ -512,14 +479,14 @@ TEST_F(FileCommands, EveryByteSurvivesOpenAndSave) {
                          << ": the locale is not installed, so the foreign code page is not proven";
     }
     const std::wstring in = folder_.File(L"bytes.txt"), out = folder_.File(L"saved.txt");
-    qvtest::WriteBytes(in, AllBytes());
+    WriteBytes(in, AllBytes());
     outside_.openChoices = {in};
     Command("Open...");
     EXPECT_EQ(Art(), AllBytes());
     EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  255");
     outside_.saveChoices = {out};
     Command("Save");
-    EXPECT_EQ(qvtest::ReadBytes(out), AllBytes() + "\r\n");
+    EXPECT_EQ(ReadBytes(out), AllBytes() + "\r\n");
 
     // Palette entries and filters keep the bytes too.
     qv::SetBoxText(Text1(), "");
@@ -532,7 +499,7 @@ TEST_F(FileCommands, ABigFileOpensWhole) {
     const std::string line = std::string(78, '\xAF') + "\r\n";
     while (big.size() < 20u * 1024u * 1024u) big += line;
     const std::wstring path = folder_.File(L"big.txt");
-    qvtest::WriteBytes(path, big);
+    WriteBytes(path, big);
     outside_.openChoices = {path};
     Command("Open...");
     EXPECT_EQ(::GetWindowTextLengthW(Text1()), static_cast<int>(big.size()));
@@ -554,8 +521,9 @@ class Splash : public ::testing::Test {
 protected:
     void SetUp() override {
         InitControls();
-        splash_ = std::make_unique<qv::SplashWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-        splash_->Show();
+        program_ = std::make_unique<qv::Program>(::GetModuleHandleW(nullptr), outside_.Services());
+        splash_ = &program_->Splash();
+        program_->Start();
         qv::DoEvents();
     }
     void Click(int x, int y) {
@@ -564,7 +532,8 @@ protected:
         ::PostMessageW(splash_->Window(), WM_LBUTTONUP, 0, at);
     }
     Outside outside_;
-    std::unique_ptr<qv::SplashWindow> splash_;
+    std::unique_ptr<qv::Program> program_;
+    qv::SplashWindow* splash_ = nullptr;
 };
 
 // Checks run from a timer while the hand-over waits.
@@ -586,7 +555,7 @@ TEST_F(Splash, SitsTopmostWithTheLogoUntilClicked) {
     EXPECT_FALSE(::GetWindowLongW(w, GWL_STYLE) & WS_CAPTION);
     EXPECT_FALSE(splash_->Image1Visible());
     EXPECT_TRUE(outside_.banners.empty());
-    EXPECT_EQ(splash_->Editor(), nullptr);
+    EXPECT_EQ(program_->Editor(), nullptr);
 }
 
 TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
@@ -595,13 +564,13 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
         checked = true;
         EXPECT_TRUE(splash_->Image1Visible());
         EXPECT_TRUE(::IsWindowVisible(splash_->Window()));
-        EXPECT_EQ(splash_->Editor(), nullptr);
+        EXPECT_EQ(program_->Editor(), nullptr);
         Click(100, 40);   // on Image1: nothing
         Click(440, 88);   // on the strip Image1 leaves: a nested hand-over
     };
     ::SetTimer(nullptr, 0, 250, &DuringWait::Fire);
     Click(0, 0);  // the very corner counts
-    for (int i = 0; i < 400 && !(splash_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
+    for (int i = 0; i < 400 && !(program_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
         qv::DoEvents();
         ::Sleep(10);
     }
@@ -609,12 +578,13 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
     qv::Pause(2.0);
     DuringWait::check = nullptr;
     EXPECT_TRUE(checked);
-    ASSERT_NE(splash_->Editor(), nullptr);
+    ASSERT_NE(program_->Editor(), nullptr);
     EXPECT_FALSE(::IsWindowVisible(splash_->Window()));
     EXPECT_TRUE(::IsWindow(splash_->Window()));  // stays loaded
-    EXPECT_TRUE(::IsWindowVisible(splash_->Editor()->Window()));
+    EXPECT_TRUE(::IsWindowVisible(program_->Editor()->Window()));
     EXPECT_EQ(outside_.Count(qv::Banner::StatusOn), 1);
     EXPECT_EQ(outside_.banners.size(), 1u);
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
-#include "app/pause.h"
-#include "app/text_box.h"
-#include "tests/browser/fixture_tree.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
+#include "tests/support/scratch_folder.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
 
 UINT BrowserMenuId() {
@@ -43,7 +44,7 @@ protected:
         wchar_t saved[MAX_PATH * 2] = {};
         GetCurrentDirectoryW(MAX_PATH * 2, saved);
         saved_ = saved;
-        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Root().c_str()));
+        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Path().c_str()));
         editor_ = std::make_unique<EditorWindow>(GetModuleHandleW(nullptr), QuietServices());
         editor_->Show();
         DoEvents();
@@ -54,6 +55,10 @@ protected:
         editor_.reset();
         DoEvents();
         SetCurrentDirectoryW(saved_.c_str());
+    }
+
+    HWND BrowserWindow() const {
+        return editor_->Browser() ? editor_->Browser()->Window() : nullptr;
     }
 
     void ChooseBrowser() {
@@ -77,7 +82,7 @@ protected:
         DoEvents();
     }
 
-    testing::FixtureTree tree_;
+    ScratchFolder tree_;
     std::wstring saved_;
     std::unique_ptr<EditorWindow> editor_;
 };
@@ -114,4 +119,4 @@ TEST_F(BrowserBesideEditor, HoldForScreenshot) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
 #include "app/browser_window.h"
-#include "app/pause.h"
-#include "app/text_box.h"
-#include "tests/browser/fixture_tree.h"
+#include "app/file_commands.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
+#include "tests/support/real_input.h"
+#include "tests/support/scratch_folder.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
 
 // Every byte 01-FF once, in lines ended by CR LF.
@@ -36,8 +37,6 @@ std::wstring WorkingDirectory() {
     GetCurrentDirectoryW(MAX_PATH * 2, buffer);
     return buffer;
 }
-
-HWND Control(int id) { return GetDlgItem(BrowserWindow(), id); }
 
 std::vector<std::wstring> Items(HWND list) {
     std::vector<std::wstring> items;
@@ -104,8 +103,6 @@ void Click(HWND button) {
     DoEvents();
 }
 
-std::string Preview() { return GetBoxText(Control(kBrowserText1)); }
-
 class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,23 +114,30 @@ protected:
         tree_.AddFolder(L"Alpha");
         tree_.AddFile(L"Alpha\\inside.txt", "inside");
         savedDirectory_ = WorkingDirectory();
-        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Root().c_str()));
+        ASSERT_TRUE(SetCurrentDirectoryW(tree_.Path().c_str()));
         root_ = WorkingDirectory();
     }
 
     void TearDown() override {
         if (HWND window = BrowserWindow()) DestroyWindow(window);
+        browser_.reset();
         DoEvents();
         SetCurrentDirectoryW(savedDirectory_.c_str());
     }
 
     void Open() {
-        ShowBrowser(GetModuleHandleW(nullptr), [this](std::string_view art) { received_.emplace_back(art); });
+        browser_->Show();
         DoEvents();
         ASSERT_NE(BrowserWindow(), nullptr);
     }
 
-    testing::FixtureTree tree_;
+    HWND BrowserWindow() const { return browser_->Window(); }
+    HWND Control(int id) const { return GetDlgItem(BrowserWindow(), id); }
+    std::string Preview() const { return GetBoxText(Control(kBrowserText1)); }
+
+    std::unique_ptr<qv::BrowserWindow> browser_ = std::make_unique<qv::BrowserWindow>(
+        GetModuleHandleW(nullptr), [this](std::string_view art) { received_.emplace_back(art); });
+    ScratchFolder tree_;
     std::wstring savedDirectory_;
     std::wstring root_;
     std::vector<std::string> received_;
@@ -232,7 +236,7 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
     ASSERT_EQ(Preview(), AllBytesArt());
 
     // Held open by another handle that shares nothing.
-    HANDLE lock = CreateFileW(tree_.PathOf(L"plain.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE lock = CreateFileW(tree_.File(L"plain.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     ClickItem(file1, L"plain.txt");
@@ -243,7 +247,7 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
     for (const wchar_t* name : {L"Alpha", L"gone.txt"}) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(name)));
         SetBoxText(Control(kBrowserText1), "before");
-        LoadTextFile(Control(kBrowserText1), tree_.PathOf(name));
+        PreviewArtFile(Control(kBrowserText1), tree_.File(name));
         EXPECT_EQ(Preview(), "");
     }
 }
@@ -258,7 +262,7 @@ TEST_F(BrowserTest, KeyboardSelectionPreviews) {
         const std::wstring selected = Selected(file1);
         SCOPED_TRACE(::testing::PrintToString(selected));
         ASSERT_NE(selected, last);
-        EXPECT_EQ(Preview(), testing::ReadBytes(tree_.PathOf(selected)));
+        EXPECT_EQ(Preview(), ReadBytes(tree_.File(selected)));
         last = selected;
     }
     ASSERT_EQ(Selected(file1), L"plain.txt");
@@ -297,7 +301,7 @@ TEST_F(BrowserTest, OpeningFoldersMovesBothLists) {
 
     // A folder removed behind the list's back: opening it keeps the current
     // folder and drops the stale entry.
-    std::filesystem::remove(tree_.PathOf(L"beta"));
+    std::filesystem::remove(tree_.File(L"beta"));
     DoubleClickItem(dir1, L"beta");
     EXPECT_EQ(IndexOf(dir1, L"beta"), LB_ERR);
     EXPECT_EQ(Items(dir1).back(), L"Alpha");
@@ -307,8 +311,8 @@ TEST_F(BrowserTest, OpeningFoldersMovesBothLists) {
 TEST_F(BrowserTest, PreviewAtDriveRoot) {
     const std::wstring name = L"qv-browser-root-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     const std::wstring path = L"C:\\" + name;
-    testing::WriteBytes(path, "at the root\r\n\xB7");
-    ASSERT_EQ(testing::ReadBytes(path), "at the root\r\n\xB7");
+    WriteBytes(path, "at the root\r\n\xB7");
+    ASSERT_EQ(ReadBytes(path), "at the root\r\n\xB7");
     ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
 
     Open();
@@ -334,7 +338,7 @@ TEST_F(BrowserTest, LoadInShopSendsPreviewWithEdits) {
     ASSERT_EQ(received_.size(), 2u);
     EXPECT_EQ(received_[1], "\xAFplain");
     EXPECT_EQ(Preview(), "\xAFplain");
-    EXPECT_EQ(testing::ReadBytes(tree_.PathOf(L"plain.txt")), "plain");  // never written back
+    EXPECT_EQ(ReadBytes(tree_.File(L"plain.txt")), "plain");  // never written back
 }
 
 TEST_F(BrowserTest, ExitHidesAndBrowserShowsSameState) {
@@ -429,42 +433,7 @@ TEST_F(BrowserTest, PressOnSurfaceMovesWindow) {
     ASSERT_EQ(ChildWindowFromPoint(window, press), window);
     ClientToScreen(window, &press);
 
-    const double width = GetSystemMetrics(SM_CXSCREEN) - 1;
-    const double height = GetSystemMetrics(SM_CYSCREEN) - 1;
-    const auto send = [=](int x, int y, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>(x * 65535.0 / width + 0.5);
-        input.mi.dy = static_cast<LONG>(y * 65535.0 / height + 0.5);
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof input);
-        Sleep(250);
-    };
-    std::atomic<int> rounds{0};  // event rounds of this thread: stuck inside a move when it stops
-    std::thread hand([=, &rounds] {
-        send(press.x, press.y, 0);
-        send(press.x, press.y, MOUSEEVENTF_LEFTDOWN);
-        send(press.x + 30, press.y + 20, 0);
-        send(press.x + 60, press.y + 40, 0);
-        send(press.x + 60, press.y + 40, MOUSEEVENTF_LEFTUP);
-        const int seen = rounds.load();
-        for (int i = 0; i < 50 && rounds.load() == seen; ++i) Sleep(100);
-        if (rounds.load() == seen) {  // the move missed the release: end it with Escape
-            INPUT key[2] = {};
-            key[0].type = key[1].type = INPUT_KEYBOARD;
-            key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
-            key[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(2, key, sizeof(INPUT));
-        }
-    });
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 4000) {
-        DoEvents();
-        ++rounds;
-        Sleep(10);
-    }
-    hand.join();
-    DoEvents();
+    DragWithRealMouse(press, {60, 40});
     RECT after{};
     GetWindowRect(window, &after);
     EXPECT_EQ(after.left, before.left + 60);
@@ -472,4 +441,4 @@ TEST_F(BrowserTest, PressOnSurfaceMovesWindow) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

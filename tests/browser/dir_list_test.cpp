@@ -9,14 +9,19 @@
 
 #include "app/browser_dir_list.h"
 #include "app/browser_folder_scan.h"
-#include "tests/browser/fixture_tree.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qv {
 
+// Found by the test framework beside the type it prints.
 void PrintTo(const DirListEntry& e, std::ostream* os) {
     *os << "{" << ::testing::PrintToString(e.name) << ", " << ::testing::PrintToString(e.path) << ", "
         << e.level << ", " << (e.open ? "open" : "closed") << "}";
 }
+
+}  // namespace qv
+
+namespace qv::test {
 
 namespace {
 
@@ -66,7 +71,7 @@ TEST(DirListEntries, JoinPathNeverDoublesTheRootBackslash) {
 // The real folder reading on a small tree: subfolders and files apart,
 // each sorted without regard to case.
 TEST(DirListEntries, FixtureTreeFoldersAndFiles) {
-    testing::FixtureTree tree;
+    ScratchFolder tree;
     tree.AddFolder(L"beta");
     tree.AddFolder(L"Alpha");
     tree.AddFolder(L"Gamma\\inner");
@@ -75,16 +80,16 @@ TEST(DirListEntries, FixtureTreeFoldersAndFiles) {
     tree.AddFile(L"A.txt", "a");
     tree.AddFile(L"Gamma\\deep.txt", "d");
 
-    const std::vector<std::wstring> folders = ListSubfolders(tree.Root());
+    const std::vector<std::wstring> folders = ListSubfolders(tree.Path());
     EXPECT_EQ(folders, (std::vector<std::wstring>{L"Alpha", L"beta", L"Gamma"}));
-    EXPECT_EQ(ListFiles(tree.Root()), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"C.txt"}));
-    EXPECT_EQ(ListFiles(tree.PathOf(L"Gamma")), (std::vector<std::wstring>{L"deep.txt"}));
-    EXPECT_TRUE(ListFiles(tree.PathOf(L"missing")).empty());
+    EXPECT_EQ(ListFiles(tree.Path()), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"C.txt"}));
+    EXPECT_EQ(ListFiles(tree.File(L"Gamma")), (std::vector<std::wstring>{L"deep.txt"}));
+    EXPECT_TRUE(ListFiles(tree.File(L"missing")).empty());
 
-    const std::vector<DirListEntry> entries = DirListEntries(tree.Root(), folders);
+    const std::vector<DirListEntry> entries = DirListEntries(tree.Path(), folders);
     const std::size_t current = CurrentEntryIndex(entries);
     ASSERT_EQ(entries.size(), current + 4);
-    EXPECT_EQ(entries[current].path, tree.Root());
+    EXPECT_EQ(entries[current].path, tree.Path());
     for (std::size_t i = 0; i <= current; ++i) {
         EXPECT_TRUE(entries[i].open);
         EXPECT_EQ(entries[i].level, static_cast<int>(i));
@@ -92,7 +97,7 @@ TEST(DirListEntries, FixtureTreeFoldersAndFiles) {
     }
     for (std::size_t i = 1; i <= 3; ++i) {
         EXPECT_EQ(entries[current + i].name, folders[i - 1]);
-        EXPECT_EQ(entries[current + i].path, tree.PathOf(folders[i - 1]));
+        EXPECT_EQ(entries[current + i].path, tree.File(folders[i - 1]));
         EXPECT_FALSE(entries[current + i].open);
         EXPECT_EQ(entries[current + i].level, static_cast<int>(current) + 1);
     }
@@ -130,4 +135,4 @@ TEST(DirListEntries, NamesSortLikeASortedListBox) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

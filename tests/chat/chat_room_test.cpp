@@ -10,6 +10,7 @@
 
 #include "chat/chat_room.h"
 
+namespace qv::test {
 namespace {
 
 const char* const kControlClasses[] = {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"};
@@ -210,3 +211,4 @@ TEST(ReadWindowText, KeepsEveryByteIncludingNulls)
 }
 
 }  // namespace
+}  // namespace qv::test

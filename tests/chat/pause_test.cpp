@@ -8,8 +8,9 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/pause.h"
+#include "winui/pause.h"
 
+namespace qv::test {
 namespace {
 
 using qv::detail::PauseSystem;
@@ -211,3 +212,4 @@ TEST_F(RealPause, DoEventsHandlesWhatIsPendingAndPassesAQuitOn)
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "chat/chat_commands.h"
-#include "standin_process.h"
+#include "tests/support/standin_process.h"
 
+namespace qv::test {
 namespace {
 
-using qvtest::BytesOf;
-using qvtest::ClientEvent;
-using qvtest::Escaped;
-using qvtest::StandinProcess;
 
 // The expected lines, written out here on their own (Windows-1252 bytes).
 const std::string kPrefix = "<font color=#H0><font . color=color face=\"Arial\">";
@@ -212,3 +209,4 @@ TEST_F(Banners, GoOutByteForByte)
 }
 
 }  // namespace
+}  // namespace qv::test

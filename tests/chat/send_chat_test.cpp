@@ -9,14 +9,11 @@
 
 #include "chat/chat_room.h"
 #include "chat/send_chat.h"
-#include "standin_process.h"
+#include "tests/support/standin_process.h"
 
+namespace qv::test {
 namespace {
 
-using qvtest::BytesOf;
-using qvtest::ClientEvent;
-using qvtest::Escaped;
-using qvtest::StandinProcess;
 
 // "window kind bytes" for every recorded event, bytes escaped.
 std::vector<std::string> Describe(const std::vector<ClientEvent>& events)
@@ -140,3 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Client, SendChatArrangement,
                                          Arrangement{{"--decoy-without", "_AOL_Listbox"}, "room1"}));
 
 }  // namespace
+}  // namespace qv::test

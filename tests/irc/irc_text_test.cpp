@@ -14,6 +14,20 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+std::string WithoutPrefix(const std::string& chatLine) {
+    EXPECT_TRUE(chatLine.starts_with(kChatFontPrefix));
+    return chatLine.substr(kChatFontPrefix.size());
+}
+
+// The chat scroll's own header and closing lines.
+ScrollFrame ChatFrame() {
+    ScrollFrame frame;
+    for (const std::string& line : ScrollHeaderLines()) frame.header.push_back(WithoutPrefix(line));
+    for (const std::string& line : ScrollClosingLines())
+        frame.closing.push_back(WithoutPrefix(line));
+    return frame;
+}
+
 TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
     const std::string nbsp = "\xA0";
     struct Case {
@@ -37,12 +51,12 @@ TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
         {"8-bit bytes unchanged", "\xAF\xAF\x95\xB4", {"\xAF\xAF\x95\xB4"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ScrollMessages(c.art, Encoding::Windows1252, false), c.expected) << c.name;
+        EXPECT_EQ(ScrollMessages(c.art, Encoding::Windows1252, {}), c.expected) << c.name;
     }
 }
 
 TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
-    const Lines lines = ScrollMessages("art", Encoding::Windows1252, true);
+    const Lines lines = ScrollMessages("art", Encoding::Windows1252, ChatFrame());
     const std::string title =
         "(\xAF`\x95\xB7 \x03"
         "11q\x0Fuillet \x03"
@@ -63,8 +77,8 @@ TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
               "11d\x0Fone");
 }
 
-TEST(IrcTextFromChatLine, EveryFixedLineLosesItsTagsAndKeepsItsText) {
-    EXPECT_EQ(IrcTextFromChatLine(BannerLines(Banner::Adv3)[3]),
+TEST(IrcTextFromChatText, EveryFixedLineLosesItsTagsAndKeepsItsText) {
+    EXPECT_EQ(IrcTextFromChatText(WithoutPrefix(BannerLines(Banner::Adv3)[3])),
               "(_.\xB7\xB4    (_.\xB7\xB4     (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 "
               "\x03"
               "11\x1D(\x1D\x0F beta\xB2 \x03"
@@ -72,14 +86,14 @@ TEST(IrcTextFromChatLine, EveryFixedLineLosesItsTagsAndKeepsItsText) {
     for (Banner banner :
          {Banner::StatusOn, Banner::StatusOff, Banner::Adv1, Banner::Adv2, Banner::Adv3}) {
         for (const std::string& line : BannerLines(banner)) {
-            const std::string text = IrcTextFromChatLine(line);
+            const std::string text = IrcTextFromChatText(WithoutPrefix(line));
             EXPECT_EQ(text.find('<'), std::string::npos) << text;
             EXPECT_EQ(text.find("font"), std::string::npos) << text;
         }
     }
     // Tags that are not the chat lines' own stay text.
-    EXPECT_EQ(IrcTextFromChatLine("<font color=#zz0000>a<b>"), "<font color=#zz0000>a<b>");
-    EXPECT_EQ(IrcTextFromChatLine("<font color=#000000>1"),
+    EXPECT_EQ(IrcTextFromChatText("<font color=#zz0000>a<b>"), "<font color=#zz0000>a<b>");
+    EXPECT_EQ(IrcTextFromChatText("<font color=#000000>1"),
               "\x03"
               "011");
 }

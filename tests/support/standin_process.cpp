@@ -1,29 +1,32 @@
-#include "standin_process.h"
+#include "tests/support/standin_process.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-namespace qvtest {
+#include "winui/art_codec.h"
+
+namespace qv::test {
 
 namespace {
 
-std::string BesideThisProgram(const char* fileName)
+std::wstring BesideThisProgram(const wchar_t* fileName)
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    folder.erase(folder.find_last_of("\\/") + 1);
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
     return folder + fileName;
 }
 
-std::string TemporaryFile()
+std::wstring TemporaryFile()
 {
-    char folder[MAX_PATH];
-    char path[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    GetTempFileNameA(folder, "qvc", 0, path);
+    wchar_t folder[MAX_PATH];
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qvc", 0, path);
     return path;
 }
 
@@ -36,14 +39,9 @@ std::string FromHex(const std::string& hex)
     return bytes;
 }
 
-std::string Quoted(const std::string& argument)
+std::wstring Quoted(const std::wstring& argument)
 {
-    std::string quoted;
-    quoted.reserve(argument.size() + 2);
-    quoted += '"';
-    quoted += argument;
-    quoted += '"';
-    return quoted;
+    return L'"' + argument + L'"';
 }
 
 }  // namespace
@@ -51,53 +49,45 @@ std::string Quoted(const std::string& argument)
 StandinProcess::StandinProcess(const std::vector<std::string>& options, const std::string& program)
     : recordPath_(TemporaryFile())
 {
-    std::string commandLine = Quoted(program.empty() ? BesideThisProgram("quillet-chat-standin.exe") : program);
-    commandLine += " --record ";
+    std::wstring commandLine =
+        Quoted(program.empty() ? BesideThisProgram(L"quillet-chat-standin.exe") : WideFromArt(program));
+    commandLine += L" --record ";
     commandLine += Quoted(recordPath_);
     for (const std::string& option : options) {
-        commandLine += ' ';
-        commandLine += Quoted(option);
+        commandLine += L' ';
+        commandLine += Quoted(WideFromArt(option));
     }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_)) {
-        ADD_FAILURE() << "cannot start the stand-in: " << commandLine;
+    process_ = std::make_unique<ChildProcess>(commandLine);
+    if (!process_->Started()) {
+        ADD_FAILURE() << "cannot start the stand-in: " << ArtFromWide(commandLine);
         return;
     }
     for (int tries = 0; tries < 1500 && !ready_; ++tries) {
-        std::ifstream record(recordPath_);
+        std::ifstream record{std::filesystem::path(recordPath_)};
         std::string line;
         ready_ = std::getline(record, line) && line == "ready";
-        if (!ready_) {
-            if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) {
-                break;
-            }
+        if (!ready_ && process_->WaitForEnd(20)) {
+            break;
         }
     }
     if (!ready_) {
-        ADD_FAILURE() << "the stand-in did not come up: " << commandLine;
+        ADD_FAILURE() << "the stand-in did not come up: " << ArtFromWide(commandLine);
     }
 }
 
 StandinProcess::~StandinProcess()
 {
-    if (process_.hProcess != nullptr) {
-        PostThreadMessageA(process_.dwThreadId, WM_QUIT, 0, 0);
-        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
-            TerminateProcess(process_.hProcess, 1);
-            WaitForSingleObject(process_.hProcess, 10000);
-        }
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
+    if (process_) {
+        process_->Stop();
+        process_.reset();  // by force, should it not have ended
     }
-    DeleteFileA(recordPath_.c_str());
+    DeleteFileW(recordPath_.c_str());
 }
 
 std::vector<ClientEvent> StandinProcess::Events() const
 {
     std::vector<ClientEvent> events;
-    std::ifstream record(recordPath_);
+    std::ifstream record{std::filesystem::path(recordPath_)};
     std::string line;
     double previous = 0;
     while (std::getline(record, line)) {
@@ -160,4 +150,4 @@ std::string Escaped(const std::string& bytes)
     return text;
 }
 
-}  // namespace qvtest
+}  // namespace qv::test

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace qvtest {
+#include "tests/support/child_process.h"
+
+namespace qv::test {
 
 // One line of the stand-in's record.
 struct ClientEvent {
@@ -30,8 +33,8 @@ public:
     std::vector<ClientEvent> Posts() const;  // the lines that reached a transcript
 
 private:
-    std::string recordPath_;
-    PROCESS_INFORMATION process_{};
+    std::wstring recordPath_;
+    std::unique_ptr<ChildProcess> process_;
     bool ready_ = false;
 };
 
@@ -41,4 +44,4 @@ std::vector<std::string> BytesOf(const std::vector<ClientEvent>& events);
 // Bytes written as C escapes wherever they are not printable ASCII.
 std::string Escaped(const std::string& bytes);
 
-}  // namespace qvtest
+}  // namespace qv::test

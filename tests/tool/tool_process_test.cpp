@@ -15,6 +15,7 @@
 
 #include "filters/catalogue.h"
 
+namespace qv::test {
 namespace {
 
 using namespace std::string_literals;
@@ -35,8 +36,8 @@ std::string Slurp(const std::string& path) {
 }
 
 void Store(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                  static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 int CountLines(const std::string& text) {
@@ -46,7 +47,7 @@ int CountLines(const std::string& text) {
 }
 
 Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
-            Input in_kind = Input::File, Output out_kind = Output::File) {
+                Input in_kind = Input::File, Output out_kind = Output::File) {
     std::signal(SIGPIPE, SIG_IGN);  // a tool that quits early must not end the test
     const std::string dir = testing::TempDir();
     const std::string in_path = dir + "qf_in", out_path = dir + "qf_out", err_path = dir + "qf_err";
@@ -122,7 +123,9 @@ TEST(QuilletFilter, ListsEveryCaptionInMenuOrder) {
 TEST(QuilletFilter, HelpGoesToStandardOutput) {
     Outcome run = RunTool({"--help"}, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("usage: quillet-filter NAME"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("usage: quillet-filter [--from utf-8] [--to utf-8] [--strict] NAME"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("--list"), std::string::npos);
     EXPECT_EQ(run.err, "");
 }
@@ -145,7 +148,8 @@ TEST(QuilletFilter, AppliesTheChainInOrderByteForByte) {
         // Letter case of the names does not matter; a pipe works like a file.
         {{"dEsTrOy", "BUBBLE TOP 1"}, Input::Pipe, "\xB0'\xB0'\xB0'\r\n|_|\x00\xFF\rx\ny\r\n"s},
         {{"un-indent"}, Input::File, Apply("Un-Indent", kArt)},
-        {{"Ghost", "Reverse", "Indent"}, Input::Pipe,
+        {{"Ghost", "Reverse", "Indent"},
+         Input::Pipe,
          Apply("Indent", Apply("Reverse", Apply("Ghost", kArt)))},
     };
     for (const Case& c : cases) {
@@ -162,7 +166,8 @@ TEST(QuilletFilter, EmptyInputAndInputLargerThanAPipeBuffer) {
     EXPECT_EQ(RunTool({"Indent"}, "").out, Apply("Indent", ""));
 
     std::string big;
-    for (int i = 0; big.size() < (3u << 20); ++i) big += kArt + std::to_string(i) + " /\\ (\xAF\xAF\xAF)\r\n";
+    for (int i = 0; big.size() < (3u << 20); ++i)
+        big += kArt + std::to_string(i) + " /\\ (\xAF\xAF\xAF)\r\n";
     const std::string expected = Apply("Straighten", Apply("Curve", big));
     for (Input input : {Input::File, Input::Pipe}) {
         Outcome run = RunTool({"Curve", "Straighten"}, big, input);
@@ -185,6 +190,11 @@ TEST(QuilletFilter, RejectsBadArgumentsBeforeReadingAndWritesNothing) {
         {{"Ghost", "Gohst"}, Input::Directory, "'Gohst'"},
         {{"--bogus"}, Input::File, "'--bogus'"},
         {{"--list", "Ghost"}, Input::File, "--list"},
+        // Control bytes in a name reach the terminal escaped, never raw.
+        {{"Ghost\n\x1b[2J\x9b\\"}, Input::File, "'Ghost\\n\\x1b[2J\\x9b\\\\'"},
+        {{"--from", "latin-1", "Ghost"}, Input::File, "--from takes utf-8, not 'latin-1'"},
+        {{"Ghost", "--to"}, Input::File, "--to takes utf-8, not nothing"},
+        {{"--strict", "Ghost"}, Input::File, "--strict goes with --from utf-8"},
     };
     for (const Case& c : cases) {
         Outcome run = RunTool(c.args, kArt, c.input);
@@ -193,7 +203,10 @@ TEST(QuilletFilter, RejectsBadArgumentsBeforeReadingAndWritesNothing) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(CountLines(run.err), 1) << run.err;
         EXPECT_NE(run.err.find(c.must_mention), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("run 'quillet-filter --list'"), std::string::npos) << run.err;
+        if (c.must_mention.rfind("--", 0) != 0 || c.must_mention == "--list") {
+            EXPECT_NE(run.err.find("run 'quillet-filter --list'"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
     }
 }
 
@@ -201,8 +214,61 @@ TEST(QuilletFilter, UnreadableInputIsAUsageErrorWithNoOutput) {
     Outcome run = RunTool({"Ghost"}, "", Input::Directory);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(CountLines(run.err), 1) << run.err;
-    EXPECT_NE(run.err.find("cannot read standard input"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "quillet-filter: cannot read standard input: is a directory\n");
+}
+
+TEST(QuilletFilter, ConvertsFromAndToUtf8AtTheEdges) {
+    // "¯¯ ¯" with CR LF and a euro sign, in UTF-8 and in Windows-1252.
+    const std::string utf8 = "\xC2\xAF\xC2\xAF \xC2\xAF\r\n\xE2\x82\xAC",
+                      cp1252 = "\xAF\xAF \xAF\r\n\x80";
+    const std::string smiley = "\xE2\x98\xBA";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--from", "utf-8"}, utf8, 0, cp1252, ""},
+        {{"--from", "UTF-8"}, "\xEF\xBB\xBF" + utf8, 0, cp1252, ""},
+        {{"--to", "utf-8"}, cp1252, 0, utf8, ""},
+        {{"--from", "utf8", "Destroy", "Bubble Top 1", "--to", "utf8"},
+         utf8,
+         0,
+         "\xC2\xB0'\xC2\xB0'\xC2\xB0'\r\n\xE2\x82\xAC",
+         ""},
+        // A character with no Windows-1252 form: '?' and a report, or with
+        // --strict an error and no output.
+        {{"--from", "utf-8", "Reverse"},
+         "ab\r\n" + smiley + "c" + smiley,
+         0,
+         Apply("Reverse", "ab\r\n?c?"),
+         "quillet-filter: standard input: 2 characters have no Windows-1252 form and became "
+         "\"?\" (line 2, column 1; line 2, column 3).\n"},
+        {{"--strict", "--from", "utf-8"},
+         "ab" + smiley,
+         3,
+         "",
+         "quillet-filter: standard input: 1 character has no Windows-1252 form and became \"?\" "
+         "(line 1, column 3). Nothing written (--strict).\n"},
+        // Windows-1252 bytes read as UTF-8 are malformed, and so reported.
+        {{"--from", "utf-8"},
+         cp1252,
+         0,
+         "?? ?\r\n?",
+         "quillet-filter: standard input: 4 characters have no Windows-1252 form and became "
+         "\"?\" (line 1, column 1; line 1, column 2; line 1, column 4; ...).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        for (Input input : {Input::File, Input::Pipe}) {
+            Outcome run = RunTool(c.args, c.input, input);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.out, c.out);
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
 }
 
 TEST(QuilletFilter, WriteFailuresAreReportedNotSwallowed) {
@@ -215,10 +281,15 @@ TEST(QuilletFilter, WriteFailuresAreReportedNotSwallowed) {
             Outcome run = RunTool(args, big, Input::File, output);
             SCOPED_TRACE(args.front() + (output == Output::DevFull ? " > /dev/full" : " | closed"));
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(CountLines(run.err), 1) << run.err;
-            EXPECT_NE(run.err.find("cannot write standard output"), std::string::npos) << run.err;
+            EXPECT_EQ(
+                run.err,
+                output == Output::DevFull
+                    ? "quillet-filter: cannot write standard output: no space left on the device\n"
+                    : "quillet-filter: cannot write standard output: broken pipe (the reading "
+                      "program has gone)\n");
         }
     }
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -1,4 +1,4 @@
-#include "app/pause.h"
+#include "winui/pause.h"
 
 #include <windows.h>
 

@@ -1,4 +1,6 @@
-#include "app/child_controls.h"
+#include "winui/controls.h"
+
+#include "winui/art_codec.h"
 
 namespace qv {
 namespace {
@@ -32,9 +34,26 @@ LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-HFONT CreateArtFont() {
-    return ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+bool CreateControls(HWND parent, std::span<const ControlSpec> table, HFONT font) {
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    bool created = true;
+    for (const ControlSpec& spec : table) {
+        const std::wstring text = WideFromArt(spec.text);
+        const RECT& box = spec.box;
+        const HWND control = ::CreateWindowExW(
+            spec.exStyle, spec.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | spec.style,
+            box.left, box.top, box.right - box.left, box.bottom - box.top, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        if (!control) {
+            created = false;
+            continue;
+        }
+        if (spec.style & WS_TABSTOP) {
+            if (font) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            MoveFocusOnTab(control);
+        }
+    }
+    return created;
 }
 
 void MoveFocusOnTab(HWND control) {
@@ -47,8 +66,8 @@ std::wstring ListEntryText(HWND list, LRESULT index) {
     const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == LB_ERR) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied =
-        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied = ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                                          reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
     return text;
 }

@@ -1,4 +1,4 @@
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "app/text_box.h"
+#include "winui/text_box.h"
 
-#include "app/art_codec.h"
+#include "winui/art_codec.h"
 
 namespace qv {
 

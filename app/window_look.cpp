@@ -1,36 +1,14 @@
-#include "app/window_helpers.h"
+#include "app/window_look.h"
 
-#include "app/pause.h"
-#include "app/win_handles.h"
+#include "winui/handles.h"
 #include "assets/resource_ids.h"
 
 namespace qv {
 
-ScreenBox KeepOnScreen(ScreenBox w, int screenWidth, int screenHeight) {
-    if (w.left < 0)
-        w.left = 0;
-    else if (w.left > screenWidth - w.width)
-        w.left = screenWidth - w.width;
-    if (w.top < 0)
-        w.top = 0;
-    else if (w.top > screenHeight - w.height)
-        w.top = screenHeight - w.height;
-    return w;
-}
-
-void DragForm(HWND window) {
-    DoEvents();
-    ::ReleaseCapture();
-    ::SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    if (!::IsWindow(window)) return;
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-
-    RECT r{};
-    if (!::GetWindowRect(window, &r)) return;
-    const ScreenBox was{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    const ScreenBox now = KeepOnScreen(was, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    if (now.left != was.left || now.top != was.top)
-        ::SetWindowPos(window, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+HFONT CreateArtFont() {
+    return ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, L"Arial");
 }
 
 namespace {
@@ -57,7 +35,7 @@ void PaintBackground(HWND window, HDC dc) {
         ::FillRect(dc, &client, grey.get());
     if (!picture) return;
 
-    MemoryDC memory(dc);
+    MemoryDc memory(::CreateCompatibleDC(dc));
     if (!memory) return;
     SelectedObject selected(memory.get(), picture);
     ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);

@@ -1,0 +1,28 @@
+#include "app/program.h"
+
+#include <utility>
+
+#include "chat/chat_commands.h"
+
+namespace qv {
+
+EditorServices StandardEditorServices() {
+    EditorServices s;
+    s.dialogs = StandardFileDialogs();
+    s.sendBanner = [](Banner b) { SendBanner(b); };
+    s.scroll = [](const std::function<std::string()>& readArt) { ScrollCommand(readArt); };
+    s.endProgram = [] { ::ExitProcess(0); };
+    return s;
+}
+
+Program::Program(HINSTANCE instance, EditorServices services)
+    : instance_(instance), services_(std::move(services)), splash_(instance, [this] { ShowEditor(); }) {}
+
+void Program::ShowEditor() {
+    // The first time loads the editor (its Load sends the status-on banner);
+    // afterwards showing it only brings it to the front.
+    if (!editor_) editor_ = std::make_unique<EditorWindow>(instance_, services_);
+    editor_->Show();
+}
+
+}  // namespace qv

@@ -1,0 +1,275 @@
+#include "filters/text_encoding.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace qv {
+namespace {
+
+// The characters of Windows-1252 80-9F; an unassigned byte stands for the
+// control character of its own number.
+constexpr char32_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t CharacterOf(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : byte;
+}
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int ByteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh1252[i] == c) return 0x80 + i;
+    }
+    return -1;
+}
+
+// Decodes one UTF-8 sequence at `p` (before `end`). Returns its length and
+// sets `c`, or returns 0 for a malformed sequence and sets `bad` to the
+// length of its malformed part (at least 1): the lead byte and the
+// continuation bytes that fit it.
+std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& c,
+                       std::size_t& bad) {
+    const unsigned char lead = p[0];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        bad = 1;
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const bool fits =
+            p + k < end && p[k] >= (k == 1 ? low : 0x80) && p[k] <= (k == 1 ? high : 0xBF);
+        if (!fits) {
+            bad = k;
+            return 0;
+        }
+        c = (c << 6) | (p[k] & 0x3F);
+    }
+    return length;
+}
+
+bool IsValidUtf8(std::string_view bytes, bool& has_high) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    has_high = false;
+    while (p < end) {
+        // Runs of ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p == end) break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        has_high = true;
+        char32_t c;
+        std::size_t bad;
+        const std::size_t n = DecodeUtf8(p, end, c, bad);
+        if (n == 0) return false;
+        p += n;
+    }
+    return true;
+}
+
+// Builds the art one character at a time, keeping track of where it is.
+class ArtWriter {
+   public:
+    ArtWriter(ConvertedArt& out, std::size_t expected) : out_(out) { out_.art.reserve(expected); }
+
+    void Put(char32_t c) {
+        const int byte = ByteOf(c);
+        if (byte < 0) {
+            Unmappable();
+            return;
+        }
+        if (byte == '\n' && !out_.art.empty() && out_.art.back() == '\r') {
+            ++line_;
+            line_start_ = out_.art.size() + 1;
+        }
+        out_.art.push_back(static_cast<char>(byte));
+    }
+
+    void Unmappable() {
+        ++out_.unmappable;
+        if (out_.first_places.size() < ConvertedArt::kPlacesKept) {
+            out_.first_places.push_back({line_, out_.art.size() - line_start_ + 1});
+        }
+        out_.art.push_back('?');
+    }
+
+   private:
+    ConvertedArt& out_;
+    std::size_t line_ = 1;
+    std::size_t line_start_ = 0;
+};
+
+void ConvertUtf8(std::string_view bytes, ConvertedArt& out) {
+    ArtWriter writer(out, bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        char32_t c;
+        std::size_t bad;
+        const std::size_t n = DecodeUtf8(p, end, c, bad);
+        if (n == 0) {
+            writer.Unmappable();
+            p += bad;
+        } else {
+            writer.Put(c);
+            p += n;
+        }
+    }
+}
+
+void ConvertUtf16(std::string_view bytes, bool big_endian, ConvertedArt& out) {
+    ArtWriter writer(out, bytes.size() / 2);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = bytes.size() / 2;
+    auto unit = [&](std::size_t i) -> char32_t {
+        return big_endian ? (p[2 * i] << 8) | p[2 * i + 1] : p[2 * i] | (p[2 * i + 1] << 8);
+    };
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
+            unit(i + 1) <= 0xDFFF) {
+            writer.Put(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            writer.Unmappable();  // a lone half of a pair
+        } else {
+            writer.Put(u);
+        }
+    }
+    if (bytes.size() % 2 != 0) writer.Unmappable();  // a last byte with no partner
+}
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+}  // namespace
+
+SourceEncoding RecogniseEncoding(std::string_view bytes) {
+    if (StartsWith(bytes, kUtf8Bom)) return SourceEncoding::Utf8WithBom;
+    if (StartsWith(bytes, kUtf16LeBom)) return SourceEncoding::Utf16LittleEndian;
+    if (StartsWith(bytes, kUtf16BeBom)) return SourceEncoding::Utf16BigEndian;
+    bool has_high = false;
+    if (IsValidUtf8(bytes, has_high) && has_high) return SourceEncoding::Utf8;
+    return SourceEncoding::Windows1252;
+}
+
+ConvertedArt ArtFromFileBytes(std::string_view bytes) {
+    ConvertedArt out;
+    out.from = RecogniseEncoding(bytes);
+    switch (out.from) {
+        case SourceEncoding::Windows1252:
+            out.art.assign(bytes);
+            break;
+        case SourceEncoding::Utf8:
+            ConvertUtf8(bytes, out);
+            break;
+        case SourceEncoding::Utf8WithBom:
+            ConvertUtf8(bytes.substr(kUtf8Bom.size()), out);
+            break;
+        case SourceEncoding::Utf16LittleEndian:
+            ConvertUtf16(bytes.substr(kUtf16LeBom.size()), false, out);
+            break;
+        case SourceEncoding::Utf16BigEndian:
+            ConvertUtf16(bytes.substr(kUtf16BeBom.size()), true, out);
+            break;
+    }
+    return out;
+}
+
+ConvertedArt ArtFromUtf8(std::string_view bytes) {
+    ConvertedArt out;
+    out.from = SourceEncoding::Utf8;
+    if (StartsWith(bytes, kUtf8Bom)) {
+        out.from = SourceEncoding::Utf8WithBom;
+        bytes.remove_prefix(kUtf8Bom.size());
+    }
+    ConvertUtf8(bytes, out);
+    return out;
+}
+
+std::string Utf8FromArt(std::string_view art) {
+    std::string out;
+    std::size_t high = 0;
+    for (char b : art) high += static_cast<unsigned char>(b) >= 0x80;
+    out.reserve(art.size() + 2 * high);
+    for (char b : art) {
+        const char32_t c = CharacterOf(static_cast<unsigned char>(b));
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string_view EncodingName(SourceEncoding encoding) {
+    switch (encoding) {
+        case SourceEncoding::Windows1252:
+            return "Windows-1252";
+        case SourceEncoding::Utf8:
+            return "UTF-8";
+        case SourceEncoding::Utf8WithBom:
+            return "UTF-8 with a byte-order mark";
+        case SourceEncoding::Utf16LittleEndian:
+            return "UTF-16 (little-endian)";
+        case SourceEncoding::Utf16BigEndian:
+            return "UTF-16 (big-endian)";
+    }
+    return "Windows-1252";
+}
+
+std::string DescribeUnmappable(const ConvertedArt& converted) {
+    if (converted.unmappable == 0) return {};
+    std::string text = std::to_string(converted.unmappable);
+    text += converted.unmappable == 1 ? " character has" : " characters have";
+    text += " no Windows-1252 form and became \"?\" (";
+    for (std::size_t i = 0; i < converted.first_places.size(); ++i) {
+        if (i > 0) text += "; ";
+        text += "line " + std::to_string(converted.first_places[i].line) + ", column " +
+                std::to_string(converted.first_places[i].column);
+    }
+    if (converted.unmappable > converted.first_places.size()) text += "; ...";
+    text += ").";
+    return text;
+}
+
+}  // namespace qv

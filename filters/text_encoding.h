@@ -1,0 +1,71 @@
+// Art files as they are found today: Windows-1252, UTF-8 (with or without a
+// byte-order mark) or UTF-16 with a byte-order mark. The art itself is always
+// Windows-1252; these functions convert at the file boundary, explicitly.
+//
+// Recognition: a UTF-8 or UTF-16 byte-order mark settles it. Otherwise text
+// with bytes 80-FF that is valid UTF-8 is UTF-8, and anything else is
+// Windows-1252 and kept byte for byte (pure ASCII reads the same either way).
+//
+//   ConvertedArt in = ArtFromFileBytes(bytes);
+//   if (in.unmappable > 0) Tell(DescribeUnmappable(in));
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+enum class SourceEncoding {
+    Windows1252,
+    Utf8,
+    Utf8WithBom,
+    Utf16LittleEndian,  // with its byte-order mark
+    Utf16BigEndian,     // with its byte-order mark
+};
+
+// A place in the art, both counted from 1. Lines end at CR LF, as the editor
+// counts them; the column counts bytes of the converted art.
+struct TextPlace {
+    std::size_t line = 1;
+    std::size_t column = 1;
+
+    friend bool operator==(const TextPlace&, const TextPlace&) = default;
+};
+
+struct ConvertedArt {
+    std::string art;
+    SourceEncoding from = SourceEncoding::Windows1252;
+    // Characters with no Windows-1252 form, and malformed sequences, each of
+    // which became one '?'.
+    std::size_t unmappable = 0;
+    // Where the first of them are in the art (at most kPlacesKept).
+    std::vector<TextPlace> first_places;
+
+    static constexpr std::size_t kPlacesKept = 3;
+};
+
+SourceEncoding RecogniseEncoding(std::string_view bytes);
+
+// The art that a file's bytes hold, by the rules above.
+ConvertedArt ArtFromFileBytes(std::string_view bytes);
+
+// The art from bytes that are meant to be UTF-8 (a byte-order mark is
+// skipped); malformed sequences become '?' and count as unmappable.
+ConvertedArt ArtFromUtf8(std::string_view bytes);
+
+// The art as UTF-8, without a byte-order mark. Every byte has a form: the
+// five bytes that Windows-1252 leaves unassigned (81 8D 8F 90 9D) become the
+// control characters of the same number, which ArtFromUtf8 maps back.
+std::string Utf8FromArt(std::string_view art);
+
+// "UTF-8", "UTF-8 with a byte-order mark", "UTF-16 (little-endian)", ...
+std::string_view EncodingName(SourceEncoding encoding);
+
+// One sentence for the user, e.g. "2 characters have no Windows-1252 form
+// and became \"?\" (line 1, column 3; line 4, column 1)."; empty when every
+// character had a form.
+std::string DescribeUnmappable(const ConvertedArt& converted);
+
+}  // namespace qv

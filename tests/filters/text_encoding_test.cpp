@@ -1,0 +1,142 @@
+// Art files in today's encodings: what is recognised, what the art becomes,
+// and where the characters with no Windows-1252 form are said to be.
+#include "filters/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using qv::SourceEncoding;
+using qv::TextPlace;
+
+TEST(TextEncoding, RecognisesAndConvertsFiles) {
+    struct Case {
+        const char* what;
+        std::string file;
+        SourceEncoding from;
+        std::string art;
+        std::size_t unmappable;
+        std::vector<TextPlace> places;
+    };
+    const Case cases[] = {
+        {"pure ASCII", " _\r\n|_|\r\n", SourceEncoding::Windows1252, " _\r\n|_|\r\n", 0, {}},
+        {"Windows-1252 with bytes 80-FF kept byte for byte",
+         "\xAF\xAF\x80\x99\xFF\x81\r\n\x00 "s,
+         SourceEncoding::Windows1252,
+         "\xAF\xAF\x80\x99\xFF\x81\r\n\x00 "s,
+         0,
+         {}},
+        {"a UTF-8 lead byte without its continuation is Windows-1252",
+         "\xC3\r\n\xAF",
+         SourceEncoding::Windows1252,
+         "\xC3\r\n\xAF",
+         0,
+         {}},
+        {"UTF-8",
+         "\xC2\xAF\xC2\xAF \xE2\x82\xAC\r\n\xE2\x80\x9C\xC3\xBF\x00"s,
+         SourceEncoding::Utf8,
+         "\xAF\xAF \x80\r\n\x93\xFF\x00"s,
+         0,
+         {}},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF\xC2\xAF_",
+         SourceEncoding::Utf8WithBom,
+         "\xAF_",
+         0,
+         {}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", SourceEncoding::Utf8WithBom, "", 0, {}},
+        {"UTF-16 little-endian",
+         "\xFF\xFE\xAF\x00\r\x00\n\x00\xAC\x20"s,
+         SourceEncoding::Utf16LittleEndian,
+         "\xAF\r\n\x80",
+         0,
+         {}},
+        {"UTF-16 big-endian",
+         "\xFE\xFF\x00\xAF\x00_"s,
+         SourceEncoding::Utf16BigEndian,
+         "\xAF_",
+         0,
+         {}},
+        // Unmappable characters: a CJK letter, a four-byte emoji, a smiley.
+        {"UTF-8 with characters that have no Windows-1252 form",
+         "\xC2\xAF\\_(\xE3\x83\x84)_/\xC2\xAF\r\nab\xF0\x9F\x98\x80\r\n\xE2\x98\xBA!",
+         SourceEncoding::Utf8,
+         "\xAF\\_(?)_/\xAF\r\nab?\r\n?!",
+         3,
+         {{1, 5}, {2, 3}, {3, 1}}},
+        {"UTF-16 with a pair for an emoji, a lone half and an odd last byte",
+         "\xFF\xFE"
+         "a\x00\x3D\xD8\x00\xDE\x3D\xD8"
+         "b\x00"
+         "c"s,
+         SourceEncoding::Utf16LittleEndian,
+         "a??b?",
+         3,
+         {{1, 2}, {1, 3}, {1, 5}}},
+        {"a lone CR or LF does not end a line",
+         "\xE2\x98\xBA\r\xE2\x98\xBA\n\xE2\x98\xBA\r\n\xE2\x98\xBA",
+         SourceEncoding::Utf8,
+         "?\r?\n?\r\n?",
+         4,
+         {{1, 1}, {1, 3}, {1, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(qv::RecogniseEncoding(c.file), c.from);
+        const qv::ConvertedArt got = qv::ArtFromFileBytes(c.file);
+        EXPECT_EQ(got.from, c.from);
+        EXPECT_EQ(got.art, c.art);
+        EXPECT_EQ(got.unmappable, c.unmappable);
+        EXPECT_EQ(got.first_places, c.places);
+    }
+}
+
+TEST(TextEncoding, Utf8MeantAsSuchTurnsMalformedBytesIntoQuestionMarks) {
+    struct Case {
+        std::string input;
+        std::string art;
+        std::size_t unmappable;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF\xC2\xAF", "\xAF", 0},
+        {"a\xAF\xAF"
+         "b",
+         "a??b", 2},                           // Windows-1252 bytes given as UTF-8
+        {"\xE2\x82x", "?x", 1},                // a sequence cut short counts once
+        {"\xC0\xAF\xED\xA0\x80", "?????", 5},  // an overlong form; a surrogate
+        {"\xF4\x90\x80\x80", "????", 4},       // past U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const qv::ConvertedArt got = qv::ArtFromUtf8(c.input);
+        EXPECT_EQ(got.art, c.art);
+        EXPECT_EQ(got.unmappable, c.unmappable);
+    }
+}
+
+TEST(TextEncoding, EveryByteGoesToUtf8AndComesBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::string utf8 = qv::Utf8FromArt(all);
+    EXPECT_EQ(qv::Utf8FromArt("\x80\x81\xAF\x9F"), "\xE2\x82\xAC\xC2\x81\xC2\xAF\xC5\xB8");
+    for (const qv::ConvertedArt& back : {qv::ArtFromUtf8(utf8), qv::ArtFromFileBytes(utf8)}) {
+        EXPECT_EQ(back.art, all);
+        EXPECT_EQ(back.unmappable, 0u);
+    }
+}
+
+TEST(TextEncoding, TellsHowManyAndWhere) {
+    EXPECT_EQ(qv::DescribeUnmappable(qv::ArtFromFileBytes("ok \xC2\xAF")), "");
+    EXPECT_EQ(qv::DescribeUnmappable(qv::ArtFromFileBytes("ab\r\nc\xE2\x98\xBA")),
+              "1 character has no Windows-1252 form and became \"?\" (line 2, column 2).");
+    EXPECT_EQ(qv::DescribeUnmappable(
+                  qv::ArtFromFileBytes("\xE2\x98\xBA\xE2\x98\xBA\r\n\r\n\xE2\x98\xBA\xE2\x98\xBA")),
+              "4 characters have no Windows-1252 form and became \"?\" (line 1, column 1; "
+              "line 1, column 2; line 3, column 1; ...).");
+}
+
+}  // namespace

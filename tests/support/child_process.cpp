@@ -1,0 +1,36 @@
+#include "tests/support/child_process.h"
+
+namespace qv::test {
+
+ChildProcess::ChildProcess(std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &info_) != 0;
+}
+
+ChildProcess::~ChildProcess() {
+    if (!started_) return;
+    if (Running()) {
+        ::TerminateProcess(info_.hProcess, 1);
+        ::WaitForSingleObject(info_.hProcess, 10000);
+    }
+    ::CloseHandle(info_.hThread);
+    ::CloseHandle(info_.hProcess);
+}
+
+bool ChildProcess::Running() const {
+    return started_ && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool ChildProcess::WaitForEnd(DWORD milliseconds) const {
+    return started_ && ::WaitForSingleObject(info_.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+void ChildProcess::Stop() {
+    if (!started_) return;
+    ::PostThreadMessageW(info_.dwThreadId, WM_QUIT, 0, 0);
+    WaitForEnd(10000);
+}
+
+}  // namespace qv::test

@@ -1,0 +1,33 @@
+// A program started by a test, ended when the test is done with it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace qv::test {
+
+class ChildProcess {
+public:
+    // Starts the command line (the program's path first, quoted as needed).
+    explicit ChildProcess(std::wstring commandLine);
+    // Ends a program still running: `Stop` first, then by force.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return started_; }
+    bool Running() const;
+    // True once the program has ended, waiting at most `milliseconds`.
+    bool WaitForEnd(DWORD milliseconds) const;
+    DWORD Id() const { return info_.dwProcessId; }
+    // Asks the program to end by posting WM_QUIT to its first thread, and
+    // waits for it for a while.
+    void Stop();
+
+private:
+    PROCESS_INFORMATION info_{};
+    bool started_ = false;
+};
+
+}  // namespace qv::test

@@ -1,0 +1,37 @@
+// The child controls of the program's windows: one description per control,
+// created from a table, found back by id, and moved through with Tab.
+#pragma once
+
+#include <windows.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// One child control, in client coordinates of its parent.
+struct ControlSpec {
+    const wchar_t* windowClass;  // "EDIT", "LISTBOX", STATUSCLASSNAMEW, ...
+    DWORD style;                 // besides WS_CHILD | WS_VISIBLE
+    DWORD exStyle;
+    RECT box;  // left, top, right, bottom
+    int id;    // the child window identifier: GetDlgItem(parent, id)
+    std::string_view text = {};  // Windows-1252
+};
+
+// Creates the controls in table order, which is their tab order. Every
+// control that takes the keyboard (WS_TABSTOP) shows its text in `font` (when
+// not null) and passes the focus on with Tab; the others keep their own font.
+// False when a control could not be created.
+[[nodiscard]] bool CreateControls(HWND parent, std::span<const ControlSpec> table, HFONT font);
+
+// Makes Tab and Shift+Tab in `control` move the keyboard focus to the next or
+// previous control in its window's tab order (the windows are no dialogs, so
+// no dialog manager does it); the Tab is not typed into the control.
+void MoveFocusOnTab(HWND control);
+
+// The text of entry `index` of a list box; empty when there is none.
+std::wstring ListEntryText(HWND list, LRESULT index);
+
+}  // namespace qv
