@@ -21,22 +21,20 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = 0;
 constexpr RECT kClientArea = {112, 119, 112 + 649, 119 + 313};
 
-// The controls in tab order.
+constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+constexpr DWORD kCommandStyle = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kFile1Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kDir1Style = kFile1Style | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT;
+constexpr DWORD kEdge = WS_EX_CLIENTEDGE;
+
+// The controls in tab order (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
-    {L"EDIT",
-     WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-         ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, {152, 8, 152 + 489, 8 + 297}, kBrowserText1},
-    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {8, 288, 8 + 65, 288 + 17}, kBrowserCommand2,
-     "load in shop"},
-    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {80, 288, 80 + 65, 288 + 17}, kBrowserCommand1,
-     "exit"},
-    {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
-     {8, 136, 8 + 137, 136 + 145}, kBrowserFile1},
-    {L"LISTBOX",
-     WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
-         LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
-     WS_EX_CLIENTEDGE, {8, 8, 8 + 137, 8 + 122}, kBrowserDir1},
+    {L"EDIT", kText1Style, kEdge, {152, 8, 152 + 489, 8 + 297}, kBrowserText1},
+    {L"BUTTON", kCommandStyle, 0, {8, 288, 8 + 65, 288 + 17}, kBrowserCommand2, "load in shop"},
+    {L"BUTTON", kCommandStyle, 0, {80, 288, 80 + 65, 288 + 17}, kBrowserCommand1, "exit"},
+    {L"LISTBOX", kFile1Style, kEdge, {8, 136, 8 + 137, 136 + 145}, kBrowserFile1},
+    {L"LISTBOX", kDir1Style, kEdge, {8, 8, 8 + 137, 8 + 122}, kBrowserDir1},
 };
 
 std::wstring CurrentDirectory() {
@@ -67,10 +65,12 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop)
-    : instance_(instance), loadInShop_(std::move(loadInShop)) {}
+BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice)
+    : instance_(instance), loadInShop_(std::move(loadInShop)), notice_(std::move(notice)) {}
 
-BrowserWindow::~BrowserWindow() { DestroyWindowNow(); }
+BrowserWindow::~BrowserWindow() {
+    DestroyWindowNow();
+}
 
 void BrowserWindow::Show() {
     if (!Window()) {
@@ -88,38 +88,39 @@ void BrowserWindow::Show() {
 LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (DragOnPress(Window(), message)) return 0;
     switch (message) {
-    case WM_CREATE:
-        OnCreate();
-        return 0;
-    case WM_ERASEBKGND:
-        PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
-        return 1;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure->CtlID != kBrowserDir1) break;
-        measure->itemHeight = static_cast<UINT>(
-            DirListItemHeight(Window(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (draw->CtlID != kBrowserDir1) break;
-        if (draw->itemID < dirEntries_.size()) {
-            SelectedObject useFont(draw->hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(dir1_, WM_GETFONT, 0, 0)));
-            DrawDirListItem(*draw, dirEntries_[draw->itemID]);
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_ERASEBKGND:
+            PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (measure->CtlID != kBrowserDir1) break;
+            measure->itemHeight = static_cast<UINT>(
+                DirListItemHeight(Window(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+            return TRUE;
         }
-        return TRUE;
-    }
-    case WM_VKEYTOITEM:
-        return OnVKeyToItem(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
-    case WM_ACTIVATE:
-        focus_.OnActivate(Window(), wParam);
-        return 0;
-    default:
-        break;
+        case WM_DRAWITEM: {
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (draw->CtlID != kBrowserDir1) break;
+            if (draw->itemID < dirEntries_.size()) {
+                SelectedObject useFont(
+                    draw->hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(dir1_, WM_GETFONT, 0, 0)));
+                DrawDirListItem(*draw, dirEntries_[draw->itemID]);
+            }
+            return TRUE;
+        }
+        case WM_VKEYTOITEM:
+            return OnVKeyToItem(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+        case WM_ACTIVATE:
+            focus_.OnActivate(Window(), wParam);
+            return 0;
+        default:
+            break;
     }
     return DefaultHandling(message, wParam, lParam);
 }
@@ -131,6 +132,7 @@ void BrowserWindow::OnCreate() {
     text1_ = GetDlgItem(Window(), kBrowserText1);
     file1_ = GetDlgItem(Window(), kBrowserFile1);
     dir1_ = GetDlgItem(Window(), kBrowserDir1);
+    command2_ = GetDlgItem(Window(), kBrowserCommand2);
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), FALSE);
     LiftBoxLimit(text1_);
     focus_.Start(text1_);
@@ -139,20 +141,20 @@ void BrowserWindow::OnCreate() {
 
 void BrowserWindow::OnCommand(int id, int code) {
     switch (id) {
-    case kBrowserCommand2:
-        if (code == BN_CLICKED) LoadPreviewInShop();
-        break;
-    case kBrowserCommand1:
-        if (code == BN_CLICKED) ShowWindow(Window(), SW_HIDE);
-        break;
-    case kBrowserFile1:
-        if (code == LBN_SELCHANGE) PreviewSelection();
-        break;
-    case kBrowserDir1:
-        if (code == LBN_DBLCLK) OpenDirEntry(SendMessageW(dir1_, LB_GETCURSEL, 0, 0));
-        break;
-    default:
-        break;
+        case kBrowserCommand2:
+            if (code == BN_CLICKED) LoadPreviewInShop();
+            break;
+        case kBrowserCommand1:
+            if (code == BN_CLICKED) ShowWindow(Window(), SW_HIDE);
+            break;
+        case kBrowserFile1:
+            if (code == LBN_SELCHANGE) PreviewSelection();
+            break;
+        case kBrowserDir1:
+            if (code == LBN_DBLCLK) OpenDirEntry(SendMessageW(dir1_, LB_GETCURSEL, 0, 0));
+            break;
+        default:
+            break;
     }
 }
 
@@ -168,7 +170,8 @@ LRESULT BrowserWindow::OnVKeyToItem(HWND list, int key) {
 void BrowserWindow::OpenFolder(std::wstring folder) {
     folder_ = NormalizeFolder(folder);
     dirEntries_ = DirListEntries(folder_, ListSubfolders(folder_));
-    FillList(dir1_, dirEntries_, [](const DirListEntry& entry) -> const std::wstring& { return entry.name; });
+    FillList(dir1_, dirEntries_,
+             [](const DirListEntry& entry) -> const std::wstring& { return entry.name; });
     SendMessageW(dir1_, LB_SETCURSEL, CurrentEntryIndex(dirEntries_), 0);
     const std::vector<std::wstring> files = ListFiles(folder_);
     FillList(file1_, files, [](const std::wstring& name) -> const std::wstring& { return name; });
@@ -184,11 +187,41 @@ void BrowserWindow::OpenDirEntry(LRESULT index) {
 void BrowserWindow::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    PreviewArtFile(text1_, JoinPath(folder_, ListEntryText(file1_, index)));
+    previewPath_ = JoinPath(folder_, ListEntryText(file1_, index));
+    const FilePreview shown = PreviewArtFile(text1_, previewPath_);
+    ShowPreviewKind(shown.kind);
+    if (notice_) notice_(shown.converted);
+}
+
+// Only a whole file's preview may be edited; a notice cannot be loaded.
+void BrowserWindow::ShowPreviewKind(FilePreview::Kind kind) {
+    previewKind_ = kind;
+    SendMessageW(text1_, EM_SETREADONLY, kind != FilePreview::Kind::Whole, 0);
+    EnableWindow(command2_, kind != FilePreview::Kind::Notice);
 }
 
 void BrowserWindow::LoadPreviewInShop() {
-    if (loadInShop_) loadInShop_(GetBoxText(text1_));
+    switch (previewKind_) {
+        case FilePreview::Kind::Whole:
+            if (loadInShop_) loadInShop_(GetBoxText(text1_));
+            break;
+        case FilePreview::Kind::Part: {
+            // The preview shows only the start: the shop gets the whole file,
+            // or the preview says why it cannot.
+            const ArtFromFile file = ReadArtFile(previewPath_);
+            if (file.art) {
+                if (loadInShop_) loadInShop_(*file.art);
+            } else {
+                SetBoxText(text1_, file.why.empty()
+                                       ? std::string("This file can no longer be read.")
+                                       : ArtFromWide(file.why));
+                ShowPreviewKind(FilePreview::Kind::Notice);
+            }
+            break;
+        }
+        case FilePreview::Kind::Notice:
+            break;
+    }
 }
 
 }  // namespace qv

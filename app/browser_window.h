@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/browser_dir_list.h"
+#include "app/file_commands.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
 #include "winui/window_moves.h"
@@ -19,6 +20,10 @@ namespace qv {
 
 // Called by "load in shop" with the preview's whole text.
 using LoadInShop = std::function<void(std::string_view art)>;
+
+// Called with a few words the user should read about the preview (an empty
+// text when there is nothing to say).
+using PreviewNotice = std::function<void(std::string_view notice)>;
 
 // The browser's controls, as child window identifiers (GetDlgItem).
 enum BrowserControl : int {
@@ -30,9 +35,9 @@ enum BrowserControl : int {
 };
 
 class BrowserWindow final : public WindowBase<BrowserWindow> {
-public:
+   public:
     // No window yet: Show() creates it.
-    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop);
+    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice = {});
     ~BrowserWindow();
 
     // Shows the window; creates it first (both lists at the current working
@@ -40,7 +45,7 @@ public:
     // close box. "exit" only hides it, so showing it again finds it as it was.
     void Show();
 
-private:
+   private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void OnCreate();
@@ -50,13 +55,18 @@ private:
     void OpenFolder(std::wstring folder);
     void OpenDirEntry(LRESULT index);
     void PreviewSelection();
+    void ShowPreviewKind(FilePreview::Kind kind);
     void LoadPreviewInShop();
 
     HINSTANCE instance_;
     LoadInShop loadInShop_;
+    PreviewNotice notice_;
     HWND text1_ = nullptr;
     HWND file1_ = nullptr;
     HWND dir1_ = nullptr;
+    HWND command2_ = nullptr;
+    std::wstring previewPath_;
+    FilePreview::Kind previewKind_ = FilePreview::Kind::Whole;
     FocusKeeper focus_;
     FontHandle previewFont_;
     std::wstring folder_;

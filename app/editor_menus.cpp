@@ -47,8 +47,12 @@ constexpr MenuItem Submenu(std::string_view caption, std::span<const MenuItem> i
 }
 
 constexpr MenuItem kFileMenu[] = {
-    Command("New", 101, C::New),   Command("Open...", 102, C::Open),
-    Command("Save", 103, C::Save), kSeparator,
+    Command("New", 101, C::New),
+    Command("Open...", 102, C::Open),
+    Command("Save", 103, C::Save),
+    Command("Export UTF-8 Text...", 105, C::ExportText),
+    Command("Export Picture...", 106, C::ExportPicture),
+    kSeparator,
     Command("Exit", 104, C::Exit),
 };
 constexpr MenuItem kOptionsMenu[] = {

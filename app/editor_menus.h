@@ -11,7 +11,20 @@
 namespace qv {
 
 // What a menu item asks the editor to do.
-enum class EditorCommand { New, Open, Save, Exit, Adv1, Adv2, Adv3, Browser, Filter, Scroll };
+enum class EditorCommand {
+    New,
+    Open,
+    Save,
+    ExportText,
+    ExportPicture,
+    Exit,
+    Adv1,
+    Adv2,
+    Adv3,
+    Browser,
+    Filter,
+    Scroll
+};
 
 struct MenuChoice {
     EditorCommand command;

@@ -27,19 +27,20 @@ enum ControlId : int { kText1 = 1, kList1, kList2, kStatusBar1 };
 constexpr int kList1Width = 313;
 constexpr int kList1Columns = 8;
 
-// The window's controls, in tab order, with their places in the client area.
+constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+constexpr DWORD kList1Style =
+    WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kList2Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kStatusBar1Style = CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+
+// The window's controls, in tab order, with their places in the client area
+// (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
-    {L"EDIT",
-     WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-         ES_WANTRETURN | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
-    {L"LISTBOX",
-     WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-     WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
-    {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
-     {8, 8, 8 + 89, 8 + 34}, kList2},
-    {STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, {0, 288, 425, 288 + 19},
-     kStatusBar1},
+    {L"EDIT", kText1Style, WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
+    {L"LISTBOX", kList1Style, WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
+    {L"LISTBOX", kList2Style, WS_EX_CLIENTEDGE, {8, 8, 8 + 89, 8 + 34}, kList2},
+    {STATUSCLASSNAMEW, kStatusBar1Style, 0, {0, 288, 0 + 425, 288 + 19}, kStatusBar1},
 };
 
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
@@ -99,6 +100,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 
 EditorWindow::~EditorWindow() {
     browser_.reset();
+    art_.reset();
     DestroyWindowNow();
 }
 
@@ -121,6 +123,7 @@ void EditorWindow::CreateChildren() {
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
+    art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     focus_.Start(text1_);
 }
 
@@ -188,7 +191,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        RefreshCounts();
+        art_->OnBoxChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -198,13 +201,20 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice) return;
     switch (choice->command) {
         case EditorCommand::New:
-            NewArt(text1_);
+            art_->Replace({});
             break;
         case EditorCommand::Open:
-            OpenArt(Window(), text1_, services_.dialogs);
+            OpenArt(Window(), services_.dialogs,
+                    [this](std::string_view art) { art_->Replace(art); });
             break;
         case EditorCommand::Save:
             SaveArt(Window(), text1_, services_.dialogs);
+            break;
+        case EditorCommand::ExportText:
+            ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
+            break;
+        case EditorCommand::ExportPicture:
+            ExportPicture(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -222,10 +232,11 @@ void EditorWindow::OnMenuCommand(UINT id) {
             ShowBrowser();
             break;
         case EditorCommand::Filter: {
+            // A copy: the art may change while the filter lets events run.
             const HWND box = text1_;
-            const std::string art = GetBoxText(box);
+            const std::string art = art_->Art();
             const std::string result = choice->filter->apply(art, [] { DoEvents(); });
-            if (::IsWindow(box)) ReplaceBoxTextUndoable(box, result);
+            if (::IsWindow(box)) art_->Replace(result);
             break;
         }
         case EditorCommand::Scroll: {
@@ -238,9 +249,12 @@ void EditorWindow::OnMenuCommand(UINT id) {
 
 void EditorWindow::ShowBrowser() {
     if (!browser_) {
-        browser_ = std::make_unique<BrowserWindow>(instance_, [this](std::string_view art) {
-            if (::IsWindow(text1_)) ReplaceBoxTextUndoable(text1_, art);
-        });
+        browser_ = std::make_unique<BrowserWindow>(
+            instance_,
+            [this](std::string_view art) {
+                if (::IsWindow(text1_)) art_->Replace(art);
+            },
+            [this](std::string_view notice) { ShowNotice(notice); });
     }
     browser_->Show();
 }
@@ -253,9 +267,15 @@ void EditorWindow::OnListSelection(HWND list) {
 }
 
 void EditorWindow::RefreshCounts() {
-    const std::string art = GetBoxText(text1_);
+    // The art as the box holds it, kept by art_: nothing is read back here.
+    if (!art_) return;
+    const std::string& art = art_->Art();
     SetPanel(statusBar1_, 0, LinesPanelText(art));
     SetPanel(statusBar1_, 1, CharsPanelText(art));
+}
+
+void EditorWindow::ShowNotice(std::string_view text) {
+    SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
 void EditorWindow::Unload() {

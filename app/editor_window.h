@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/art_box.h"
 #include "app/browser_window.h"
 #include "app/file_commands.h"
 #include "chat/chat_lines.h"
@@ -41,6 +42,8 @@ public:
     HWND List1() const { return list1_; }
     HWND List2() const { return list2_; }
     HWND StatusBar1() const { return statusBar1_; }
+    // The art with its undo history.
+    ArtBox& Art() const { return *art_; }
     // The art browser, once Options, "Browser" has opened it.
     BrowserWindow* Browser() const { return browser_.get(); }
 
@@ -54,6 +57,7 @@ private:
     void OnListSelection(HWND list);
     void ShowBrowser();
     void RefreshCounts();
+    void ShowNotice(std::string_view text);
     void Unload();
 
     HINSTANCE instance_;
@@ -65,6 +69,7 @@ private:
     HWND statusBar1_ = nullptr;
     FocusKeeper focus_;
     bool activatedOnce_ = false;
+    std::unique_ptr<ArtBox> art_;
     std::unique_ptr<BrowserWindow> browser_;
 };
 

@@ -2,9 +2,12 @@
 
 #include <commdlg.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "app/art_picture.h"
 #include "app/file_io.h"
+#include "filters/text_encoding.h"
 #include "winui/text_box.h"
 
 namespace qv {
@@ -12,6 +15,7 @@ namespace {
 
 constexpr std::wstring_view kOpenFilter = L"All Files (*.*)|*.*|Text Files (*.txt)|*.txt|";
 constexpr std::wstring_view kSaveFilter = L"Text Files (*.txt)|*.txt|";
+constexpr std::wstring_view kPictureFilter = L"PNG Pictures (*.png)|*.png|";
 constexpr DWORD kPathBuffer = 32768;  // the longest path Windows accepts
 
 std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterText, bool save) {
@@ -31,6 +35,66 @@ std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterTe
     return std::wstring(file.data());
 }
 
+constexpr std::string_view kNotAPlainFile =
+    "it is not a plain file but a device, a pipe or a folder";
+constexpr std::string_view kNoNulInArt =
+    "the art cannot hold NUL bytes without cutting its text there";
+
+// An ASCII text as a wide one.
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// "256 KB", "50.3 MB": a size in binary units, whole or with one decimal.
+std::string SizeText(std::uint64_t bytes) {
+    const bool mega = bytes >= (std::uint64_t{1} << 20);
+    const int shift = mega ? 20 : 10;
+    const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << (shift - 1))) >> shift;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += mega ? " MB" : " KB";
+    return text;
+}
+
+// "it holds 4 NUL bytes (the first is byte 3, on line 1)".
+std::string NulBytesPhrase(std::string_view bytes) {
+    const NulBytes nul = FindNulBytes(bytes);
+    const std::string where = "byte " + std::to_string(nul.firstOffset + 1) + ", on line " +
+                              std::to_string(nul.firstLine);
+    if (nul.count == 1) return "it holds a NUL byte (" + where + ")";
+    return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
+}
+
+// Writes a file as Save does, and tells the user when it failed.
+void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
+                     const FileDialogs& dialogs) {
+    const FileResult<Written> written = WriteFileSafely(path, bytes);
+    if (written) return;
+    const FileError& error = written.Error();
+    dialogs.report(
+        owner,
+        (error.targetChanged ? L"The art was not saved whole; the file " + path +
+                                   L" was written in place and may now hold only part of it."
+                             : L"The art was not saved; the file " + path + L" was not written.") +
+            L"\n\n" + error.Sentence());
+}
+
+std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs, ExportKind kind) {
+    return dialogs.chooseExport ? dialogs.chooseExport(owner, kind) : dialogs.chooseSave(owner);
+}
+
+// `2 chars now "?" (line 1, col 3)`: short enough for the status bar.
+std::string ShortUnmappable(const ConvertedArt& converted) {
+    if (converted.unmappable == 0 || converted.first_places.empty()) return {};
+    const TextPlace first = converted.first_places.front();
+    return std::to_string(converted.unmappable) + (converted.unmappable == 1 ? " char" : " chars") +
+           " now \"?\" (line " + std::to_string(first.line) + ", col " +
+           std::to_string(first.column) + ")";
+}
+
 }  // namespace
 
 std::wstring DialogFilter(std::wstring_view barSeparated) {
@@ -45,22 +109,90 @@ FileDialogs StandardFileDialogs() {
     FileDialogs dialogs;
     dialogs.chooseOpen = [](HWND owner) { return RunFileDialog(owner, kOpenFilter, false); };
     dialogs.chooseSave = [](HWND owner) { return RunFileDialog(owner, kSaveFilter, true); };
+    dialogs.chooseExport = [](HWND owner, ExportKind kind) {
+        return RunFileDialog(owner, kind == ExportKind::Picture ? kPictureFilter : kSaveFilter,
+                             true);
+    };
     dialogs.report = [](HWND owner, const std::wstring& message) {
         ::MessageBoxW(owner, message.c_str(), L"Quillet Vuvod", MB_OK | MB_ICONERROR);
+    };
+    dialogs.inform = [](HWND owner, const std::wstring& message) {
+        ::MessageBoxW(owner, message.c_str(), L"Quillet Vuvod", MB_OK | MB_ICONINFORMATION);
     };
     return dialogs;
 }
 
-void NewArt(HWND text1) {
-    ReplaceBoxTextUndoable(text1, {});
+ArtFromFile ReadArtFile(const std::wstring& path) {
+    const std::wstring notOpened = L"The file " + path + L" was not opened: ";
+    FileResult<std::string> read = ReadFileBytes(path);
+    if (!read) {
+        switch (read.Error().code) {
+            case ERROR_BAD_FILE_TYPE:
+                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L".", {}};
+            case ERROR_FILE_TOO_LARGE:
+                return {std::nullopt,
+                        notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
+                            L" an art file may have.",
+                        {}};
+            default:
+                return {};  // unreadable: nothing to say
+        }
+    }
+    // NUL bytes are looked for in the art, after recognition: in UTF-16
+    // every ASCII character has a zero byte.
+    ConvertedArt converted = ArtFromFileBytes(*read);
+    *read = std::string();
+    if (FindNulBytes(converted.art).count > 0)
+        return {std::nullopt,
+                notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
+                    L".",
+                {}};
+    std::wstring told;
+    if (converted.unmappable > 0)
+        told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
+               L" text, which was converted to Windows-1252.\n\n" +
+               Widen(DescribeUnmappable(converted));
+    return {std::move(converted.art), {}, std::move(told)};
 }
 
-void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
+FilePreview PreviewFile(const std::wstring& path) {
+    FileResult<FileStart> read = ReadFileStart(path, kMostPreviewBytes);
+    if (!read) {
+        if (read.Error().code == ERROR_BAD_FILE_TYPE)
+            return {FilePreview::Kind::Notice,
+                    "This file is not shown: " + std::string(kNotAPlainFile) + ".",
+                    {}};
+        return {};  // unreadable: an empty preview
+    }
+    ConvertedArt converted = ArtFromFileBytes(read->bytes, !read->whole);
+    if (FindNulBytes(converted.art).count > 0)
+        return {FilePreview::Kind::Notice,
+                "This file is not shown: " +
+                    (read->whole ? std::string()
+                                 : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+                    NulBytesPhrase(converted.art) + ", and " + std::string(kNoNulInArt) + ".",
+                {}};
+    std::string told = ShortUnmappable(converted);
+    if (read->whole) return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told)};
+    std::string text = std::move(converted.art);
+    text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
+            SizeText(read->fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
+    return {FilePreview::Kind::Part, std::move(text), std::move(told)};
+}
+
+void OpenArt(HWND owner, const FileDialogs& dialogs,
+             const std::function<void(std::string_view art)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const FileResult<std::string> art = ReadFileBytes(*path);
-    if (!art) return;  // unreadable: the art stays as it was
-    ReplaceBoxTextUndoable(text1, *art);
+    const ArtFromFile file = ReadArtFile(*path);
+    if (!file.art) {
+        // Unreadable: the art stays as it was, silently. Not art: the user is told.
+        if (!file.why.empty()) dialogs.report(owner, file.why);
+        return;
+    }
+    setArt(*file.art);
+    if (!file.converted.empty())
+        (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file.converted);
 }
 
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
@@ -68,15 +200,34 @@ void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     if (!path) return;
     std::string bytes = GetBoxText(text1);
     bytes += "\r\n";
-    const FileResult<Written> written = WriteFileAtomically(*path, bytes);
-    if (!written)
-        dialogs.report(owner, L"The art was not saved; the file " + *path +
-                                  L" was not written.\n\n" + written.Error().Sentence());
+    WriteAsSaveDoes(owner, *path, bytes, dialogs);
 }
 
-void PreviewArtFile(HWND box, const std::wstring& path) {
-    const FileResult<std::string> content = ReadFileBytes(path);
-    SetBoxText(box, content ? std::string_view(*content) : std::string_view());
+void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs) {
+    const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Utf8Text);
+    if (!path) return;
+    std::string bytes = Utf8FromArt(art);
+    bytes += "\r\n";
+    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+}
+
+void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
+    const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Picture);
+    if (!path) return;
+    const ArtPicture picture = DrawArtPicture(art);
+    if (picture.png.empty()) {
+        dialogs.report(owner, L"The art was not saved; the file " + *path +
+                                  L" was not written.\n\n" + picture.why);
+        return;
+    }
+    WriteAsSaveDoes(owner, *path, picture.png, dialogs);
+}
+
+FilePreview PreviewArtFile(HWND box, const std::wstring& path) {
+    FilePreview preview = PreviewFile(path);
+    SetBoxText(box, preview.text);
+    preview.text = std::string();
+    return preview;
 }
 
 }  // namespace qv

@@ -1,11 +1,14 @@
-// The file commands: the File menu's New, Open... and Save, and the
-// browser's preview. Each reads or writes the art of a text box as plain
-// files, byte for byte.
+// The file commands: the File menu's Open..., Save and the two exports, and
+// the browser's preview. Art files are read as Windows-1252, or as UTF-8 or
+// UTF-16 when they are recognised as such (filters/text_encoding.h), and
+// saved as Windows-1252, byte for byte.
 //
 // Who hears of a failure: Save tells the user (the art would otherwise seem
-// safe when it is not). Open and the preview stay quiet: a file that cannot
-// be read leaves the art as it was (Open) or shows an empty preview, and the
-// user simply picks another file.
+// safe when it is not). Open and the preview stay quiet about a file that
+// cannot be read: it leaves the art as it was (Open) or shows an empty
+// preview, and the user simply picks another file. A file that can be read
+// but cannot be art (NUL bytes, too large, a device) is never shown cut:
+// Open says why, and the preview shows why in place of the text.
 #pragma once
 
 #include <windows.h>
@@ -13,18 +16,25 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
 // How the file commands ask the user: the open and save dialogs and the
 // message box for a failed save. The program uses StandardFileDialogs();
 // tests put in their own.
+enum class ExportKind { Utf8Text, Picture };
+
 struct FileDialogs {
     // The chosen file, or nullopt when the user cancelled.
     std::function<std::optional<std::wstring>(HWND owner)> chooseOpen;
     std::function<std::optional<std::wstring>(HWND owner)> chooseSave;
+    // The file to export to; when not set, chooseSave asks.
+    std::function<std::optional<std::wstring>(HWND owner, ExportKind kind)> chooseExport;
     // Tells the user something went wrong.
     std::function<void(HWND owner, const std::wstring& message)> report;
+    // Tells the user something worth knowing; when not set, report tells.
+    std::function<void(HWND owner, const std::wstring& message)> inform;
 };
 
 // The common open/save dialogs and a message box.
@@ -34,19 +44,56 @@ FileDialogs StandardFileDialogs();
 // '|' becomes a NUL, and the list ends with two NULs.
 std::wstring DialogFilter(std::wstring_view barSeparated);
 
-// New: empties the art (undoable).
-void NewArt(HWND text1);
+// The art in the file at `path`, read whole, recognised (Windows-1252,
+// UTF-8 or UTF-16) and checked, or why it cannot be art: a file holding NUL
+// bytes, larger than an art file may be, or not a plain file. Neither art
+// nor a reason: the file could not be read.
+struct ArtFromFile {
+    std::optional<std::string> art;
+    std::wstring why;  // a sentence for the user that names the file
+    // When characters had no Windows-1252 form and became '?': a sentence
+    // for the user that names the file, says how many and where.
+    std::wstring converted;
+};
+ArtFromFile ReadArtFile(const std::wstring& path);
 
-// Open...: replaces the art by the chosen file's bytes (undoable). A file
-// that cannot be read leaves the art as it was.
-void OpenArt(HWND owner, HWND text1, const FileDialogs& dialogs);
+// What the art browser's preview shows for a file: the whole file, its
+// first kMostPreviewBytes followed by a note that says so, or a notice in
+// place of a file that cannot be shown (a file that cannot be read shows
+// as empty). Windows-1252 text, converted as ReadArtFile converts.
+inline constexpr std::size_t kMostPreviewBytes = std::size_t{256} << 10;
+struct FilePreview {
+    enum class Kind { Whole, Part, Notice };
+    Kind kind = Kind::Whole;
+    std::string text;
+    // A few words for the status bar when characters had no Windows-1252
+    // form, such as `2 chars now "?" (line 1, col 3)`; else empty.
+    std::string converted;
+};
+FilePreview PreviewFile(const std::wstring& path);
+
+// Open...: gives `setArt` the art of the chosen file (ReadArtFile). A file
+// that cannot be read leaves the art as it was; one that cannot be art
+// leaves it too, and the user is told why. When characters had no
+// Windows-1252 form, the user is told how many and where.
+void OpenArt(HWND owner, const FileDialogs& dialogs,
+             const std::function<void(std::string_view art)>& setArt);
 
 // Save: writes the art and one CR LF to the chosen file, replacing it
-// whole; on failure the file is left as it was and the user is told why.
+// whole; on failure the file is left as it was (or, written in place, said
+// to be incomplete) and the user is told why.
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 
-// The browser's preview: sets the whole text of `box` to the bytes of the
-// file at `path`; a file that cannot be read empties the box.
-void PreviewArtFile(HWND box, const std::wstring& path);
+// Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
+// does, through the same replacement and with the same failure message.
+void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs);
+
+// Export Picture...: writes a PNG picture of the art (art_picture.h), as
+// Save writes.
+void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs);
+
+// The browser's preview: sets the whole text of `box` to PreviewFile(path)
+// and returns what it shows (its text left out).
+FilePreview PreviewArtFile(HWND box, const std::wstring& path);
 
 }  // namespace qv

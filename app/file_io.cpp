@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 #include "winui/handles.h"
 
@@ -12,7 +14,9 @@ namespace {
 constexpr DWORD kChunk = 1u << 24;  // 16 MiB per ReadFile/WriteFile call
 
 // The error of the last failed call.
-FileError LastError() { return FileError{::GetLastError()}; }
+FileError LastError() {
+    return FileError{::GetLastError()};
+}
 
 // The folder part of `path` ("." when it names no folder).
 std::wstring FolderOf(const std::wstring& path) {
@@ -27,6 +31,44 @@ std::wstring FolderOf(const std::wstring& path) {
     return path.substr(0, slash);
 }
 
+// Opens a plain file for reading and tells its size. Devices and pipes are
+// refused before anything is read from them.
+DWORD OpenPlainFile(const std::wstring& path, FileHandle& file, std::uint64_t& size) {
+    file = FileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return ::GetLastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_BAD_FILE_TYPE;
+    size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return ERROR_SUCCESS;
+}
+
+// Reads until `want` bytes are in or the file ends; false when a read fails.
+bool ReadUpTo(HANDLE file, std::size_t want, std::uint64_t sizeHint, std::string& bytes) {
+    // Room for the size the file tells and one byte more, which finds the end.
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(want, sizeHint + 1)));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done == want) break;
+            // The file is longer than it said (it grows, or tells no size):
+            // go on in steps, never past `want`.
+            bytes.resize(std::min(want, std::max<std::size_t>(done * 2, 1u << 16)));
+        }
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunk));
+        DWORD got = 0;
+        if (!::ReadFile(file, bytes.data() + done, ask, &got, nullptr)) return false;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size(), kChunk));
@@ -37,69 +79,146 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+bool SeekTo(HANDLE file, std::uint64_t offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
+}
+
+// Makes a new file of a free name in `folder` and writes the new contents
+// into it. On failure nothing is left behind and the error is returned.
+DWORD WriteTemporary(const std::wstring& folder, std::string_view bytes, std::wstring& tempPath) {
+    FileHandle file;
+    DWORD error = ERROR_FILE_EXISTS;
+    const DWORD seed = ::GetCurrentProcessId() * 7919u + ::GetTickCount();
+    for (DWORD attempt = 0; attempt < 64 && error == ERROR_FILE_EXISTS; ++attempt) {
+        wchar_t name[16];
+        std::swprintf(name, 16, L"qv%04x.tmp",
+                      static_cast<unsigned>((seed + attempt * 4099u) & 0xFFFFu));
+        tempPath = folder;
+        if (!tempPath.empty() && tempPath.back() != L'\\' && tempPath.back() != L'/' &&
+            tempPath.back() != L':')
+            tempPath += L'\\';
+        tempPath += name;
+        file = FileHandle(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        error = file ? ERROR_SUCCESS : ::GetLastError();
+    }
+    if (error != ERROR_SUCCESS) return error;  // nothing was made
+    if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) error = ::GetLastError();
+    // Closed before it is removed: an open file without sharing cannot be.
+    if (!file.close() && error == ERROR_SUCCESS) error = ::GetLastError();
+    if (error != ERROR_SUCCESS) ::DeleteFileW(tempPath.c_str());
+    return error;
+}
+
+// Overwrites an existing file with `bytes`. What lies beyond the old end is
+// written first, so a full disk stops the write before any old byte has
+// changed; the file is then cut back to its old length.
+FileResult<Written> WriteInPlace(const std::wstring& path, std::string_view bytes) {
+    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return LastError();
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) return LastError();
+    const std::size_t old =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size.QuadPart, bytes.size()));
+    if (bytes.size() > old &&
+        (!SeekTo(file.get(), old) || !WriteAll(file.get(), bytes.substr(old)))) {
+        const FileError error = LastError();
+        if (SeekTo(file.get(), old)) ::SetEndOfFile(file.get());
+        return error;
+    }
+    if (!SeekTo(file.get(), 0) || !WriteAll(file.get(), bytes.substr(0, old)) ||
+        !SeekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get()) ||
+        !::FlushFileBuffers(file.get()) || !file.close())
+        return FileError{::GetLastError(), true};
+    return Written{};
+}
+
 }  // namespace
 
 std::wstring FileError::Sentence() const {
     wchar_t* buffer = nullptr;
     const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text;
     if (n > 0 && buffer) text.assign(buffer, n);
     if (buffer) ::LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
+    if (text.empty() && code == ERROR_FILE_READ_ONLY) text = L"The file is read-only.";
     if (text.empty()) text = L"Windows error " + std::to_wstring(code) + L".";
     return text;
 }
 
-FileResult<std::string> ReadFileBytes(const std::wstring& path) {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return LastError();
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) return LastError();
-    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > std::string().max_size())
-        return FileError{ERROR_NOT_ENOUGH_MEMORY};
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), bytes.data() + done, want, &got, nullptr)) return LastError();
-        if (got == 0) break;  // the file shrank meanwhile
-        done += got;
-    }
-    bytes.resize(done);
-    // A file that grew meanwhile: take the rest too.
-    char more[4096];
-    DWORD got = 0;
-    while (::ReadFile(file.get(), more, sizeof more, &got, nullptr) && got > 0) bytes.append(more, got);
+FileResult<std::string> ReadFileBytes(const std::wstring& path, std::size_t most) {
+    FileHandle file;
+    std::uint64_t size = 0;
+    if (const DWORD error = OpenPlainFile(path, file, size); error != ERROR_SUCCESS)
+        return FileError{error};
+    if (size > most) return FileError{ERROR_FILE_TOO_LARGE};
+    // One byte past the bound tells a file that grew beyond it meanwhile.
+    std::string bytes;
+    if (!ReadUpTo(file.get(), most + 1, size, bytes)) return LastError();
+    if (bytes.size() > most) return FileError{ERROR_FILE_TOO_LARGE};
     return bytes;
 }
 
-FileResult<Written> WriteFileAtomically(const std::wstring& path, std::string_view bytes) {
-    const std::wstring folder = FolderOf(path);
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder.c_str(), L"qv", 0, temp)) return LastError();
-    const std::wstring tempPath = temp;
+FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most) {
+    FileHandle file;
+    FileStart start;
+    if (const DWORD error = OpenPlainFile(path, file, start.fileBytes); error != ERROR_SUCCESS)
+        return FileError{error};
+    if (!ReadUpTo(file.get(), most + 1, start.fileBytes, start.bytes)) return LastError();
+    start.whole = start.bytes.size() <= most;
+    if (start.whole) {
+        start.fileBytes = start.bytes.size();
+    } else {
+        start.fileBytes = std::max<std::uint64_t>(start.fileBytes, start.bytes.size());
+        start.bytes.resize(most);
+    }
+    return start;
+}
 
-    auto fail = [&] {
+NulBytes FindNulBytes(std::string_view bytes) {
+    NulBytes nul;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = static_cast<const char*>(std::memchr(begin, '\0', bytes.size()));
+    if (!at) return nul;
+    nul.firstOffset = static_cast<std::size_t>(at - begin);
+    nul.firstLine = 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
+    while (at) {
+        ++nul.count;
+        ++at;
+        at = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)));
+    }
+    return nul;
+}
+
+FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const bool existingFile =
+        attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (existingFile && (attributes & FILE_ATTRIBUTE_READONLY))
+        return FileError{ERROR_FILE_READ_ONLY};
+
+    std::wstring tempPath;
+    if (const DWORD error = WriteTemporary(FolderOf(path), bytes, tempPath);
+        error != ERROR_SUCCESS) {
+        // A folder that lets no new file be made, over a file that may be
+        // written: write that file itself.
+        if (error == ERROR_ACCESS_DENIED && existingFile) return WriteInPlace(path, bytes);
+        return FileError{error};
+    }
+    if (!::MoveFileExW(tempPath.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const FileError error = LastError();
         ::DeleteFileW(tempPath.c_str());
         return error;
-    };
-
-    {
-        FileHandle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return fail();
-        if (!WriteAll(file.get(), bytes)) return fail();
-        if (!::FlushFileBuffers(file.get())) return fail();
-        if (!file.close()) return fail();
     }
-    if (!::MoveFileExW(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail();
     return Written{};
 }
 

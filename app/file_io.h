@@ -1,7 +1,11 @@
-// Whole-file reads and writes of art files. Paths are wide (any file name);
-// contents are bytes, unchanged. Every failure is a FileError.
+// Reads and writes of art files. Paths are wide (any file name); contents are
+// bytes, unchanged. Every failure is a FileError. Only plain files are read,
+// never more than a known bound, so a device, a pipe or a file that keeps
+// growing cannot hold the program.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,8 +14,13 @@
 namespace qv {
 
 // Why a file could not be read or written: the system's error code.
+// Reads give ERROR_FILE_TOO_LARGE for a file beyond their bound and
+// ERROR_BAD_FILE_TYPE for one that is not a plain file (a device, a pipe).
 struct FileError {
     unsigned long code = 0;
+    // A write in place failed after it had begun: the target may now hold
+    // part of the new contents.
+    bool targetChanged = false;
 
     // The system's sentence for the code, without a trailing line end.
     std::wstring Sentence() const;
@@ -21,7 +30,7 @@ struct FileError {
 // stopped it.
 template <typename T>
 class [[nodiscard]] FileResult {
-public:
+   public:
     FileResult(T value) : outcome_(std::move(value)) {}
     FileResult(FileError error) : outcome_(error) {}
 
@@ -35,7 +44,7 @@ public:
         return result && *result == value;
     }
 
-private:
+   private:
     std::variant<T, FileError> outcome_;
 };
 
@@ -44,12 +53,40 @@ struct Written {
     bool operator==(const Written&) const = default;
 };
 
-// The file's bytes.
-[[nodiscard]] FileResult<std::string> ReadFileBytes(const std::wstring& path);
+// The most bytes an art file may have. Art is a few kilobytes; a file beyond
+// this is no art, and would hold the editor's text box for minutes.
+inline constexpr std::size_t kMostArtFileBytes = std::size_t{64} << 20;
 
-// Writes `bytes` to `path` through a temporary file beside it, then replaces
-// the target, so a failure never leaves a half-written or emptied file.
-[[nodiscard]] FileResult<Written> WriteFileAtomically(const std::wstring& path,
-                                                      std::string_view bytes);
+// The file's bytes, when it is a plain file of at most `most` bytes. A file
+// that turns out longer while it is read is refused as well.
+[[nodiscard]] FileResult<std::string> ReadFileBytes(const std::wstring& path,
+                                                    std::size_t most = kMostArtFileBytes);
+
+// The start of a file, and how much there is of it.
+struct FileStart {
+    std::string bytes;
+    std::uint64_t fileBytes = 0;  // the file's size, as far as it is known
+    bool whole = false;           // `bytes` is the whole file
+};
+
+// At most the first `most` bytes of a plain file.
+[[nodiscard]] FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most);
+
+// Where NUL bytes sit in a text; the editor's text box cannot hold them.
+struct NulBytes {
+    std::size_t count = 0;
+    std::size_t firstOffset = 0;  // 0-based; meaningful when count > 0
+    std::size_t firstLine = 0;    // 1-based, lines ended by LF
+};
+NulBytes FindNulBytes(std::string_view bytes);
+
+// Writes `bytes` to `path` through a temporary file beside it that then
+// replaces the target, so a failure leaves the target as it was and removes
+// the temporary file. A read-only target is refused, as Windows refuses it.
+// When the folder lets no new file be made but the target may be written,
+// the target is written in place instead, its growth first, so that a full
+// disk stops the write before an old byte has changed; a failure after that
+// is reported with `targetChanged` set.
+[[nodiscard]] FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes);
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 
 #include "bench/synthetic_art.h"
 #include "filters/catalogue.h"
+#include "filters/event_pump.h"
 
 namespace {
 
@@ -47,16 +48,16 @@ void StringCopy(benchmark::State& state, std::size_t size) {
 
 void RunFilter(benchmark::State& state, const qv::Filter* filter, std::size_t size) {
     const std::string& art = ArtOfSize(size);
-    const qv::EventPump no_events;
-    std::size_t out_size = 0;
+    const qv::EventPump noEvents;
+    std::size_t outSize = 0;
     for (auto _ : state) {
-        std::string out = filter->apply(art, no_events);
-        out_size = out.size();
+        std::string out = filter->apply(art, noEvents);
+        outSize = out.size();
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));
-    state.counters["out/in"] = static_cast<double>(out_size) / static_cast<double>(art.size());
+    state.counters["out/in"] = static_cast<double>(outSize) / static_cast<double>(art.size());
 }
 
 }  // namespace

@@ -1,14 +1,9 @@
-#include "filters/byte_map.h"
-
 #include <algorithm>
 #include <cstring>
 
-#include "filters/windows1252.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_FILTERS_SSE2 1
-#endif
+#include "filters/byte_map_internal.h"
+#include "filters/sse2_internal.h"
+#include "filters/windows1252_internal.h"
 
 namespace qv::filters_internal {
 
@@ -33,8 +28,8 @@ std::optional<ByteMap> ByteMap::Compose(std::span<const SubstitutionStep> steps)
             for (std::size_t i = 0; i < length; ++i)
                 if (kLower[static_cast<unsigned char>(entry[i])] == find) ++matches;
             if (matches == 0) continue;
-            const std::size_t new_length = length - matches + matches * replacement.size();
-            if (new_length > kMaxEntry) return std::nullopt;
+            const std::size_t newLength = length - matches + matches * replacement.size();
+            if (newLength > kMaxEntry) return std::nullopt;
             std::array<char, kMaxEntry> rewritten{};
             std::size_t at = 0;
             for (std::size_t i = 0; i < length; ++i) {
@@ -46,23 +41,19 @@ std::optional<ByteMap> ByteMap::Compose(std::span<const SubstitutionStep> steps)
                 }
             }
             map.bytes_[c] = rewritten;
-            map.length_[c] = static_cast<unsigned char>(new_length);
+            map.length_[c] = static_cast<unsigned char>(newLength);
         }
     }
     for (int c = 0; c < 256; ++c)
-        if (map.length_[c] != 1) map.one_to_one_ = false;
+        if (map.length_[c] != 1) map.oneToOne_ = false;
     return map;
-}
-
-void ByteMap::Set(unsigned char from, unsigned char to) {
-    bytes_[from][0] = static_cast<char>(to);
 }
 
 void ByteMap::Apply(TextBuffer& out, std::string_view in) const {
     // A block at a time, so that the output is written while it is cached.
     constexpr std::size_t kBlock = 64 * 1024;
     const std::size_t n = in.size();
-    if (one_to_one_) {
+    if (oneToOne_) {
         out.Reset(n);
         for (std::size_t done = 0; done < n; done += kBlock) {
             const std::size_t count = std::min(kBlock, n - done);
@@ -164,17 +155,17 @@ void ByteMap::Translate(char* out, std::string_view in) const {
         }
     }
     if (changed <= 8) {
-        __m128i from_v[8];
-        __m128i flip_v[8];
+        __m128i fromV[8];
+        __m128i flipV[8];
         for (int k = 0; k < changed; ++k) {
-            from_v[k] = _mm_set1_epi8(static_cast<char>(from[k]));
-            flip_v[k] = _mm_set1_epi8(static_cast<char>(flip[k]));
+            fromV[k] = _mm_set1_epi8(static_cast<char>(from[k]));
+            flipV[k] = _mm_set1_epi8(static_cast<char>(flip[k]));
         }
         for (; i + 16 <= n; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             __m128i r = v;
             for (int k = 0; k < changed; ++k)
-                r = _mm_xor_si128(r, _mm_and_si128(_mm_cmpeq_epi8(v, from_v[k]), flip_v[k]));
+                r = _mm_xor_si128(r, _mm_and_si128(_mm_cmpeq_epi8(v, fromV[k]), flipV[k]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
         }
     }

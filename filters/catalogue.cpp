@@ -2,36 +2,23 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "filters/indent.h"
 #include "filters/reverse.h"
 #include "filters/smear.h"
 #include "filters/stretch.h"
+#include "filters/substitution.h"
 #include "filters/substitution_filters.h"
 
 namespace qv {
 namespace {
 
-// The index of the substitution filter with menu control `control`; a name
-// that is not there stops the build.
-consteval std::size_t SubstitutionIndex(std::string_view control) {
-    for (std::size_t i = 0; i < kSubstitutionFilters.size(); ++i)
-        if (kSubstitutionFilters[i].control == control) return i;
-    throw "no substitution filter with this control";
+// A substitution filter: its chain of steps run on the art.
+template <const auto& kSteps>
+std::string Substitute(std::string_view art, const EventPump&) {
+    return RunSubstitutionSteps(art, kSteps);
 }
-
-template <std::size_t I>
-std::string ApplySubstitution(std::string_view art, const EventPump&) {
-    return ApplySubstitutionFilter(kSubstitutionFilters[I], art);
-}
-
-template <std::size_t I>
-constexpr Filter Substitution() {
-    const SubstitutionFilter& f = kSubstitutionFilters[I];
-    return {f.caption, f.control, f.menu, &ApplySubstitution<I>};
-}
-
-#define QV_SUBSTITUTION(control) Substitution<SubstitutionIndex(control)>()
 
 std::string ApplyIndent(std::string_view art, const EventPump& pump) {
     return Indent(art, pump);
@@ -49,48 +36,47 @@ std::string ApplySmear(std::string_view art, const EventPump&) {
     return Smear(art);
 }
 
+namespace steps = substitution_steps;
 constexpr FilterMenu kMain = FilterMenu::Filters;
 constexpr FilterMenu kMore = FilterMenu::MoreFilters;
 
 constexpr std::array<Filter, 34> kCatalogue{{
-    QV_SUBSTITUTION("bc"),
-    QV_SUBSTITUTION("bt"),
-    QV_SUBSTITUTION("bt2"),
-    QV_SUBSTITUTION("ct"),
-    QV_SUBSTITUTION("c"),
-    QV_SUBSTITUTION("cb"),
-    QV_SUBSTITUTION("des"),
-    QV_SUBSTITUTION("ar"),
-    QV_SUBSTITUTION("dr"),
-    QV_SUBSTITUTION("sgdgsdg"),
-    QV_SUBSTITUTION("ewtwet"),
-    QV_SUBSTITUTION("asdas"),
+    {"BCurve", "bc", kMain, &Substitute<steps::kBCurve>},
+    {"Bubble Top 1", "bt", kMain, &Substitute<steps::kBubbleTop1>},
+    {"Bubble Top 2", "bt2", kMain, &Substitute<steps::kBubbleTop2>},
+    {"Claw Top", "ct", kMain, &Substitute<steps::kClawTop>},
+    {"Curve", "c", kMain, &Substitute<steps::kCurve>},
+    {"Curve Bottom", "cb", kMain, &Substitute<steps::kCurveBottom>},
+    {"Destroy", "des", kMain, &Substitute<steps::kDestroy>},
+    {"Darken", "ar", kMain, &Substitute<steps::kDarken>},
+    {"Dripping Top", "dr", kMain, &Substitute<steps::kDrippingTop>},
+    {"Electric", "sgdgsdg", kMain, &Substitute<steps::kElectric>},
+    {"Fire Bottom", "ewtwet", kMain, &Substitute<steps::kFireBottom>},
+    {"Ghost", "asdas", kMain, &Substitute<steps::kGhost>},
     {"Indent", "sdre", kMain, &ApplyIndent},
-    QV_SUBSTITUTION("wrrew"),
-    QV_SUBSTITUTION("rew"),
-    QV_SUBSTITUTION("asd"),
-    QV_SUBSTITUTION("hgfh"),
-    QV_SUBSTITUTION("jk"),
-    QV_SUBSTITUTION("lol"),
-    QV_SUBSTITUTION("sd"),
+    {"JaG", "wrrew", kMain, &Substitute<steps::kJaG>},
+    {"Lighten", "rew", kMain, &Substitute<steps::kLighten>},
+    {"PCurve", "asd", kMain, &Substitute<steps::kPCurve>},
+    {"PsY Top", "hgfh", kMain, &Substitute<steps::kPsYTop>},
+    {"Random Bottom", "jk", kMain, &Substitute<steps::kRandomBottom>},
+    {"Rapid", "lol", kMain, &Substitute<steps::kRapid>},
+    {"Replace Lines", "sd", kMain, &Substitute<steps::kReplaceLines>},
     // More Filters
-    QV_SUBSTITUTION("try"),
+    {"Replace Slants", "try", kMore, &Substitute<steps::kReplaceSlants>},
     {"Reverse", "fgdh", kMore, &ApplyReverse},
-    QV_SUBSTITUTION("bvnvb"),
-    QV_SUBSTITUTION("as"),
+    {"Rounded Top", "bvnvb", kMore, &Substitute<steps::kRoundedTop>},
+    {"Shadow", "as", kMore, &Substitute<steps::kShadow>},
     {"Smear", "ghfj", kMore, &ApplySmear},
-    QV_SUBSTITUTION("tutru"),
-    QV_SUBSTITUTION("bvmvcm"),
-    QV_SUBSTITUTION("sdfsdf"),
+    {"Spike Bottom", "tutru", kMore, &Substitute<steps::kSpikeBottom>},
+    {"Star Top", "bvmvcm", kMore, &Substitute<steps::kStarTop>},
+    {"Straighten", "sdfsdf", kMore, &Substitute<steps::kStraighten>},
     {"Stretch", "mbvjhgj", kMore, &ApplyStretch},
-    QV_SUBSTITUTION("jgfjgfdj"),
-    QV_SUBSTITUTION("fdgjgfdj"),
-    QV_SUBSTITUTION("sagasdgsdag"),
+    {"Thicken Bottom", "jgfjgfdj", kMore, &Substitute<steps::kThickenBottom>},
+    {"Thicken Top", "fdgjgfdj", kMore, &Substitute<steps::kThickenTop>},
+    {"Tread Top", "sagasdgsdag", kMore, &Substitute<steps::kTreadTop>},
     {"Un-Indent", "kutrufjgfj", kMore, &ApplyUnIndent},
-    QV_SUBSTITUTION("vvvvvvvvv"),
+    {"Tarsk Top", "vvvvvvvvv", kMore, &Substitute<steps::kTarskTop>},
 }};
-
-#undef QV_SUBSTITUTION
 
 char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;

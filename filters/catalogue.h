@@ -3,16 +3,13 @@
 // command-line tool looks filters up in it by caption.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace qv {
+#include "filters/event_pump.h"
 
-// Lets the user interface process its pending events; Indent calls it once
-// per line. Empty means "nothing to do".
-using EventPump = std::function<void()>;
+namespace qv {
 
 enum class FilterMenu { Filters, MoreFilters };
 

@@ -1,7 +1,7 @@
 #include "filters/indent.h"
 
-#include "filters/lines.h"
-#include "filters/text_buffer.h"
+#include "filters/lines_internal.h"
+#include "filters/text_buffer_internal.h"
 
 namespace qv {
 

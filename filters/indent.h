@@ -4,17 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "filters/catalogue.h"
+#include "filters/event_pump.h"
 
 namespace qv {
 
-// Every line of the art (line model of lines.h) with one space in front of
-// it, the lines joined by CR LF. A final line break stays, and the empty line
-// after it gets its space too; the empty art becomes a single space.
+// Every line of the art (a CR ends a line, whatever follows it; LFs are
+// dropped) with one space in front of it, the lines joined by CR LF. A final line break stays, and
+// the empty line after it gets its space too; the empty art becomes a single space.
 //
 // `pump`, when set, runs once per line before that line is added, and once
 // more for the empty line after the art's last line break, as if CR LF had
-// been appended to the art: CountLines(art + CR LF) calls in all. Indent
+// been appended to the art: two calls more than the art has CRs. Indent
 // reads `art` throughout, so a caller whose pump may change the text that
 // `art` views (an edit or another command run from the event loop) passes a
 // copy of it.
@@ -29,7 +29,7 @@ namespace qv {
 std::string Indent(std::string_view art, const EventPump& pump = {});
 
 // Every line of the art without its first character, whatever it is; empty
-// lines stay empty. The lines are joined by CR LF (line model of lines.h).
+// lines stay empty. The lines are joined by CR LF (lines as for Indent).
 std::string UnIndent(std::string_view art);
 
 }  // namespace qv

@@ -1,11 +1,11 @@
 #include "filters/reverse.h"
 
-#include <algorithm>
 #include <array>
+#include <utility>
 
-#include "filters/byte_scan.h"
-#include "filters/lines.h"
-#include "filters/text_buffer.h"
+#include "filters/lines_internal.h"
+#include "filters/sse2_internal.h"
+#include "filters/text_buffer_internal.h"
 
 namespace qv {
 namespace {
@@ -83,31 +83,6 @@ std::string Reverse(std::string_view art) {
             MirrorInto(out.at(), line);
             out.at() += line.size();
         });
-}
-
-std::string ReverseString(std::string_view s) {
-    return std::string(s.rbegin(), s.rend());
-}
-
-std::string SwapStrings(std::string_view text, std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty()) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;  // the search resumes here
-    std::size_t next_a = text.find(a);
-    std::size_t next_b = text.find(b);
-    for (;;) {
-        if (next_a < pos) next_a = text.find(a, pos);
-        if (next_b < pos) next_b = text.find(b, pos);
-        if (next_a == std::string_view::npos && next_b == std::string_view::npos) break;
-        const bool take_a = next_a <= next_b;
-        const std::size_t at = take_a ? next_a : next_b;
-        out.append(text.substr(pos, at - pos));
-        out.append(take_a ? b : a);
-        pos = at + (take_a ? a.size() : b.size());
-    }
-    out.append(text.substr(pos));
-    return out;
 }
 
 }  // namespace qv

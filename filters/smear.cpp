@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "filters/byte_scan.h"
-#include "filters/text_buffer.h"
+#include "filters/byte_scan_internal.h"
+#include "filters/text_buffer_internal.h"
 
 namespace qv {
 namespace {
 
-constexpr SubstitutionStep kSmearSteps[] = {
-    {"|", "\xA6"},    {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
-    {"   /", ".:;/"}, {"  /", ":;/"},         {" /", ";/"},         {"   \\", ".:;\\"},
-    {"  \\", ":;\\"}, {" \\", ";\\"},         {"   '", ".:;'"},     {"  '", ":;'"},
-    {" '", ";'"},
-};
-
 constexpr char kBrokenBar = '\xA6';
 
 // Shades the spaces in front of the mark at `i` and turns a vertical line
-// into a broken bar. The steps above come to this in one pass: a run of
-// spaces ends at one mark only, shading puts in no space, and each mark's
-// three-space step runs before its two- and one-space steps.
+// into a broken bar. Smear is defined as a chain of replace-all steps: "|" by
+// the broken bar, then for each mark (broken bar, slash, backslash,
+// apostrophe) three spaces and the mark by ".:;" and the mark, then two
+// spaces, then one. The chain comes to this in one pass: a run of spaces ends
+// at one mark only, shading puts in no space, and each mark's three-space
+// step runs before its two- and one-space steps.
 void ShadeMark(char* out, const char* in, std::size_t i) {
     if (in[i] == '|') out[i] = kBrokenBar;
     if (i < 3) {
@@ -42,10 +38,6 @@ void ShadeMark(char* out, const char* in, std::size_t i) {
 }
 
 }  // namespace
-
-std::span<const SubstitutionStep> SmearSteps() {
-    return kSmearSteps;
-}
 
 std::string Smear(std::string_view art) {
     // A block at a time: copy it, then shade in front of its marks (which

@@ -1,8 +1,8 @@
 #include "filters/stretch.h"
 
-#include "filters/byte_scan.h"
-#include "filters/lines.h"
-#include "filters/text_buffer.h"
+#include "filters/lines_internal.h"
+#include "filters/sse2_internal.h"
+#include "filters/text_buffer_internal.h"
 
 namespace qv {
 namespace {
@@ -40,17 +40,6 @@ std::string Stretch(std::string_view art) {
             DoubleInto(out.at(), line);
             out.at() += 2 * line.size();
         });
-}
-
-std::string DoubleChars(std::string_view s) {
-    std::string doubled(2 * s.size(), '\0');
-    DoubleInto(doubled.data(), s);
-    return doubled;
-}
-
-std::string GetChar(std::string_view s, std::size_t n) {
-    if (n == 0 || n > s.size()) return {};
-    return std::string(1, s[n - 1]);
 }
 
 }  // namespace qv

@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "filters/byte_map.h"
-#include "filters/byte_scan.h"
-#include "filters/windows1252.h"
+#include "filters/byte_map_internal.h"
+#include "filters/byte_scan_internal.h"
+#include "filters/substitution_internal.h"
+#include "filters/windows1252_internal.h"
 
 namespace qv {
 namespace filters_internal {
@@ -45,9 +46,9 @@ unsigned char Byte(char c) {
 // then the replacement. Nothing is written until the first occurrence.
 class Splicer {
    public:
-    Splicer(TextBuffer& out, std::string_view in, std::size_t find_size,
+    Splicer(TextBuffer& out, std::string_view in, std::size_t findSize,
             std::string_view replacement)
-        : out_(out), in_(in), find_size_(find_size), replacement_(replacement) {
+        : out_(out), in_(in), findSize_(findSize), replacement_(replacement) {
         // Short replacements are copied sixteen bytes at a time.
         std::memcpy(padded_, replacement.data(), std::min(replacement.size(), sizeof padded_));
     }
@@ -58,7 +59,7 @@ class Splicer {
         const std::size_t r = replacement_.size();
         if (!writer_) {
             std::size_t expected = in_.size();
-            if (r > find_size_) expected += in_.size() / 4;
+            if (r > findSize_) expected += in_.size() / 4;
             writer_.emplace(out_, expected);
         }
         writer_->Ensure(gap + count * r);
@@ -71,7 +72,7 @@ class Splicer {
             for (std::size_t i = 0; i < count; ++i, at += r)
                 std::memcpy(at, replacement_.data(), r);
         }
-        copied_ = start + count * find_size_;
+        copied_ = start + count * findSize_;
     }
 
     bool Finish() {
@@ -86,18 +87,18 @@ class Splicer {
    private:
     TextBuffer& out_;
     std::string_view in_;
-    std::size_t find_size_;
+    std::size_t findSize_;
     std::string_view replacement_;
     char padded_[16] = {};
     std::size_t copied_ = 0;
     std::optional<BufferWriter> writer_;
 };
 
-std::size_t LeastCommonIndex(std::string_view find, bool skip_folding) {
+std::size_t LeastCommonIndex(std::string_view find, bool skipFolding) {
     std::size_t best = find.size();
     for (std::size_t i = 0; i < find.size(); ++i) {
         const unsigned char c = Byte(find[i]);
-        if (skip_folding && kFolds[c]) continue;
+        if (skipFolding && kFolds[c]) continue;
         if (best == find.size() || kCommonness[c] < kCommonness[Byte(find[best])]) best = i;
     }
     return best;
@@ -170,9 +171,9 @@ bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
     char padded[16] = {};
     std::memcpy(padded, replacement.data(), r);
     // Groups in a run, looked up for the usual short runs instead of divided.
-    std::array<unsigned char, 64> short_groups;
-    for (std::size_t length = 0; length < short_groups.size(); ++length)
-        short_groups[length] = static_cast<unsigned char>(length / m);
+    std::array<unsigned char, 64> shortGroups;
+    for (std::size_t length = 0; length < shortGroups.size(); ++length)
+        shortGroups[length] = static_cast<unsigned char>(length / m);
     // Room for the two replacements written after a run near the end, too.
     std::size_t expected = n + 2 * r;
     if (r > m) expected += n / 4;
@@ -181,7 +182,7 @@ bool ReplaceRuns(TextBuffer& out, std::string_view in, std::string_view find,
     bool replaced = false;
     ForEachRun(base, n, find[0], [&](std::size_t start, std::size_t end) {
         const std::size_t length = end - start;
-        const std::size_t groups = length < short_groups.size() ? short_groups[length] : length / m;
+        const std::size_t groups = length < shortGroups.size() ? shortGroups[length] : length / m;
         writer.Ensure(start - copied + std::max<std::size_t>(groups, 2) * r);
         writer.Copy(base + copied, start - copied, n - copied);
         char*& at = writer.at();
@@ -210,7 +211,7 @@ bool ReplaceFolded(TextBuffer& out, std::string_view in, std::string_view find,
     const std::size_t m = find.size();
     std::string lowered(find);
     for (char& c : lowered) c = static_cast<char>(kLower[Byte(c)]);
-    auto matches_at = [&](std::size_t start) {
+    auto matchesAt = [&](std::size_t start) {
         for (std::size_t i = 0; i < m; ++i)
             if (kLower[Byte(base[start + i])] != Byte(lowered[i])) return false;
         return true;
@@ -220,21 +221,21 @@ bool ReplaceFolded(TextBuffer& out, std::string_view in, std::string_view find,
     // look for it; a find string made of letters only looks for both forms
     // of its first letter.
     std::size_t anchor = LeastCommonIndex(find, true);
-    auto on_hit = [&](std::size_t hit) {
+    auto onHit = [&](std::size_t hit) {
         const std::size_t start = hit - anchor;
-        if (!matches_at(start)) return hit + 1;
+        if (!matchesAt(start)) return hit + 1;
         splicer.Replace(start);
         return start + m + anchor;
     };
     if (anchor < m) {
-        ScanForByte(base, anchor, n - m + anchor + 1, find[anchor], on_hit);
+        ScanForByte(base, anchor, n - m + anchor + 1, find[anchor], onHit);
     } else {
         anchor = 0;
         char forms[2] = {lowered[0], lowered[0]};
         for (int c = 0; c < 256; ++c)
             if (kLower[c] == Byte(lowered[0]) && c != Byte(lowered[0]))
                 forms[1] = static_cast<char>(c);
-        ScanForBytes(base, 0, n - m + 1, forms, on_hit);
+        ScanForBytes(base, 0, n - m + 1, forms, onHit);
     }
     return splicer.Finish();
 }
@@ -249,7 +250,7 @@ bool Folds(std::string_view s) {
 // replace-all pass of its own.
 struct Pass {
     std::vector<SubstitutionStep> steps;  // one step, or a group of single-byte steps
-    bool byte_group = false;
+    bool byteGroup = false;
 };
 
 // A step that exchanges one byte without a case counterpart for another.
@@ -278,7 +279,7 @@ std::vector<Pass> PlanPasses(std::span<const SubstitutionStep> steps) {
             passes.push_back({{step}, false});
             continue;
         }
-        if (!passes.empty() && passes.back().byte_group) {
+        if (!passes.empty() && passes.back().byteGroup) {
             passes.back().steps.push_back(step);
             continue;
         }
@@ -287,7 +288,7 @@ std::vector<Pass> PlanPasses(std::span<const SubstitutionStep> steps) {
         std::optional<std::size_t> group;
         if (IsByteTranslation(step)) {
             for (std::size_t i = passes.size(); i-- > 0;) {
-                if (passes[i].byte_group) {
+                if (passes[i].byteGroup) {
                     group = i;
                     break;
                 }
@@ -330,7 +331,7 @@ std::string RunSubstitutionSteps(std::string_view text, std::span<const Substitu
     bool written = false;
     for (const Pass& pass : passes) {
         std::optional<ByteMap> map;
-        if (pass.byte_group) map = ByteMap::Compose(pass.steps);
+        if (pass.byteGroup) map = ByteMap::Compose(pass.steps);
         if (map) {
             map->Apply(scratch[next], current);
             current = scratch[next].view();

@@ -97,7 +97,7 @@ bool IsValidUtf8(std::string_view bytes, bool& has_high) {
 
 // Builds the art one character at a time, keeping track of where it is.
 class ArtWriter {
-   public:
+public:
     ArtWriter(ConvertedArt& out, std::size_t expected) : out_(out) { out_.art.reserve(expected); }
 
     void Put(char32_t c) {
@@ -121,7 +121,7 @@ class ArtWriter {
         out_.art.push_back('?');
     }
 
-   private:
+private:
     ConvertedArt& out_;
     std::size_t line_ = 1;
     std::size_t line_start_ = 0;
@@ -175,6 +175,34 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
+// `bytes` without a last character that a cut split: an unfinished UTF-8
+// sequence, or in UTF-16 an odd last byte or a lone first half of a pair.
+std::string_view WithoutCutCharacter(std::string_view bytes) {
+    const bool utf16 = StartsWith(bytes, kUtf16LeBom) || StartsWith(bytes, kUtf16BeBom);
+    if (utf16) {
+        if (bytes.size() % 2 != 0) bytes.remove_suffix(1);
+        if (bytes.size() >= 4) {
+            const bool big = StartsWith(bytes, kUtf16BeBom);
+            const auto* last =
+                reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 2);
+            const unsigned unit = big ? (last[0] << 8) | last[1] : last[0] | (last[1] << 8);
+            if (unit >= 0xD800 && unit <= 0xDBFF) bytes.remove_suffix(2);
+        }
+        return bytes;
+    }
+    // A lead byte among the last three whose sequence runs past the end.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (b < 0x80) break;
+        if (b >= 0xC0) {
+            const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            if (length > back) bytes.remove_suffix(back);
+            break;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 SourceEncoding RecogniseEncoding(std::string_view bytes) {
@@ -186,7 +214,8 @@ SourceEncoding RecogniseEncoding(std::string_view bytes) {
     return SourceEncoding::Windows1252;
 }
 
-ConvertedArt ArtFromFileBytes(std::string_view bytes) {
+ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cut_short) {
+    if (cut_short) bytes = WithoutCutCharacter(bytes);
     ConvertedArt out;
     out.from = RecogniseEncoding(bytes);
     switch (out.from) {

@@ -48,8 +48,11 @@ struct ConvertedArt {
 
 SourceEncoding RecogniseEncoding(std::string_view bytes);
 
-// The art that a file's bytes hold, by the rules above.
-ConvertedArt ArtFromFileBytes(std::string_view bytes);
+// The art that a file's bytes hold, by the rules above. With `cut_short`
+// the bytes are only the start of the file: a character that the cut split
+// at the end is left out instead of counting as malformed (and does not
+// keep UTF-8 from being recognised).
+ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cut_short = false);
 
 // The art from bytes that are meant to be UTF-8 (a byte-order mark is
 // skipped); malformed sequences become '?' and count as unmappable.

@@ -41,6 +41,13 @@ std::size_t Low(Selection s) {
 
 }  // namespace
 
+Splice DifferenceOf(std::string_view before, std::string_view after, std::size_t limit) {
+    const std::size_t prefix = CommonPrefix(before, after, limit);
+    const std::size_t suffix =
+        CommonSuffix(before.substr(prefix), after.substr(prefix), before.size());
+    return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
+}
+
 UndoHistory::UndoHistory(std::size_t byte_limit, std::uint64_t group_pause_ms)
     : byte_limit_(byte_limit), group_pause_ms_(group_pause_ms) {}
 
@@ -58,12 +65,8 @@ void UndoHistory::Record(std::string_view before, std::string_view after,
     if (kind == EditKind::Keyboard) {
         limit = std::min(Low(selection_before), Low(selection_after));
     }
-    const std::size_t prefix = CommonPrefix(before, after, limit);
-    const std::size_t suffix =
-        CommonSuffix(before.substr(prefix), after.substr(prefix), before.size());
-    const std::size_t removed = before.size() - prefix - suffix;
-    const std::size_t inserted = after.size() - prefix - suffix;
-    if (removed == 0 && inserted == 0) return;
+    const auto [prefix, removed, inserted] = DifferenceOf(before, after, limit);
+    if (removed == 0 && inserted == 0 && kind == EditKind::Keyboard) return;
 
     DropRedo();
     if (JoinsLastStep(prefix, removed, inserted, selection_before, kind, now_ms)) {

@@ -55,8 +55,20 @@ struct Restored {
     Selection selection;
 };
 
+// Where two texts differ: [at, at + removed) of `before` became
+// [at, at + inserted) of `after`, the rest being equal. The changed span
+// starts no later than `limit`, which settles where a byte typed into a
+// run of the same byte went.
+struct Splice {
+    std::size_t at = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+};
+Splice DifferenceOf(std::string_view before, std::string_view after,
+                    std::size_t limit = static_cast<std::size_t>(-1));
+
 class UndoHistory {
-   public:
+public:
     static constexpr std::size_t kDefaultByteLimit = std::size_t{64} << 20;
     static constexpr std::uint64_t kDefaultGroupPauseMs = 2000;
 
@@ -68,8 +80,10 @@ class UndoHistory {
 
     // Records a change of the text from `before` to `after`, with the
     // selection before and after it, at time `now_ms` (any steady clock in
-    // milliseconds). Drops every step that could be redone. A change that
-    // leaves the text as it was records nothing. A single change larger than
+    // milliseconds). Drops every step that could be redone. A command that
+    // leaves the text as it was is still a step of its own (so that each
+    // command takes one undo), a keystroke that changes nothing is not
+    // recorded. A single change larger than
     // the whole limit is not kept, and the history is then emptied, since
     // older steps could no longer be reached.
     void Record(std::string_view before, std::string_view after, Selection selection_before,
@@ -100,7 +114,7 @@ class UndoHistory {
     // limit.
     std::size_t BytesUsed() const { return bytes_used_; }
 
-   private:
+private:
     enum class Group { None, Typing, Deleting };
 
     struct Step {

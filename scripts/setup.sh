@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ git
   googletest libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64
   xvfb xauth x11-utils xdotool imagemagick

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what is missing, builds everything and runs every test:
-# the host build (filters, tool, unit tests) and the Windows build under Wine.
+# Installs what is missing, builds everything and runs every test: the host
+# build (filters, tool, unit tests), the filters' fuzz target for half a
+# minute, and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,6 +9,7 @@ bash scripts/setup.sh
 cmake --preset host >/dev/null
 cmake --build --preset host
 ctest --preset host
+bash scripts/fuzz.sh 30
 
 . scripts/winenv.sh
 qv_wine_ready

@@ -177,11 +177,11 @@ bool ReadStandardInput(ByteBuffer& out, std::string& error) {
     // A regular file: one block of its remaining size plus one byte, so that
     // growth of the file while it is read is noticed and handled below.
     std::size_t expected = 0;
-    long long file_size = RegularFileSize(kStdin);
-    if (file_size >= 0) {
+    long long fileSize = RegularFileSize(kStdin);
+    if (fileSize >= 0) {
         long long offset = CurrentOffset(kStdin);
-        if (offset > 0 && offset <= file_size) file_size -= offset;
-        expected = static_cast<std::size_t>(file_size);
+        if (offset > 0 && offset <= fileSize) fileSize -= offset;
+        expected = static_cast<std::size_t>(fileSize);
     }
 
     // Blocks are read one after another; a pipe (or a file that grew) gets
@@ -190,22 +190,22 @@ bool ReadStandardInput(ByteBuffer& out, std::string& error) {
     // reallocation would cost.
     std::vector<ByteBuffer> blocks;
     std::size_t total = 0;
-    std::size_t next_capacity = expected > 0 ? expected + 1 : std::size_t{1} << 16;
+    std::size_t nextCapacity = expected > 0 ? expected + 1 : std::size_t{1} << 16;
     for (;;) {
         ByteBuffer block;
-        block.data.reset(new char[next_capacity]);
-        long long n = ReadInto(kStdin, block.data.get(), next_capacity);
+        block.data.reset(new char[nextCapacity]);
+        long long n = ReadInto(kStdin, block.data.get(), nextCapacity);
         if (n < 0) {
             error = Describe(errno);
             return false;
         }
         block.size = static_cast<std::size_t>(n);
         total += block.size;
-        bool full = block.size == next_capacity;
+        bool full = block.size == nextCapacity;
         if (block.size > 0) blocks.push_back(std::move(block));
         if (!full) break;
         // Grow geometrically, capped so that the last block wastes little.
-        next_capacity = total < (std::size_t{1} << 26) ? total : (std::size_t{1} << 26);
+        nextCapacity = total < (std::size_t{1} << 26) ? total : (std::size_t{1} << 26);
     }
 
     if (blocks.size() == 1) {

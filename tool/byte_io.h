@@ -25,14 +25,14 @@ void PrepareStandardStreams();
 
 // Reads standard input to its end. On failure returns false and sets `error`
 // to a short description of the cause.
-bool ReadStandardInput(ByteBuffer& out, std::string& error);
+[[nodiscard]] bool ReadStandardInput(ByteBuffer& out, std::string& error);
 
 // Writes all of `bytes` to standard output. On failure returns false and sets
 // `error` to a short description of the cause.
-bool WriteStandardOutput(std::string_view bytes, std::string& error);
+[[nodiscard]] bool WriteStandardOutput(std::string_view bytes, std::string& error);
 
 // Closes standard output and reports a failure that shows only then (a file
 // system that reports write errors late).
-bool CloseStandardOutput(std::string& error);
+[[nodiscard]] bool CloseStandardOutput(std::string& error);
 
 }  // namespace qv

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "filters/catalogue.h"
+#include "filters/event_pump.h"
 #include "filters/text_encoding.h"
 #include "tool/byte_io.h"
 
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
 
     // Options and names in any order; every name is checked before any input
     // is read.
-    bool from_utf8 = false, to_utf8 = false, strict = false;
+    bool fromUtf8 = false, toUtf8 = false, strict = false;
     std::vector<const qv::Filter*> chain;
     chain.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
                 Complain(std::string(arg) + " takes utf-8, not " + value);
                 return kUsageError;
             }
-            (arg == "--from" ? from_utf8 : to_utf8) = true;
+            (arg == "--from" ? fromUtf8 : toUtf8) = true;
             ++i;
             continue;
         }
@@ -157,11 +158,11 @@ int main(int argc, char** argv) {
         }
         chain.push_back(filter);
     }
-    if (strict && !from_utf8) {
+    if (strict && !fromUtf8) {
         Complain("--strict goes with --from utf-8");
         return kUsageError;
     }
-    if (chain.empty() && !from_utf8 && !to_utf8) {
+    if (chain.empty() && !fromUtf8 && !toUtf8) {
         Complain(
             "no filter named; usage: quillet-filter NAME [NAME...] < art > new-art; "
             "run 'quillet-filter --list' for the valid names");
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
         std::string_view text = input.view();
-        if (from_utf8) {
+        if (fromUtf8) {
             qv::ConvertedArt converted = qv::ArtFromUtf8(text);
             input = qv::ByteBuffer{};
             if (converted.unmappable > 0) {
@@ -193,13 +194,13 @@ int main(int argc, char** argv) {
         }
         // Each filter reads the previous result and replaces it; the input
         // goes as soon as the first result is there.
-        const qv::EventPump no_events;
+        const qv::EventPump noEvents;
         for (const qv::Filter* filter : chain) {
-            art = filter->apply(text, no_events);
+            art = filter->apply(text, noEvents);
             input = qv::ByteBuffer{};
             text = art;
         }
-        if (to_utf8) return Emit(qv::Utf8FromArt(text));
+        if (toUtf8) return Emit(qv::Utf8FromArt(text));
         return Emit(text);
     } catch (const std::bad_alloc&) {
         Complain("out of memory; nothing written");

@@ -128,31 +128,109 @@ TEST_F(TextBox, HoldsMoreThanTheDefaultLimit) {
     EXPECT_EQ(qv::GetBoxText(box_).size(), big.size());
 }
 
-TEST(FileIo, ReadsWholeFilesAndFailsOnMissingOnes) {
+TEST(FileIo, ReadsWholePlainFilesOnly) {
     ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     WriteBytes(path, AllBytes());
     EXPECT_EQ(qv::ReadFileBytes(path), AllBytes());
     WriteBytes(path, "");
     EXPECT_EQ(qv::ReadFileBytes(path), std::string());
-    EXPECT_FALSE(qv::ReadFileBytes(folder.File(L"missing.txt")));
-    EXPECT_FALSE(qv::ReadFileBytes(folder.Path()));  // a folder is not a file
+
+    struct Case {
+        std::wstring path;
+        unsigned long error;  // 0: any
+    };
+    const Case cases[] = {
+        {folder.File(L"missing.txt"), 0},
+        {folder.Path(), 0},                               // a folder does not open as a file
+        {L"NUL", ERROR_BAD_FILE_TYPE},                    // the null device
+        {L"Z:\\dev\\zero", ERROR_BAD_FILE_TYPE},          // endless; through Wine's drive Z:
+        {L"Z:\\dev\\urandom", ERROR_BAD_FILE_TYPE},
+    };
+    for (const Case& c : cases) {
+        if (c.path.starts_with(L"Z:\\dev") && !FileExists(c.path)) continue;  // not under Wine
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        const auto whole = qv::ReadFileBytes(c.path);
+        const auto start = qv::ReadFileStart(c.path, 10);
+        ASSERT_FALSE(whole);
+        ASSERT_FALSE(start);
+        if (c.error == 0) continue;
+        EXPECT_EQ(whole.Error().code, c.error);
+        EXPECT_EQ(start.Error().code, c.error);
+    }
+}
+
+// A file beyond the bound is refused without being read, and a preview
+// takes only its start; the file is made sparse, so it costs no disk.
+TEST(FileIo, ReadsNoMoreThanTheBound) {
+    ScratchFolder folder;
+    const std::wstring path = folder.File(L"large.txt");
+    WriteBytes(path, "start of a large file");
+    {
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(qv::kMostArtFileBytes) + 1;
+        ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    const auto whole = qv::ReadFileBytes(path);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.Error().code, static_cast<unsigned long>(ERROR_FILE_TOO_LARGE));
+
+    const auto start = qv::ReadFileStart(path, 5);
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->whole);
+    EXPECT_EQ(start->bytes, "start");
+    EXPECT_EQ(start->fileBytes, qv::kMostArtFileBytes + 1);
+
+    // Exactly at the bound: whole.
+    WriteBytes(path, "12345");
+    const auto exact = qv::ReadFileStart(path, 5);
+    ASSERT_TRUE(exact);
+    EXPECT_TRUE(exact->whole);
+    EXPECT_EQ(exact->bytes, "12345");
+    EXPECT_EQ(qv::ReadFileBytes(path, 5), std::string("12345"));
+    EXPECT_FALSE(qv::ReadFileBytes(path, 4));
+}
+
+TEST(FileIo, FindsNulBytes) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t count, firstOffset, firstLine;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"no nul\r\nat all"sv, 0, 0, 0},
+        {""sv, 0, 0, 0},
+        {"ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end"sv, 4, 2, 1},
+        {"\r\n\r\n\n\0"sv, 1, 5, 4},
+        {"\0"sv, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const qv::NulBytes nul = qv::FindNulBytes(c.bytes);
+        EXPECT_EQ(nul.count, c.count) << c.bytes.size();
+        if (c.count == 0) continue;
+        EXPECT_EQ(nul.firstOffset, c.firstOffset);
+        EXPECT_EQ(nul.firstLine, c.firstLine);
+    }
 }
 
 TEST(FileIo, WritesReplaceTheWholeFile) {
     ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
     WriteBytes(path, std::string(1000, 'o'));
-    EXPECT_TRUE(qv::WriteFileAtomically(path, "new"));
+    EXPECT_TRUE(qv::WriteFileSafely(path, "new"));
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(CountFiles(folder.Path()), 1);  // no temporary left behind
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     ScratchFolder folder;
-    const auto written = qv::WriteFileAtomically(folder.File(L"no such folder\\art.txt"), "abc");
+    const auto written = qv::WriteFileSafely(folder.File(L"no such folder\\art.txt"), "abc");
     ASSERT_FALSE(written);
     EXPECT_FALSE(written.Error().Sentence().empty());
+    EXPECT_FALSE(written.Error().targetChanged);
     EXPECT_EQ(CountFiles(folder.Path()), 0);
 
     // A target held open without sharing keeps its content, and the
@@ -161,12 +239,24 @@ TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     WriteBytes(locked, "old art");
     HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const auto overLocked = qv::WriteFileAtomically(locked, "new art");
+    const auto overLocked = qv::WriteFileSafely(locked, "new art");
     ASSERT_FALSE(overLocked);
     EXPECT_FALSE(overLocked.Error().Sentence().empty());
     ::CloseHandle(held);
     EXPECT_EQ(ReadBytes(locked), "old art");
     EXPECT_EQ(CountFiles(folder.Path()), 1);
+
+    // A read-only target is refused as Windows refuses it, and stays
+    // read-only and as it was.
+    const std::wstring readOnly = folder.File(L"read-only.txt");
+    WriteBytes(readOnly, "kept art");
+    ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto refused = qv::WriteFileSafely(readOnly, "new art");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().code, static_cast<unsigned long>(ERROR_FILE_READ_ONLY));
+    EXPECT_EQ(ReadBytes(readOnly), "kept art");
+    EXPECT_TRUE(::GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(CountFiles(folder.Path()), 2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The program as a person uses it, on the virtual display: real mouse clicks
 # on the splash and the menus, typing into the editor, a filter and a scroll
-# into the stand-in chat client's room, then File, Exit. Leaves a screenshot
+# into the stand-in chat client's room, three filters undone with Ctrl+Z,
+# then File, Exit. Leaves a screenshot
 # of the editor (smoke-editor.png) in the output folder.
 #   smoke_test.sh QUILLET_EXE STANDIN_EXE OUTPUT_FOLDER
 set -u
@@ -73,9 +74,26 @@ wait_posts $((4 + 2 + 2 + 2)) 60 || fail "the scroll did not arrive complete ($(
 grep -q " post [0-9a-f]*$(hex '  ab')\$" "$record" || fail "the first art line did not arrive indented"
 grep -q " post [0-9a-f]*$(hex '  cd')\$" "$record" || fail "the second art line did not arrive indented"
 
-# File > Exit: New, Open..., Save, (separator), Exit.
+# Three more Indents, each with the menu, then three real Ctrl+Z: the art is
+# back to the first indented art. A scroll after each shows the art.
+indent() { click 498 192; keys Down Down Down Down Down Down Down Down Down Down Down Down Down Return; sleep 0.5; }
+scroll() { click 540 192; keys Down Return; sleep 1; }
+click 600 350
+indent; indent; indent
+scroll
+wait_posts $((4 + 2 * 6)) 60 || fail "the second scroll did not arrive complete ($(posts) lines)"
+grep -q " post [0-9a-f]*$(hex '     ab')\$" "$record" || fail "three more Indents did not indent the art further"
+keys ctrl+z ctrl+z ctrl+z
+sleep 0.5
+scroll
+wait_posts $((4 + 3 * 6)) 60 || fail "the third scroll did not arrive complete ($(posts) lines)"
+[ "$(grep -c " post [0-9a-f]*$(hex '">  ab')\$" "$record")" = 2 ] || fail "three Ctrl+Z did not undo three Indents"
+[ "$(grep -c " post [0-9a-f]*$(hex '">  cd')\$" "$record")" = 2 ] || fail "three Ctrl+Z did not undo three Indents"
+
+# File > Exit: New, Open..., Save, Export UTF-8 Text..., Export Picture...,
+# (separator), Exit.
 click 413 192
-keys Down Down Down Down Return
+keys Down Down Down Down Down Down Return
 for _ in $(seq 1 100); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$quillet_pid" 2>/dev/null && fail "File, Exit did not end the program"
 sleep 0.5

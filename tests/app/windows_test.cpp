@@ -199,12 +199,14 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
 
     HMENU file = ::GetSubMenu(bar, 0);
-    ASSERT_EQ(::GetMenuItemCount(file), 5);
+    ASSERT_EQ(::GetMenuItemCount(file), 7);
     EXPECT_EQ(MenuCaption(file, 0), "New");
     EXPECT_EQ(MenuCaption(file, 1), "Open...");
     EXPECT_EQ(MenuCaption(file, 2), "Save");
-    EXPECT_TRUE(::GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuCaption(file, 4), "Exit");
+    EXPECT_EQ(MenuCaption(file, 3), "Export UTF-8 Text...");
+    EXPECT_EQ(MenuCaption(file, 4), "Export Picture...");
+    EXPECT_TRUE(::GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuCaption(file, 6), "Exit");
 
     HMENU options = ::GetSubMenu(bar, 1);
     ASSERT_EQ(::GetMenuItemCount(options), 4);
@@ -470,6 +472,71 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
     EXPECT_EQ(ReadBytes(previous), "previous art\r\n");
     EXPECT_EQ(CountFiles(folder_.Path()), 1);
     EXPECT_EQ(Art(), "new art");
+}
+
+// Files that cannot be art are not opened, and the user is told why; the
+// art and the file stay as they were.
+TEST_F(FileCommands, OpenRefusesFilesThatCannotBeArtAndSaysWhy) {
+    const std::string withNuls("ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end", 21);
+    const std::wstring nuls = folder_.File(L"zeros.txt"), large = folder_.File(L"large.txt");
+    WriteBytes(nuls, withNuls);
+    WriteBytes(large, "");
+    {
+        HANDLE file =
+            ::CreateFileW(large.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        LARGE_INTEGER end{};
+        end.QuadPart = (65LL << 20) + 1;  // sparse: no disk taken
+        ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    struct Case {
+        std::wstring path;
+        std::wstring says;
+    };
+    std::vector<Case> cases = {
+        {nuls,
+         L"it holds 4 NUL bytes (the first is byte 3, on line 1), and the art cannot hold NUL "
+         L"bytes "
+         L"without cutting its text there."},
+        {large, L"it is larger than the 64 MB an art file may have."},
+        {L"NUL", L"it is not a plain file but a device, a pipe or a folder."},
+    };
+    if (FileExists(L"Z:\\dev\\zero"))
+        cases.push_back(
+            {L"Z:\\dev\\zero", L"it is not a plain file but a device, a pipe or a folder."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        qv::SetBoxText(Text1(), "keep");
+        outside_.reports.clear();
+        outside_.openChoices = {c.path};
+        Command("Open...");
+        EXPECT_EQ(Art(), "keep");
+        ASSERT_EQ(outside_.reports.size(), 1u);
+        EXPECT_EQ(outside_.reports[0], L"The file " + c.path + L" was not opened: " + c.says);
+    }
+    EXPECT_EQ(ReadBytes(nuls), withNuls);
+}
+
+// Saving over a read-only file is refused as any failed save is, and the
+// file keeps its bytes and its mark.
+TEST_F(FileCommands, SaveOverAReadOnlyFileIsRefused) {
+    const std::wstring path = folder_.File(L"kept.txt");
+    WriteBytes(path, "kept\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    qv::SetBoxText(Text1(), "new art");
+    outside_.saveChoices = {path};
+    Command("Save");
+    ASSERT_EQ(outside_.reports.size(), 1u);
+    EXPECT_EQ(
+        outside_.reports[0].find(L"The art was not saved; the file " + path + L" was not written."),
+        0u);
+    const std::wstring& report = outside_.reports[0];
+    EXPECT_TRUE(report.find(L"read-only") != std::wstring::npos ||
+                report.find(L"read only") != std::wstring::npos)
+        << std::string(report.begin(), report.end());
+    EXPECT_EQ(ReadBytes(path), "kept\r\n");
+    EXPECT_TRUE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(CountFiles(folder_.Path()), 1);
 }
 
 TEST_F(FileCommands, EveryByteSurvivesOpenAndSave) {

@@ -2,6 +2,8 @@
 // shop" replaces the editor's art so that Ctrl+Z brings the old art back.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "app/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
+#include "winui/art_codec.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
 #include "tests/support/scratch_folder.h"
@@ -104,6 +107,29 @@ TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
     PostMessageW(editor_->Text1(), WM_CHAR, 0x1A, 1);
     DoEvents();
     EXPECT_EQ(GetBoxText(editor_->Text1()), "old art");
+}
+
+// A UTF-8 file is previewed and loaded in Windows-1252; characters that have
+// no Windows-1252 form show as '?', and the editor's status bar says how many
+// and where the first is until a preview has nothing to say.
+TEST_F(BrowserBesideEditor, PreviewConvertsUtf8AndTellsOfUnmappableCharacters) {
+    tree_.AddFile(L"utf8.txt", "\xC2\xAF\xC2\xAF\r\n(\xE2\x98\xBA)\xE2\x98\xBA");
+    ChooseBrowser();
+    auto panel = [&] {
+        HWND bar = editor_->StatusBar1();
+        wchar_t text[256] = {};
+        SendMessageW(bar, SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text));
+        return ArtFromWide(text);
+    };
+    ClickFile(L"utf8.txt");
+    EXPECT_EQ(GetBoxText(GetDlgItem(BrowserWindow(), kBrowserText1)), "\xAF\xAF\r\n(?)?");
+    EXPECT_EQ(panel(), "2 chars now \"?\" (line 2, col 2)");
+    SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
+    DoEvents();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "\xAF\xAF\r\n(?)?");
+
+    ClickFile(L"wave.txt");
+    EXPECT_EQ(panel(), "quillet ascii version : beta\xB2");
 }
 
 // Leaves the editor and the browser on the screen for a while, so that a

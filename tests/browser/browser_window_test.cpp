@@ -252,6 +252,68 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
     }
 }
 
+// The 21-byte file "ab␀cd⏎ef␀␀gh⏎¯¯␀end": four NUL bytes, the first third.
+const std::string kWithNuls("ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end", 21);
+
+// A file that cannot be art is never shown cut: the preview says why, it
+// cannot be edited and "load in shop" stays off; a large file shows its
+// start, says so, and "load in shop" takes it whole.
+TEST_F(BrowserTest, PreviewSaysWhatItCannotShowWhole) {
+    tree_.AddFile(L"zeros.txt", kWithNuls);
+    std::string large;
+    while (large.size() < 3 * kMostPreviewBytes) large += std::string(78, '\xAF') + "\r\n";
+    tree_.AddFile(L"large.txt", large);
+    std::string lateNul = large;
+    lateNul[2 * kMostPreviewBytes] = '\0';
+    tree_.AddFile(L"late-nul.txt", lateNul);
+    Open();
+    HWND file1 = Control(kBrowserFile1), text1 = Control(kBrowserText1),
+         command2 = Control(kBrowserCommand2);
+    auto readOnly = [text1] { return (GetWindowLongW(text1, GWL_STYLE) & ES_READONLY) != 0; };
+
+    ClickItem(file1, L"zeros.txt");
+    EXPECT_EQ(Preview(),
+              "This file is not shown: it holds 4 NUL bytes (the first is byte 3, on line 1), and "
+              "the art "
+              "cannot hold NUL bytes without cutting its text there.");
+    EXPECT_TRUE(readOnly());
+    EXPECT_FALSE(IsWindowEnabled(command2));
+
+    ClickItem(file1, L"plain.txt");  // back to a whole file: editable, loadable
+    EXPECT_EQ(Preview(), "plain");
+    EXPECT_FALSE(readOnly());
+    EXPECT_TRUE(IsWindowEnabled(command2));
+
+    ClickItem(file1, L"large.txt");
+    const std::string preview = Preview();
+    EXPECT_EQ(preview.substr(0, kMostPreviewBytes), large.substr(0, kMostPreviewBytes));
+    EXPECT_EQ(preview.substr(kMostPreviewBytes),
+              "\r\n\r\n[Only the first 256 KB of this file's 768 KB are shown. \"load in shop\" "
+              "takes the "
+              "whole file.]");
+    EXPECT_TRUE(readOnly());
+    Click(command2);
+    ASSERT_EQ(received_.size(), 1u);
+    EXPECT_TRUE(received_[0] == large) << received_[0].size();
+
+    // NUL bytes past the part shown: found when the whole file is taken.
+    ClickItem(file1, L"late-nul.txt");
+    Click(command2);
+    EXPECT_EQ(received_.size(), 1u);
+    EXPECT_NE(Preview().find("was not opened: it holds a NUL byte (byte 524289, on line 6554)"),
+              std::string::npos)
+        << Preview().substr(0, 200);
+    EXPECT_FALSE(IsWindowEnabled(command2));
+
+    // An endless device, through Wine's drive Z:.
+    if (GetFileAttributesW(L"Z:\\dev\\zero") != INVALID_FILE_ATTRIBUTES) {
+        EXPECT_EQ(PreviewArtFile(text1, L"Z:\\dev\\zero").kind, FilePreview::Kind::Notice);
+        EXPECT_EQ(
+            Preview(),
+            "This file is not shown: it is not a plain file but a device, a pipe or a folder.");
+    }
+}
+
 TEST_F(BrowserTest, KeyboardSelectionPreviews) {
     Open();
     HWND file1 = Control(kBrowserFile1);

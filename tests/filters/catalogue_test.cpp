@@ -7,10 +7,8 @@
 
 #include "tests/filters/art_text.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
-
-using test::Art;
 
 struct MenuEntry {
     const char* caption;
@@ -174,4 +172,4 @@ TEST(CatalogueChains, IndentPassesThePumpOn) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

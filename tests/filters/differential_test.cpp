@@ -1,23 +1,25 @@
 // The real filters against the plain literal model (literal_model.h) on
 // random art: every catalogue filter, ReplaceString with random find strings,
-// random chains of steps, and the line helpers.
+// random chains of steps, and the line splitting and character work of the
+// line filters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filters/catalogue.h"
-#include "filters/lines.h"
-#include "filters/replace_string.h"
+#include "filters/lines_internal.h"
 #include "filters/reverse.h"
 #include "filters/smear.h"
 #include "filters/stretch.h"
 #include "filters/substitution.h"
-#include "filters/substitution_filters.h"
 #include "tests/filters/literal_model.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
 
 // Bytes that art is made of, line breaks and letters of both cases among them.
@@ -40,9 +42,9 @@ class RandomArt {
 
     // Runs of bytes, often repeated ones (edges of macrons and underscores,
     // gaps of spaces), with stray CRs and LFs and a few letters.
-    std::string Text(int max_length) {
+    std::string Text(int maxLength) {
         std::string text;
-        const int length = Number(0, max_length);
+        const int length = Number(0, maxLength);
         while (static_cast<int>(text.size()) < length) {
             const int kind = Number(0, 9);
             if (kind == 0) {
@@ -58,9 +60,9 @@ class RandomArt {
     }
 
     // A short string from a small alphabet, so that it occurs often.
-    std::string Short(int min_length, int max_length, const std::string& alphabet) {
+    std::string Short(int minLength, int maxLength, const std::string& alphabet) {
         std::string s;
-        const int length = Number(min_length, max_length);
+        const int length = Number(minLength, maxLength);
         for (int i = 0; i < length; ++i) s += Byte(alphabet);
         return s;
     }
@@ -86,45 +88,35 @@ std::string Show(const std::string& s) {
     return "\"" + shown + "\"";
 }
 
-std::string ModelFilter(std::string_view caption, const std::string& art, int& pumps) {
-    for (const SubstitutionFilter& filter : kSubstitutionFilters)
-        if (filter.caption == caption) return model::RunSteps(art, filter.steps);
-    if (caption == "Indent") return model::Indent(art, [&] { ++pumps; });
-    if (caption == "Un-Indent") return model::UnIndent(art);
-    if (caption == "Stretch") return model::Stretch(art);
-    if (caption == "Reverse") return model::Reverse(art);
-    if (caption == "Smear") return model::Smear(art);
-    ADD_FAILURE() << "no model for " << caption;
-    return {};
-}
-
 TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
     RandomArt random(20261213);
     for (int round = 0; round < 3000; ++round) {
         const std::string art = random.Text(round % 10 == 0 ? 400 : 80);
         for (const Filter& filter : FilterCatalogue()) {
-            int model_pumps = 0;
+            int modelPumps = 0;
             int pumps = 0;
-            const std::string expected = ModelFilter(filter.caption, art, model_pumps);
+            const std::optional<std::string> expected =
+                model::ApplyFilter(filter.caption, art, [&] { ++modelPumps; });
+            ASSERT_TRUE(expected) << "no model for " << filter.caption;
             const std::string actual = filter.apply(art, [&] { ++pumps; });
-            ASSERT_EQ(actual, expected) << filter.caption << " of " << Show(art);
-            ASSERT_EQ(pumps, model_pumps) << filter.caption << " of " << Show(art);
+            ASSERT_EQ(actual, *expected) << filter.caption << " of " << Show(art);
+            ASSERT_EQ(pumps, modelPumps) << filter.caption << " of " << Show(art);
         }
         // Smear's one pass against its steps run through the engine.
-        ASSERT_EQ(Smear(art), RunSubstitutionSteps(art, SmearSteps())) << Show(art);
+        ASSERT_EQ(Smear(art), RunSubstitutionSteps(art, model::SmearSteps())) << Show(art);
     }
 }
 
 TEST(Differential, ReplaceStringMatchesTheModel) {
     RandomArt random(7);
-    const std::string find_alphabet = " \xAF_|/\r\n" + kLetters;
+    const std::string findAlphabet = " \xAF_|/\r\n" + kLetters;
     for (int round = 0; round < 20000; ++round) {
         const std::string text = random.Text(round % 10 == 0 ? 300 : 60);
         const int kind = random.Number(0, 3);
         const std::string find = kind == 0   ? random.Short(1, 4, " \xAF")
                                  : kind == 1 ? random.Short(1, 2, kLetters)
-                                             : random.Short(1, 3, find_alphabet);
-        const std::string replacement = random.Short(0, 5, find_alphabet);
+                                             : random.Short(1, 3, findAlphabet);
+        const std::string replacement = random.Short(0, 5, findAlphabet);
         ASSERT_EQ(ReplaceString(text, find, replacement),
                   model::ReplaceString(text, find, replacement))
             << "text " << Show(text) << " find " << Show(find) << " replacement "
@@ -159,26 +151,36 @@ TEST(Differential, RandomChainsMatchTheModel) {
     }
 }
 
+// The line filters split the art once instead of fetching line after line:
+// the lines they get are the model's GetLine of the art with CR LF appended,
+// all but the empty last one. On one line, Stretch doubles what the model's
+// DoubleChars doubles, and Reverse gives the model's ReverseString with the
+// mirror pairs exchanged by SwapStrings.
 TEST(Differential, LineHelpersMatchTheModel) {
     RandomArt random(3);
     for (int round = 0; round < 3000; ++round) {
         const std::string text = random.Text(60);
-        const std::int32_t lines = model::CountLines(text);
-        ASSERT_EQ(CountLines(text), lines) << Show(text);
-        for (std::int32_t n = 1; n <= lines + 1; ++n)
-            ASSERT_EQ(GetLine(text, n), model::GetLine(text, n)) << Show(text) << " line " << n;
-        ASSERT_EQ(DoubleChars(text), model::DoubleChars(text)) << Show(text);
-        ASSERT_EQ(ReverseString(text), model::ReverseString(text)) << Show(text);
-        for (std::size_t n = 0; n <= text.size() + 1; ++n)
-            ASSERT_EQ(GetChar(text, n), model::GetChar(text, n)) << Show(text) << " char " << n;
-        const std::string a(1, random.Byte(kArtBytes));
-        const std::string b(1, random.Byte(kArtBytes));
-        if (a != b) {
-            ASSERT_EQ(SwapStrings(text, a, b), model::SwapStrings(text, a, b))
-                << Show(text) << " " << Show(a) << " " << Show(b);
-        }
+        const std::string extended = text + "\r\n";
+        std::vector<std::string> lines;
+        std::string scratch;
+        filters_internal::ForEachLine(
+            text, scratch, [&](std::string_view line, std::size_t) { lines.emplace_back(line); });
+        const std::int32_t count = model::CountLines(extended) - 1;
+        ASSERT_EQ(static_cast<std::int32_t>(lines.size()), count) << Show(text);
+        for (std::int32_t n = 1; n <= count; ++n)
+            ASSERT_EQ(lines[static_cast<std::size_t>(n - 1)], model::GetLine(extended, n))
+                << Show(text) << " line " << n;
+
+        const std::string line = model::GetLine(text, 1);
+        ASSERT_EQ(Stretch(line), model::DoubleChars(line)) << Show(line);
+        std::string mirrored = model::ReverseString(line);
+        for (const auto& [a, b] :
+             {std::pair{"/", "\\"}, std::pair{"[", "]"}, std::pair{"{", "}"}, std::pair{"(", ")"},
+              std::pair{"\xAB", "\xBB"}, std::pair{"\x8B", "\x9B"}, std::pair{"<", ">"}})
+            mirrored = model::SwapStrings(mirrored, a, b);
+        ASSERT_EQ(Reverse(line), mirrored) << Show(line);
     }
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

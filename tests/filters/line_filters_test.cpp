@@ -1,21 +1,21 @@
 // The line model and the filters built on it: Indent, Un-Indent, Stretch,
-// Reverse; and Smear.
+// Reverse; and Smear. The line and character helpers are the literal model's
+// (literal_model.h), the reference that the differential test holds the
+// filters to.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "filters/indent.h"
-#include "filters/lines.h"
 #include "filters/reverse.h"
 #include "filters/smear.h"
 #include "filters/stretch.h"
 #include "tests/filters/art_text.h"
+#include "tests/filters/literal_model.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
-
-using test::Art;
 
 struct CountCase {
     const char* text;
@@ -26,7 +26,7 @@ TEST(CountLines, CountsCarriageReturnsOnly) {
     for (const CountCase& c :
          {CountCase{"", 0}, CountCase{"abc", 1}, CountCase{"ab⏎cd", 2}, CountCase{"ab⏎", 2},
           CountCase{"⏎", 2}, CountCase{"a␊b", 1}, CountCase{"a␍b", 2}, CountCase{"␍␍␊␊", 3}}) {
-        EXPECT_EQ(CountLines(Art(c.text)), c.lines) << c.text;
+        EXPECT_EQ(model::CountLines(Art(c.text)), c.lines) << c.text;
     }
 }
 
@@ -52,7 +52,7 @@ TEST(GetLine, TakesLinesBetweenCarriageReturnsWithoutLineFeeds) {
              // a text without a CR is one line; its LFs are dropped too
              LineCase{"a␊b", 1, "ab"},
          }) {
-        EXPECT_EQ(GetLine(Art(c.text), c.n), Art(c.line)) << c.text << " line " << c.n;
+        EXPECT_EQ(model::GetLine(Art(c.text), c.n), Art(c.line)) << c.text << " line " << c.n;
     }
 }
 
@@ -91,7 +91,7 @@ TEST(Indent, PumpsEventsOncePerLine) {
         const std::string art = Art(text);
         int calls = 0;
         Indent(art, [&] { ++calls; });
-        EXPECT_EQ(calls, CountLines(art + "\r\n")) << text;
+        EXPECT_EQ(calls, model::CountLines(art + "\r\n")) << text;
     }
 }
 
@@ -129,13 +129,13 @@ TEST(Stretch, DoublesEveryCharacterOfEveryLine) {
 }
 
 TEST(Stretch, Helpers) {
-    EXPECT_EQ(DoubleChars(""), "");
-    EXPECT_EQ(DoubleChars(Art("a¯␣")), Art("aa¯¯␣␣"));
-    EXPECT_EQ(GetChar("abc", 1), "a");
-    EXPECT_EQ(GetChar("abc", 3), "c");
-    EXPECT_EQ(GetChar("abc", 4), "");
-    EXPECT_EQ(GetChar("abc", 0), "");
-    EXPECT_EQ(GetChar("", 1), "");
+    EXPECT_EQ(model::DoubleChars(""), "");
+    EXPECT_EQ(model::DoubleChars(Art("a¯␣")), Art("aa¯¯␣␣"));
+    EXPECT_EQ(model::GetChar("abc", 1), "a");
+    EXPECT_EQ(model::GetChar("abc", 3), "c");
+    EXPECT_EQ(model::GetChar("abc", 4), "");
+    EXPECT_EQ(model::GetChar("abc", 0), "");
+    EXPECT_EQ(model::GetChar("", 1), "");
 }
 
 TEST(Reverse, MirrorsEveryLine) {
@@ -162,12 +162,12 @@ TEST(Reverse, TwiceRestoresCrLfText) {
 }
 
 TEST(Reverse, Helpers) {
-    EXPECT_EQ(ReverseString(""), "");
-    EXPECT_EQ(ReverseString("abc"), "cba");
-    EXPECT_EQ(SwapStrings("a(b)c((", "(", ")"), "a)b(c))");
-    EXPECT_EQ(SwapStrings("", "(", ")"), "");
-    EXPECT_EQ(SwapStrings("abba", "ab", "ba"), "baab");
-    EXPECT_EQ(SwapStrings("xyz", "", "y"), "xyz");
+    EXPECT_EQ(model::ReverseString(""), "");
+    EXPECT_EQ(model::ReverseString("abc"), "cba");
+    EXPECT_EQ(model::SwapStrings("a(b)c((", "(", ")"), "a)b(c))");
+    EXPECT_EQ(model::SwapStrings("", "(", ")"), "");
+    EXPECT_EQ(model::SwapStrings("abba", "ab", "ba"), "baab");
+    EXPECT_EQ(model::SwapStrings("xyz", "", "y"), "xyz");
 }
 
 TEST(Smear, ShadesSpacesInFrontOfStrokes) {
@@ -196,4 +196,4 @@ TEST(Smear, SecondTimeChangesNothing) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

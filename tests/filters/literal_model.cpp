@@ -1,8 +1,21 @@
 #include "tests/filters/literal_model.h"
 
+#include <map>
 #include <stdexcept>
 
-namespace qv::model {
+#include "filters/substitution_filters.h"
+
+namespace qv::test {
+
+std::string ReplaceString(std::string_view text, std::string_view find,
+                          std::string_view replacement) {
+    const SubstitutionStep step{find, replacement};
+    return RunSubstitutionSteps(text, {&step, 1});
+}
+
+}  // namespace qv::test
+
+namespace qv::test::model {
 namespace {
 
 const std::string kCrLf = "\r\n";
@@ -42,9 +55,9 @@ std::string ReplaceString(std::string text, const std::string& find,
     if (find.empty()) return text;
     std::size_t scan = 0;
     for (;;) {
-        const std::string lowered_text = LowerCopy(text);
-        const std::string lowered_find = LowerCopy(find);
-        const std::size_t at = lowered_text.find(lowered_find, scan);
+        const std::string loweredText = LowerCopy(text);
+        const std::string loweredFind = LowerCopy(find);
+        const std::size_t at = loweredText.find(loweredFind, scan);
         if (at == std::string::npos) return text;
         text = text.substr(0, at) + replacement + text.substr(at + find.size());
         scan = at + replacement.size();
@@ -67,7 +80,7 @@ std::int32_t CountLines(const std::string& text) {
 
 std::string GetLine(const std::string& text, std::int32_t n) {
     const std::int32_t lines = CountLines(text);
-    if (n > lines) return "";
+    if (n < 1 || n > lines) return "";
     std::string piece;
     if (n == 1) {
         const std::size_t first = text.find('\r');
@@ -92,24 +105,24 @@ std::string Indent(const std::string& text, const std::function<void()>& pump) {
     const std::string extended = text + kCrLf;
     const std::int32_t lines = CountLines(extended);
     std::string result;
-    std::size_t end_of_last_line = 0;
+    std::size_t endOfLastLine = 0;
     for (std::int32_t i = 1; i <= lines; ++i) {
         if (pump) pump();
         result += ' ';
         result += GetLine(extended, i);
-        if (i == lines - 1) end_of_last_line = result.size();
+        if (i == lines - 1) endOfLastLine = result.size();
         result += kCrLf;
     }
-    const bool all_crlf = [&] {
+    const bool allCrlf = [&] {
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) return false;
             if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
         }
         return true;
     }();
-    if (all_crlf && end_of_last_line != length + static_cast<std::size_t>(lines) - 1)
+    if (allCrlf && endOfLastLine != length + static_cast<std::size_t>(lines) - 1)
         throw std::logic_error("Indent model: the two cuts differ on CR LF text");
-    return result.substr(0, end_of_last_line);
+    return result.substr(0, endOfLastLine);
 }
 
 std::string UnIndent(const std::string& text) {
@@ -129,8 +142,8 @@ std::string UnIndent(const std::string& text) {
 
 std::string GetChar(const std::string& s, std::size_t n) {
     if (n > s.size()) return "";
-    const std::string first_n = s.substr(0, n);
-    return first_n.empty() ? "" : first_n.substr(first_n.size() - 1);
+    const std::string firstN = s.substr(0, n);
+    return firstN.empty() ? "" : firstN.substr(firstN.size() - 1);
 }
 
 std::string DoubleChars(const std::string& s) {
@@ -156,17 +169,18 @@ std::string ReverseString(const std::string& s) {
 }
 
 std::string SwapStrings(std::string text, const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return text;
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t at_a = text.find(a, pos);
-        const std::size_t at_b = text.find(b, pos);
-        if (at_a == std::string::npos && at_b == std::string::npos) return text;
-        if (at_b == std::string::npos || (at_a != std::string::npos && at_a < at_b)) {
-            text = text.substr(0, at_a) + b + text.substr(at_a + a.size());
-            pos = at_a + b.size();
+        const std::size_t atA = text.find(a, pos);
+        const std::size_t atB = text.find(b, pos);
+        if (atA == std::string::npos && atB == std::string::npos) return text;
+        if (atB == std::string::npos || (atA != std::string::npos && atA < atB)) {
+            text = text.substr(0, atA) + b + text.substr(atA + a.size());
+            pos = atA + b.size();
         } else {
-            text = text.substr(0, at_b) + a + text.substr(at_b + b.size());
-            pos = at_b + a.size();
+            text = text.substr(0, atB) + a + text.substr(atB + b.size());
+            pos = atB + a.size();
         }
     }
 }
@@ -184,15 +198,69 @@ std::string Reverse(const std::string& text) {
     return result.substr(0, result.size() - 4);
 }
 
-std::string Smear(const std::string& text) {
-    static const char* const kSteps[13][2] = {
+std::span<const SubstitutionStep> SmearSteps() {
+    static constexpr SubstitutionStep kSteps[] = {
         {"|", "\xA6"},    {"   \xA6", ".:;\xA6"}, {"  \xA6", ":;\xA6"}, {" \xA6", ";\xA6"},
         {"   /", ".:;/"}, {"  /", ":;/"},         {" /", ";/"},         {"   \\", ".:;\\"},
         {"  \\", ":;\\"}, {" \\", ";\\"},         {"   '", ".:;'"},     {"  '", ":;'"},
         {" '", ";'"}};
-    std::string result = text;
-    for (const auto& step : kSteps) result = ReplaceString(result, step[0], step[1]);
-    return result;
+    return kSteps;
 }
 
-}  // namespace qv::model
+std::string Smear(const std::string& text) {
+    return RunSteps(text, SmearSteps());
+}
+
+namespace {
+
+const std::map<std::string_view, std::span<const SubstitutionStep>>& Chains() {
+    namespace steps = substitution_steps;
+    static const std::map<std::string_view, std::span<const SubstitutionStep>> chains = {
+        {"BCurve", steps::kBCurve},
+        {"Bubble Top 1", steps::kBubbleTop1},
+        {"Bubble Top 2", steps::kBubbleTop2},
+        {"Claw Top", steps::kClawTop},
+        {"Curve", steps::kCurve},
+        {"Curve Bottom", steps::kCurveBottom},
+        {"Destroy", steps::kDestroy},
+        {"Darken", steps::kDarken},
+        {"Dripping Top", steps::kDrippingTop},
+        {"Electric", steps::kElectric},
+        {"Fire Bottom", steps::kFireBottom},
+        {"Ghost", steps::kGhost},
+        {"JaG", steps::kJaG},
+        {"Lighten", steps::kLighten},
+        {"PCurve", steps::kPCurve},
+        {"PsY Top", steps::kPsYTop},
+        {"Random Bottom", steps::kRandomBottom},
+        {"Rapid", steps::kRapid},
+        {"Replace Lines", steps::kReplaceLines},
+        {"Replace Slants", steps::kReplaceSlants},
+        {"Rounded Top", steps::kRoundedTop},
+        {"Shadow", steps::kShadow},
+        {"Spike Bottom", steps::kSpikeBottom},
+        {"Star Top", steps::kStarTop},
+        {"Straighten", steps::kStraighten},
+        {"Thicken Bottom", steps::kThickenBottom},
+        {"Thicken Top", steps::kThickenTop},
+        {"Tread Top", steps::kTreadTop},
+        {"Tarsk Top", steps::kTarskTop},
+    };
+    return chains;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyFilter(std::string_view caption, const std::string& text,
+                                       const std::function<void()>& pump) {
+    const auto chain = Chains().find(caption);
+    if (chain != Chains().end()) return RunSteps(text, chain->second);
+    if (caption == "Indent") return Indent(text, pump);
+    if (caption == "Un-Indent") return UnIndent(text);
+    if (caption == "Stretch") return Stretch(text);
+    if (caption == "Reverse") return Reverse(text);
+    if (caption == "Smear") return Smear(text);
+    return std::nullopt;
+}
+
+}  // namespace qv::test::model

@@ -1,13 +1,10 @@
-#include "filters/replace_string.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/filters/art_text.h"
+#include "tests/filters/literal_model.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
-
-using test::Art;
 
 struct ReplaceCase {
     const char* text;
@@ -69,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"abAB", "B", "", "aA"}));
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

@@ -129,6 +129,32 @@ TEST(TextEncoding, EveryByteGoesToUtf8AndComesBack) {
     }
 }
 
+TEST(TextEncoding, AFilesStartLeavesOutTheCharacterTheCutSplit) {
+    struct Case {
+        std::string start;
+        SourceEncoding from;
+        std::string art;
+    };
+    const Case cases[] = {
+        {"\xC2\xAF\xE2\x82", SourceEncoding::Utf8, "\xAF"},
+        {"\xC2\xAF\xF0\x9F\x98", SourceEncoding::Utf8, "\xAF"},
+        {"\xC2\xAF\xC2", SourceEncoding::Utf8, "\xAF"},
+        {"\xAF\xAF", SourceEncoding::Windows1252, "\xAF\xAF"},  // nothing cut in Windows-1252
+        {"\xFF\xFE_\x00\x3D"s, SourceEncoding::Utf16LittleEndian, "_"},
+        {"\xFF\xFE_\x00\x3D\xD8"s, SourceEncoding::Utf16LittleEndian, "_"},
+        {"\xFE\xFF\x00_\xD8\x3D"s, SourceEncoding::Utf16BigEndian, "_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const qv::ConvertedArt got = qv::ArtFromFileBytes(c.start, true);
+        EXPECT_EQ(got.from, c.from);
+        EXPECT_EQ(got.art, c.art);
+        EXPECT_EQ(got.unmappable, 0u);
+    }
+    // Whole, the same bytes are Windows-1252 or end in a malformed character.
+    EXPECT_EQ(qv::ArtFromFileBytes("\xC2\xAF\xE2\x82").from, SourceEncoding::Windows1252);
+}
+
 TEST(TextEncoding, TellsHowManyAndWhere) {
     EXPECT_EQ(qv::DescribeUnmappable(qv::ArtFromFileBytes("ok \xC2\xAF")), "");
     EXPECT_EQ(qv::DescribeUnmappable(qv::ArtFromFileBytes("ab\r\nc\xE2\x98\xBA")),

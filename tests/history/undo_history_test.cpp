@@ -122,7 +122,7 @@ void RandomEdit(Editor& e, std::mt19937& rng) {
             break;
         }
         default:
-            e.Command(e.text);  // no change: nothing recorded
+            e.Command(e.text);  // no change: a step all the same
             break;
     }
 }
@@ -183,6 +183,21 @@ TEST(UndoHistory, EachStepGivesBackItsExactTextAndSelection) {
         ASSERT_EQ(e.sel, points[k].after) << k;
     }
     EXPECT_FALSE(e.Redo());
+}
+
+TEST(UndoHistory, ACommandThatChangesNothingIsAStepAndAKeystrokeIsNot) {
+    Editor e("art");
+    e.Command("art");
+    EXPECT_EQ(e.history.UndoCount(), 1u);
+    e.Select(1, 1);
+    e.Change("art", {2, 2}, EditKind::Keyboard);  // an arrow key
+    EXPECT_EQ(e.history.UndoCount(), 1u);
+    e.Command("new art");
+    e.Command("new art");
+    ASSERT_TRUE(e.Undo());
+    EXPECT_EQ(e.text, "new art");
+    ASSERT_TRUE(e.Undo());
+    EXPECT_EQ(e.text, "art");
 }
 
 TEST(UndoHistory, ANewChangeAfterUndoDropsTheRedoSteps) {

@@ -47,32 +47,33 @@ int CountLines(const std::string& text) {
 }
 
 Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
-                Input in_kind = Input::File, Output out_kind = Output::File) {
+                Input inKind = Input::File, Output outKind = Output::File) {
     std::signal(SIGPIPE, SIG_IGN);  // a tool that quits early must not end the test
-    const std::string dir = testing::TempDir();
-    const std::string in_path = dir + "qf_in", out_path = dir + "qf_out", err_path = dir + "qf_err";
-    Store(in_path, input);
-    Store(out_path, "");
+    // Files of this process alone: other test runs may share the folder.
+    const std::string dir = testing::TempDir() + "qf-" + std::to_string(getpid()) + "-";
+    const std::string inPath = dir + "in", outPath = dir + "out", errPath = dir + "err";
+    Store(inPath, input);
+    Store(outPath, "");
 
     int feed[2] = {-1, -1}, drain[2] = {-1, -1};
-    if (in_kind == Input::Pipe && pipe(feed) != 0) ADD_FAILURE() << "pipe";
-    if (out_kind == Output::ClosedPipe) {
+    if (inKind == Input::Pipe && pipe(feed) != 0) ADD_FAILURE() << "pipe";
+    if (outKind == Output::ClosedPipe) {
         if (pipe(drain) != 0) ADD_FAILURE() << "pipe";
         close(drain[0]);  // nobody will ever read
     }
 
     pid_t pid = fork();
     if (pid == 0) {
-        int in_fd = in_kind == Input::Pipe        ? feed[0]
-                    : in_kind == Input::Directory ? open("/", O_RDONLY | O_DIRECTORY)
-                                                  : open(in_path.c_str(), O_RDONLY);
-        int out_fd = out_kind == Output::ClosedPipe ? drain[1]
-                     : out_kind == Output::DevFull  ? open("/dev/full", O_WRONLY)
-                                                    : open(out_path.c_str(), O_WRONLY | O_TRUNC);
-        int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in_fd, 0);
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
+        int inFd = inKind == Input::Pipe        ? feed[0]
+                   : inKind == Input::Directory ? open("/", O_RDONLY | O_DIRECTORY)
+                                                : open(inPath.c_str(), O_RDONLY);
+        int outFd = outKind == Output::ClosedPipe ? drain[1]
+                    : outKind == Output::DevFull  ? open("/dev/full", O_WRONLY)
+                                                  : open(outPath.c_str(), O_WRONLY | O_TRUNC);
+        int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(inFd, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
         if (feed[1] >= 0) close(feed[1]);
         std::vector<char*> argv{const_cast<char*>(QV_TOOL_PATH)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -80,7 +81,7 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
         execv(QV_TOOL_PATH, argv.data());
         _exit(127);
     }
-    if (in_kind == Input::Pipe) {
+    if (inKind == Input::Pipe) {
         close(feed[0]);
         // The tool reads everything before it writes, and its output goes to
         // a file, so feeding the whole input first cannot deadlock.
@@ -99,8 +100,8 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.out = Slurp(out_path);
-    run.err = Slurp(err_path);
+    run.out = Slurp(outPath);
+    run.err = Slurp(errPath);
     return run;
 }
 
@@ -180,7 +181,7 @@ TEST(QuilletFilter, RejectsBadArgumentsBeforeReadingAndWritesNothing) {
     struct Case {
         std::vector<std::string> args;
         Input input;
-        std::string must_mention;
+        std::string mustMention;
     };
     const Case cases[] = {
         {{}, Input::File, "no filter named"},
@@ -198,12 +199,12 @@ TEST(QuilletFilter, RejectsBadArgumentsBeforeReadingAndWritesNothing) {
     };
     for (const Case& c : cases) {
         Outcome run = RunTool(c.args, kArt, c.input);
-        SCOPED_TRACE(c.must_mention);
+        SCOPED_TRACE(c.mustMention);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(CountLines(run.err), 1) << run.err;
-        EXPECT_NE(run.err.find(c.must_mention), std::string::npos) << run.err;
-        if (c.must_mention.rfind("--", 0) != 0 || c.must_mention == "--list") {
+        EXPECT_NE(run.err.find(c.mustMention), std::string::npos) << run.err;
+        if (c.mustMention.rfind("--", 0) != 0 || c.mustMention == "--list") {
             EXPECT_NE(run.err.find("run 'quillet-filter --list'"), std::string::npos) << run.err;
         }
         EXPECT_EQ(run.err.find('\x1b'), std::string::npos);

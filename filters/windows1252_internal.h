@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace qv {
+namespace qv::filters_internal {
 
 // The small form of a Windows-1252 letter; every other byte maps to itself.
 // Capitals: A-Z, C0-DE except D7 (the multiplication sign), and 8A, 8C, 8E,
@@ -36,8 +36,6 @@ constexpr bool FoldsCase(unsigned char c) {
     return c == 0x9A || c == 0x9C || c == 0x9E || c == 0xFF;
 }
 
-namespace filters_internal {
-
 inline constexpr std::array<unsigned char, 256> kLower = [] {
     std::array<unsigned char, 256> table{};
     for (int c = 0; c < 256; ++c) table[c] = LowerWindows1252(static_cast<unsigned char>(c));
@@ -50,5 +48,4 @@ inline constexpr std::array<bool, 256> kFolds = [] {
     return table;
 }();
 
-}  // namespace filters_internal
-}  // namespace qv
+}  // namespace qv::filters_internal

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "filters/substitution.h"
-#include "filters/text_buffer.h"
+#include "filters/text_buffer_internal.h"
 
 namespace qv::filters_internal {
 
@@ -27,9 +27,6 @@ class ByteMap {
     // step's find string is a single byte.
     static std::optional<ByteMap> Compose(std::span<const SubstitutionStep> steps);
 
-    // Maps byte `from` to byte `to`.
-    void Set(unsigned char from, unsigned char to);
-
     // Writes the mapped text into `out` (after resetting it).
     void Apply(TextBuffer& out, std::string_view in) const;
 
@@ -39,7 +36,7 @@ class ByteMap {
 
     std::array<unsigned char, 256> length_;
     std::array<std::array<char, kMaxEntry>, 256> bytes_;
-    bool one_to_one_ = true;  // every byte maps to exactly one byte
+    bool oneToOne_ = true;  // every byte maps to exactly one byte
 };
 
 }  // namespace qv::filters_internal

@@ -6,10 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_FILTERS_SSE2 1
-#endif
+#include "filters/sse2_internal.h"
 
 namespace qv::filters_internal {
 
@@ -25,14 +22,14 @@ inline void ScanForBytes(const char* base, std::size_t from, std::size_t to, con
     while (i + 32 <= to) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + 16));
-        __m128i hits_a = _mm_cmpeq_epi8(a, needles[0]);
-        __m128i hits_b = _mm_cmpeq_epi8(b, needles[0]);
+        __m128i hitsA = _mm_cmpeq_epi8(a, needles[0]);
+        __m128i hitsB = _mm_cmpeq_epi8(b, needles[0]);
         for (std::size_t k = 1; k < K; ++k) {
-            hits_a = _mm_or_si128(hits_a, _mm_cmpeq_epi8(a, needles[k]));
-            hits_b = _mm_or_si128(hits_b, _mm_cmpeq_epi8(b, needles[k]));
+            hitsA = _mm_or_si128(hitsA, _mm_cmpeq_epi8(a, needles[k]));
+            hitsB = _mm_or_si128(hitsB, _mm_cmpeq_epi8(b, needles[k]));
         }
-        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits_a)) |
-                    (static_cast<std::uint32_t>(_mm_movemask_epi8(hits_b)) << 16);
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hitsA)) |
+                    (static_cast<std::uint32_t>(_mm_movemask_epi8(hitsB)) << 16);
         // Every hit of the block, then on past it or past where `found` says.
         std::size_t resume = i + 32;
         while (mask != 0) {
@@ -65,7 +62,7 @@ template <typename Run>
 inline void ForEachRun(const char* base, std::size_t n, char c, Run&& run) {
     std::size_t i = 0;
     std::size_t start = 0;
-    bool in_run = false;
+    bool inRun = false;
 #ifdef QV_FILTERS_SSE2
     const __m128i needle = _mm_set1_epi8(c);
     auto mask16 = [&](std::size_t at) {
@@ -79,25 +76,25 @@ inline void ForEachRun(const char* base, std::size_t n, char c, Run&& run) {
         // Walk the block from one change between `c` and other bytes to the next.
         unsigned at = 0;
         for (;;) {
-            const std::uint64_t ahead = (in_run ? ~mask : mask) & (~std::uint64_t{0} << at);
+            const std::uint64_t ahead = (inRun ? ~mask : mask) & (~std::uint64_t{0} << at);
             if (ahead == 0) break;
             at = static_cast<unsigned>(std::countr_zero(ahead));
-            if (in_run) {
+            if (inRun) {
                 run(start, i + at);
             } else {
                 start = i + at;
             }
-            in_run = !in_run;
+            inRun = !inRun;
         }
     }
 #endif
     for (; i < n; ++i) {
-        const bool is_c = base[i] == c;
-        if (is_c && !in_run) start = i;
-        if (!is_c && in_run) run(start, i);
-        in_run = is_c;
+        const bool isC = base[i] == c;
+        if (isC && !inRun) start = i;
+        if (!isC && inRun) run(start, i);
+        inRun = isC;
     }
-    if (in_run) run(start, n);
+    if (inRun) run(start, n);
 }
 
 }  // namespace qv::filters_internal

@@ -1,32 +1,22 @@
-// The line model of the line filters. A carriage return (CR) ends a line,
-// whatever follows it; a line feed (LF) never does and is dropped from every
-// line. A text that ends with a CR has one more, empty, line after it.
+// The line model of the line filters (Indent, Un-Indent, Stretch, Reverse).
+// A carriage return (CR) ends a line, whatever follows it; a line feed (LF)
+// never does and is dropped from every line. A text that ends with a CR has
+// one more, empty, line after it. The filters split the text once and
+// rebuild it line by line, the lines joined by CR LF.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "filters/byte_scan.h"
-#include "filters/text_buffer.h"
+#include "filters/byte_scan_internal.h"
+#include "filters/text_buffer_internal.h"
 
-namespace qv {
+namespace qv::filters_internal {
 
-// The number of lines of `text`: 0 for the empty text, otherwise one more
-// than the number of CRs in it.
-std::int32_t CountLines(std::string_view text);
-
-// Line `n` of `text` (counting from 1) without its CR and LF characters; the
-// empty string when n is below 1 or above CountLines(text). Line 1 of a text
-// without any CR is the whole text, LFs removed.
-std::string GetLine(std::string_view text, std::int32_t n);
-
-namespace filters_internal {
-
-// Calls `visit(line, readable)` for each line of `text`, in order, as GetLine
-// gives them for n = 1 .. CountLines(text + CR LF) - 1: the lines of the text
-// itself, the empty text counting as one empty line. A line that holds LFs is
+// Calls `visit(line, readable)` for each line of `text`, in order: the lines
+// of the text itself, the empty text counting as one empty line (the lines of
+// `text` + CR LF but the empty last one). A line that holds LFs is
 // handed over from `scratch`, without them; any other is a view into `text`.
 // `readable` is how many bytes may be read from the line's start (the line
 // and what follows it in the same string).
@@ -34,17 +24,17 @@ template <typename Visit>
 void ForEachLine(std::string_view text, std::string& scratch, Visit&& visit) {
     const char* const base = text.data();
     std::size_t start = 0;
-    bool line_feeds = false;
-    auto finish_line = [&](std::size_t end) {
+    bool lineFeeds = false;
+    auto finishLine = [&](std::size_t end) {
         std::string_view line(base + start, end - start);
         std::size_t readable = text.size() - start;
-        if (line_feeds) {
+        if (lineFeeds) {
             scratch.clear();
             for (char c : line)
                 if (c != '\n') scratch += c;
             line = scratch;
             readable = scratch.size();
-            line_feeds = false;
+            lineFeeds = false;
         }
         visit(line, readable);
     };
@@ -55,15 +45,15 @@ void ForEachLine(std::string_view text, std::string& scratch, Visit&& visit) {
             if (at == start) {
                 ++start;
             } else {
-                line_feeds = true;
+                lineFeeds = true;
             }
         } else {
-            finish_line(at);
+            finishLine(at);
             start = at + 1;
         }
         return at + 1;
     });
-    finish_line(text.size());
+    finishLine(text.size());
 }
 
 // Rebuilds `text` line by line, the lines as ForEachLine gives them, joined
@@ -92,5 +82,4 @@ std::string RebuildLines(std::string_view text, std::size_t expected, Room&& roo
     return buffer.Take();
 }
 
-}  // namespace filters_internal
-}  // namespace qv
+}  // namespace qv::filters_internal

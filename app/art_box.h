@@ -1,0 +1,75 @@
+// The editor's art box Text1 with its undo history. Every change of the art
+// goes into one history: typing and deleting (grouped as editors do), cut,
+// paste, palette insertions, and the whole-art changes of the commands
+// (filters, New, Open, "load in shop"). Ctrl+Z, the box's own Undo (its
+// context menu, EM_UNDO, WM_UNDO) undo; Ctrl+Y and Ctrl+Shift+Z redo.
+//
+// The object keeps a copy of the art as the box holds it, so the counts and
+// the commands need not read the box back: the box is read once per change
+// made in it, and not at all for a change the program makes.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "history/undo_history.h"
+
+namespace qv {
+
+class ArtBox {
+public:
+    // Takes over `box`, a multi-line edit control. `changed` runs after
+    // every change of the art.
+    ArtBox(HWND box, std::function<void()> changed);
+    ~ArtBox();
+    ArtBox(const ArtBox&) = delete;
+    ArtBox& operator=(const ArtBox&) = delete;
+
+    HWND Box() const { return box_; }
+
+    // The art as the box holds it.
+    const std::string& Art() const { return art_; }
+
+    // A command's change of the whole art: one step of the history, even
+    // when nothing changes. Only the part that differs is replaced in the
+    // box; the caret ends after it.
+    void Replace(std::string_view art);
+
+    // False when there was nothing to undo or redo.
+    bool Undo();
+    bool Redo();
+
+    // For the parent window: the box sent EN_CHANGE.
+    void OnBoxChanged();
+
+    const UndoHistory& History() const { return history_; }
+
+private:
+    static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR self);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Watched(UINT message, WPARAM wParam, LPARAM lParam, EditKind kind);
+
+    Selection BoxSelection() const;
+    // Reads the box and records what changed since the copy was taken.
+    void TakeChange(Selection before, EditKind kind);
+    // Picks up a change made behind the box's back (one that sent no
+    // notice), so that the history and the box agree before a command.
+    void Catch();
+    // Shows a change of `art_` in the box, without recording it.
+    void Show(const Restored& change);
+
+    HWND box_;
+    std::function<void()> changed_;
+    std::string art_;
+    UndoHistory history_;
+    Selection selection_;  // as it was after the last change
+    int watching_ = 0;     // depth of the box's own messages being watched
+    bool boxChanged_ = false;
+    bool showing_ = false;  // the box is being changed by this object
+};
+
+}  // namespace qv

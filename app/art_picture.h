@@ -1,0 +1,24 @@
+// A picture of the art as the editor shows it: the editor's font, black on
+// white, a small margin, exactly as wide as the longest line and as tall as
+// the lines (a line ends at CR LF, as in the editor), encoded as PNG by the
+// Windows Imaging Component.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+struct ArtPicture {
+    std::string png;   // the PNG file's bytes; empty when it could not be made
+    std::wstring why;  // why not, as a sentence
+    int width = 0;
+    int height = 0;
+};
+
+// The margin around the art, in pixels.
+inline constexpr int kPictureMargin = 4;
+
+ArtPicture DrawArtPicture(std::string_view art);
+
+}  // namespace qv

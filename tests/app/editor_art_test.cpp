@@ -1,0 +1,340 @@
+// The editor's art under Wine: one undo history for typing, palette clicks,
+// filters, New and Open, reached by Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and the
+// box's context menu; art files in today's encodings; the UTF-8 and picture
+// exports.
+#include <windows.h>
+// The headers below need windows.h first.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/art_picture.h"
+#include "app/editor_window.h"
+#include "filters/catalogue.h"
+#include "tests/app/menu_lookup.h"
+#include "tests/support/scratch_folder.h"
+#include "winui/art_codec.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
+
+namespace {
+
+constexpr WPARAM kCtrlY = 0x19, kCtrlZ = 0x1A;
+
+struct Outside {
+    std::deque<std::optional<std::wstring>> openChoices, saveChoices;
+    std::vector<std::wstring> reports, notes;
+
+    qv::EditorServices Services() {
+        qv::EditorServices s;
+        s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
+        s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
+        s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
+        s.dialogs.inform = [this](HWND, const std::wstring& m) { notes.push_back(m); };
+        s.sendBanner = [](qv::Banner) {};
+        s.scroll = [](const std::function<std::string()>&) {};
+        s.endProgram = [] {};
+        return s;
+    }
+    static std::optional<std::wstring> Next(std::deque<std::optional<std::wstring>>& q) {
+        if (q.empty()) return std::nullopt;
+        auto v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+std::string Panel(HWND bar, int panel) {
+    const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
+    std::wstring text(LOWORD(len) + 1, L'\0');
+    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                   reinterpret_cast<LPARAM>(text.data()));
+    text.resize(LOWORD(len));
+    return qv::ArtFromWide(text);
+}
+
+std::string Narrow(const std::wstring& wide) {
+    return qv::ArtFromWide(wide);
+}
+
+// Holds Shift down for this thread's idea of the keyboard, or lets it go.
+void HoldShift(bool down) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+class EditorArt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool controls = [] {
+            INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+            return ::InitCommonControlsEx(&icc) != 0;
+        }();
+        (void)controls;
+        editor_ =
+            std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+        editor_->Show();
+        qv::DoEvents();
+    }
+    void TearDown() override { editor_.reset(); }
+
+    HWND Text1() const { return editor_->Text1(); }
+    std::string Art() const { return qv::GetBoxText(Text1()); }
+    std::string Chars() const { return Panel(editor_->StatusBar1(), 1); }
+    void Command(std::string_view caption) {
+        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
+        ASSERT_TRUE(id) << caption;
+        ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+    }
+    // A key as the message loop hands it to the box.
+    void Key(WPARAM character) { ::SendMessageW(Text1(), WM_CHAR, character, 1); }
+    void Type(std::string_view text) {
+        for (char c : text) Key(static_cast<unsigned char>(c));
+    }
+    void Select(DWORD start, DWORD end) { ::SendMessageW(Text1(), EM_SETSEL, start, end); }
+    std::pair<DWORD, DWORD> Selected() const {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+
+    Outside outside_;
+    qv::test::ScratchFolder folder_;
+    std::unique_ptr<qv::EditorWindow> editor_;
+};
+
+TEST_F(EditorArt, FiveFiltersAreUndoneAndRedoneStepByStep) {
+    const std::string original = "  _____\r\n /\xAF\xAF\xAF\xAF\xAF\\\r\n( o  o )\r\n \\__-__/";
+    qv::SetBoxText(Text1(), original);
+    std::vector<std::string> states{original};
+    for (const char* caption : {"Bubble Top 1", "Shadow", "Smear", "Reverse", "Indent"}) {
+        Command(caption);
+        states.push_back(qv::FindFilter(caption)->apply(states.back(), {}));
+        ASSERT_EQ(Art(), states.back()) << caption;
+        EXPECT_EQ(Chars(), "chars :  " + std::to_string(states.back().size())) << caption;
+    }
+    for (std::size_t k = states.size() - 1; k-- > 0;) {
+        Key(kCtrlZ);
+        ASSERT_EQ(Art(), states[k]) << "after undoing back to state " << k;
+        EXPECT_EQ(Chars(), "chars :  " + std::to_string(states[k].size()));
+    }
+    for (std::size_t k = 1; k < states.size(); ++k) {
+        if (k % 2 == 0) {
+            Key(kCtrlY);
+        } else {
+            HoldShift(true);  // Ctrl+Shift+Z
+            Key(kCtrlZ);
+            HoldShift(false);
+        }
+        ASSERT_EQ(Art(), states[k]) << "after redoing to state " << k;
+    }
+}
+
+TEST_F(EditorArt, TypingThenAFilterThenTwoUndos) {
+    qv::SetBoxText(Text1(), "");
+    Type("_/\xAF\xAF\xAF");
+    Command("Reverse");
+    ASSERT_EQ(Art(), "\xAF\xAF\xAF\\_");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "_/\xAF\xAF\xAF");
+    Key(kCtrlZ);  // the typing was one step
+    EXPECT_EQ(Art(), "");
+    EXPECT_EQ(Chars(), "chars :  0");
+
+    // A new change drops what could be redone.
+    Type("x");
+    Key(kCtrlY);
+    EXPECT_EQ(Art(), "x");
+}
+
+TEST_F(EditorArt, UndoRestoresTheSelectionOfAPaletteClick) {
+    qv::SetBoxText(Text1(), "xyz");
+    Select(1, 2);
+    ::SendMessageW(editor_->List1(), LB_SETCURSEL, 1, 0);
+    ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(2, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(editor_->List1()));
+    ASSERT_EQ(Art(), "x\xA6z");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "xyz");
+    EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{1, 2}));
+    Key(kCtrlY);
+    EXPECT_EQ(Art(), "x\xA6z");
+    EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{2, 2}));
+}
+
+TEST_F(EditorArt, NewAndOpenAreUndone) {
+    const std::wstring file = folder_.File(L"art.txt");
+    qv::test::WriteBytes(file, "from the file \xAF");
+    qv::SetBoxText(Text1(), "mine");
+    Command("New");
+    EXPECT_EQ(Art(), "");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "mine");
+    outside_.openChoices = {file};
+    Command("Open...");
+    EXPECT_EQ(Art(), "from the file \xAF");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "mine");
+    Key(kCtrlY);
+    EXPECT_EQ(Art(), "from the file \xAF");
+}
+
+TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
+    qv::SetBoxText(Text1(), "one");
+    Command("Reverse");
+    Command("Indent");
+    const std::string indented = Art();
+    // What the box's own Undo sends.
+    ::SendMessageW(Text1(), EM_UNDO, 0, 0);
+    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one", {}));
+    ::SendMessageW(Text1(), WM_UNDO, 0, 0);
+    EXPECT_EQ(Art(), "one");
+    Key(kCtrlY);
+    Key(kCtrlY);
+    ASSERT_EQ(Art(), indented);
+
+    // The context menu, with its Undo chosen by its access key from the
+    // keyboard (typed from another thread while the menu runs).
+    ::SetForegroundWindow(editor_->Window());
+    ::SetFocus(Text1());
+    qv::DoEvents();
+    std::atomic<bool> menuDone{false};
+    std::thread hand([&menuDone] {
+        ::Sleep(700);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = 'U';
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        for (int i = 0; i < 50 && !menuDone; ++i) ::Sleep(100);
+        if (!menuDone) {  // the menu did not take the key: close it
+            keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+            ::SendInput(2, keys, sizeof(INPUT));
+        }
+    });
+    RECT box{};
+    ::GetWindowRect(Text1(), &box);
+    ::SendMessageW(Text1(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Text1()),
+                   MAKELPARAM(box.left + 20, box.top + 20));
+    menuDone = true;
+    hand.join();
+    qv::DoEvents();
+    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one", {}));
+}
+
+// Art files in today's encodings: what Open puts in the box, and what the
+// user is told.
+TEST_F(EditorArt, OpenRecognisesTheArtFilesEncoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string art;
+        std::string told;  // part of the message, or empty for none
+    };
+    const Case cases[] = {
+        {"utf8.txt", "\xC2\xAF\xC2\xAF\\_\r\n\xE2\x82\xAC", "\xAF\xAF\\_\r\n\x80", ""},
+        {"utf8-bom.txt", "\xEF\xBB\xBF\xC2\xAF_", "\xAF_", ""},
+        {"utf16le.txt", std::string("\xFF\xFE\xAF\x00\r\x00\n\x00_\x00", 10), "\xAF\r\n_", ""},
+        // Bytes 80-FF that are not UTF-8: Windows-1252, unchanged.
+        {"cp1252.txt", "\xAF\xAF\x80\x99\xB2\xFF\r\n\xA6", "\xAF\xAF\x80\x99\xB2\xFF\r\n\xA6", ""},
+        {"unmappable.txt", "\xC2\xAF\r\nab\xE2\x98\xBA!", "\xAF\r\nab?!",
+         "holds UTF-8 text, which was converted to Windows-1252.\n\n1 character has no "
+         "Windows-1252 form and became \"?\" (line 2, column 3)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outside_.notes.clear();
+        const std::wstring path = folder_.File(qv::WideFromArt(c.name));
+        qv::test::WriteBytes(path, c.bytes);
+        outside_.openChoices = {path};
+        Command("Open...");
+        EXPECT_EQ(Art(), c.art);
+        if (c.told.empty()) {
+            EXPECT_TRUE(outside_.notes.empty());
+        } else {
+            ASSERT_EQ(outside_.notes.size(), 1u);
+            EXPECT_NE(outside_.notes[0].find(path), std::wstring::npos);
+            EXPECT_NE(Narrow(outside_.notes[0]).find(c.told), std::string::npos)
+                << Narrow(outside_.notes[0]);
+        }
+    }
+    EXPECT_TRUE(outside_.reports.empty());
+}
+
+TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
+    const std::string art = "\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\r\n\r\n|_\x80_|";
+    qv::SetBoxText(Text1(), art);
+    const std::wstring text = folder_.File(L"art-utf8.txt"), picture = folder_.File(L"art.png");
+    outside_.saveChoices = {text, picture};
+    Command("Export UTF-8 Text...");
+    Command("Export Picture...");
+    EXPECT_TRUE(outside_.reports.empty());
+    EXPECT_EQ(qv::test::ReadBytes(text),
+              "\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF"
+              "\r\n\r\n|_\xE2\x82\xAC_|\r\n");
+
+    const std::string png = qv::test::ReadBytes(picture);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    const qv::ArtPicture drawn = qv::DrawArtPicture(art);
+    EXPECT_TRUE(drawn.png == png);
+    auto big_endian = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(big_endian(16), drawn.width);  // the header's width and height
+    EXPECT_EQ(big_endian(20), drawn.height);
+
+    // For the decoding on the Linux side (export_picture_test.sh): the
+    // picture and the size of one line of the art's font.
+    if (const char* out = std::getenv("QV_EXPORT_FOLDER")) {
+        const std::wstring folder = qv::WideFromArt(out);
+        ::CopyFileW(picture.c_str(), (folder + L"\\art.png").c_str(), FALSE);
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HFONT font = ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0,
+                                   0, 0, L"Arial");
+        HGDIOBJ old = ::SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        SIZE line{};
+        const std::wstring longest = qv::WideFromArt("\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF");
+        ::GetTextExtentPoint32W(dc, longest.c_str(), static_cast<int>(longest.size()), &line);
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+        ::DeleteDC(dc);
+        qv::test::WriteBytes(
+            folder + L"\\art-font.txt",
+            std::to_string(line.cx) + " " + std::to_string(metrics.tmHeight) + "\n");
+    }
+}
+
+TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {
+    qv::SetBoxText(Text1(), "art");
+    const std::wstring nowhere = folder_.File(L"no such folder\\art");
+    for (const char* command : {"Save", "Export UTF-8 Text...", "Export Picture..."}) {
+        outside_.saveChoices = {nowhere};
+        Command(command);
+    }
+    ASSERT_EQ(outside_.reports.size(), 3u);
+    EXPECT_NE(outside_.reports[0].find(L"The art was not saved; the file " + nowhere +
+                                       L" was not written."),
+              std::wstring::npos);
+    EXPECT_EQ(outside_.reports[1], outside_.reports[0]);
+    EXPECT_EQ(outside_.reports[2], outside_.reports[0]);
+    EXPECT_EQ(qv::test::CountFiles(folder_.Path()), 0);
+}
+
+}  // namespace
