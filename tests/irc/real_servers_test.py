@@ -9,6 +9,8 @@ printed.
 
 import argparse
 import os
+import re
+import signal
 import socket
 import subprocess
 import sys
@@ -146,6 +148,30 @@ class ServerTests(unittest.TestCase):
         self.assertEqual(status, 0, stderr)
         self.assertIn("is in use; scrolling as watcher2", stderr)
         self.assertEqual([m[3] for m in self.received("watcher2", channel, 1)], [b"  hello"])
+
+
+    def test_ctrl_c_stops_after_the_line_being_sent(self):
+        channel = self.channel("stop")
+        art = [b"line %d" % i for i in range(60)]
+        proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
+                                 "stopper", "--channel", channel, "--no-banners",
+                                 "--min-delay", "100"],
+                                stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+        proc.stdin.write(crlf(art))
+        proc.stdin.close()
+        self.received("stopper", channel, 3)
+        proc.send_signal(signal.SIGINT)
+        stderr = proc.stderr.read().decode("utf-8", "replace")
+        self.assertEqual(proc.wait(RUN_LIMIT), 1, stderr)
+        found = re.search(r"stopped by the user after (\d+) of 60 lines", stderr)
+        self.assertTrue(found, stderr)
+        accepted = int(found.group(1))
+        self.assertLess(accepted, 60)
+        # Every line it counts arrived, in order, and nothing after them.
+        self.assertEqual([m[3] for m in self.received("stopper", channel, accepted)], art[:accepted])
+        irc_servers.wait_until(lambda: any(n == "stopper" for n, _ in self.observer.quits), 20,
+                               "the QUIT")
+        self.assertEqual(len(self.observer.lines_from("stopper", channel)), accepted)
 
 
 class KilledServerTest(unittest.TestCase):
