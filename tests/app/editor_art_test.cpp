@@ -40,7 +40,7 @@ struct Outside {
         s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
         s.dialogs.inform = [this](HWND, const std::wstring& m) { notes.push_back(m); };
-        s.sendBanner = [](qv::Banner) {};
+        s.sendBanner = [](qv::Banner) { return qv::ChatResult::Sent; };
         s.scroll = [](const std::function<std::string()>&, qv::ScrollRun&) {};
         s.endProgram = [] {};
         return s;
