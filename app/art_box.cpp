@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "winui/art_codec.h"
 #include "winui/text_box.h"
 
@@ -79,8 +81,44 @@ LRESULT ArtBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+std::optional<ArtBox::Keystroke> ArtBox::Foresee(UINT message, WPARAM wParam,
+                                                 Selection selection) const {
+    if (Held(VK_CONTROL) || Held(VK_MENU)) return std::nullopt;
+    const std::size_t lo = std::min(selection.start, selection.end);
+    const std::size_t hi = std::max(selection.start, selection.end);
+    if (hi > art_.size()) return std::nullopt;
+    const std::string_view art = art_;
+    auto erase = [&](std::size_t at, std::size_t count) { return Keystroke{at, count, {}}; };
+    if (message == WM_KEYDOWN) {
+        if (wParam != VK_DELETE || Held(VK_SHIFT)) return std::nullopt;
+        if (lo != hi) return erase(lo, hi - lo);
+        if (art.substr(lo, 2) == "\r\n") return erase(lo, 2);  // a line end goes whole
+        if (lo < art.size()) return erase(lo, 1);
+        return std::nullopt;
+    }
+    if (message != WM_CHAR) return std::nullopt;
+    if (wParam == '\b') {
+        if (lo != hi) return erase(lo, hi - lo);
+        if (lo >= 2 && art.substr(lo - 2, 2) == "\r\n") return erase(lo - 2, 2);
+        if (lo >= 1) return erase(lo - 1, 1);
+        return std::nullopt;
+    }
+    if (wParam == '\r') return Keystroke{lo, hi - lo, "\r\n"};
+    if (wParam < 0x20 || wParam == 0x7F || wParam > 0xFFFF) return std::nullopt;
+    // A character with a Windows-1252 form: the byte it becomes.
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    std::string byte = ArtFromWide(std::wstring_view(&typed, 1));
+    if (byte.size() != 1 || WideFromArt(byte) != std::wstring_view(&typed, 1)) return std::nullopt;
+    return Keystroke{lo, hi - lo, std::move(byte)};
+}
+
 LRESULT ArtBox::Watched(UINT message, WPARAM wParam, LPARAM lParam, EditKind kind) {
     const Selection before = BoxSelection();
+    // What a plain keystroke will do is known beforehand; it is checked
+    // against the box's length and caret afterwards instead of reading the
+    // whole box back.
+    const std::optional<Keystroke> foreseen =
+        watching_ == 0 ? Foresee(message, wParam, before) : std::nullopt;
     ++watching_;
     const LRESULT result = ::DefSubclassProc(box_, message, wParam, lParam);
     --watching_;
@@ -88,9 +126,27 @@ LRESULT ArtBox::Watched(UINT message, WPARAM wParam, LPARAM lParam, EditKind kin
     // that one is always looked at.
     if (watching_ == 0 && (boxChanged_ || message == WM_SETTEXT)) {
         boxChanged_ = false;
-        TakeChange(before, kind);
+        if (!(foreseen && TakeForeseen(*foreseen, before))) TakeChange(before, kind);
     }
     return result;
+}
+
+bool ArtBox::TakeForeseen(const Keystroke& keystroke, Selection before) {
+    const std::size_t length = art_.size() - keystroke.removed + keystroke.inserted.size();
+    const std::size_t caret = keystroke.at + keystroke.inserted.size();
+    if (static_cast<std::size_t>(::GetWindowTextLengthW(box_)) != length) return false;
+    const Selection after = BoxSelection();
+    if (after != Selection{caret, caret}) return false;
+    std::string now;
+    now.reserve(length);
+    now.append(art_, 0, keystroke.at)
+        .append(keystroke.inserted)
+        .append(art_, keystroke.at + keystroke.removed);
+    history_.Record(art_, now, before, after, EditKind::Keyboard, ::GetTickCount64());
+    art_ = std::move(now);
+    selection_ = after;
+    if (changed_) changed_();
+    return true;
 }
 
 void ArtBox::OnBoxChanged() {

@@ -5,13 +5,16 @@
 // context menu, EM_UNDO, WM_UNDO) undo; Ctrl+Y and Ctrl+Shift+Z redo.
 //
 // The object keeps a copy of the art as the box holds it, so the counts and
-// the commands need not read the box back: the box is read once per change
-// made in it, and not at all for a change the program makes.
+// the commands need not read the box back: a plain keystroke is applied to
+// the copy (checked against the box's length and caret), any other change
+// made in the box is read once, and a change the program makes is not read
+// at all.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +55,18 @@ private:
                                     UINT_PTR id, DWORD_PTR self);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Watched(UINT message, WPARAM wParam, LPARAM lParam, EditKind kind);
+
+    // What a plain keystroke does to the art: [at, at + removed) becomes
+    // `inserted`, and the caret ends after it.
+    struct Keystroke {
+        std::size_t at;
+        std::size_t removed;
+        std::string inserted;
+    };
+    std::optional<Keystroke> Foresee(UINT message, WPARAM wParam, Selection selection) const;
+    // Records a foreseen keystroke when the box agrees with it; false when
+    // the box did something else (it is then read whole).
+    bool TakeForeseen(const Keystroke& keystroke, Selection before);
 
     Selection BoxSelection() const;
     // Reads the box and records what changed since the copy was taken.

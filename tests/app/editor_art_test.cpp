@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,6 +157,53 @@ TEST_F(EditorArt, TypingThenAFilterThenTwoUndos) {
     Type("x");
     Key(kCtrlY);
     EXPECT_EQ(Art(), "x");
+}
+
+// Keystrokes are applied to the editor's copy of the art without reading
+// the box; after each, the copy and the counts agree with the box.
+TEST_F(EditorArt, KeystrokesKeepTheArtAsTheBoxHoldsIt) {
+    qv::SetBoxText(Text1(), "ab\r\ncd\r\n");
+    auto deleteKey = [&] {
+        ::SendMessageW(Text1(), WM_KEYDOWN, VK_DELETE, 1);
+        ::SendMessageW(Text1(), WM_KEYUP, VK_DELETE, 1);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"type at the end", [&] { Type("x\xAF"); }},
+        {"a euro sign and an e acute", [&] { Key(0x20AC), Key(0xE9); }},
+        {"a character with no Windows-1252 form", [&] { Key(0x263A); }},
+        {"Enter", [&] { Key('\r'); }},
+        {"Backspace over a line end", [&] { Key('\b'), Key('\b'); }},
+        {"Delete at a line end",
+         [&] {
+             Select(2, 2);
+             deleteKey();
+         }},
+        {"Delete in a line", [&] { deleteKey(); }},
+        {"typing over a selection",
+         [&] {
+             Select(0, 3);
+             Type("Q");
+         }},
+        {"Backspace over a selection",
+         [&] {
+             Select(1, 2);
+             Key('\b');
+         }},
+        {"Backspace at the start", [&] { Select(0, 0), Key('\b'); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(editor_->Art().Art(), Art());
+        EXPECT_EQ(Chars(), "chars :  " + std::to_string(Art().size()));
+    }
+    while (editor_->Art().Undo()) {
+    }
+    EXPECT_EQ(Art(), "");  // before the text set at the start
 }
 
 TEST_F(EditorArt, UndoRestoresTheSelectionOfAPaletteClick) {
