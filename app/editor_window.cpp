@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <utility>
 
 #include "app/editor_menus.h"
 #include "app/palettes.h"
@@ -44,6 +45,9 @@ constexpr ControlSpec kControls[] = {
 };
 
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
+
+// Posted to the editor to show how many characters became '?'.
+constexpr UINT kTellForeignMessage = WM_APP + 1;
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
@@ -124,6 +128,7 @@ void EditorWindow::CreateChildren() {
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
     art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
+    KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
     focus_.Start(text1_);
 }
 
@@ -165,6 +170,10 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CLOSE:
             Unload();
             return 0;
+        case kTellForeignMessage:
+            if (foreignUntold_ > 0)
+                ShowNotice(ForeignCharactersPanelText(std::exchange(foreignUntold_, 0)));
+            return 0;
         default:
             break;
     }
@@ -191,7 +200,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        art_->OnBoxChanged();
+        OnArtBoxChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -272,6 +281,26 @@ void EditorWindow::RefreshCounts() {
     const std::string& art = art_->Art();
     SetPanel(statusBar1_, 0, LinesPanelText(art));
     SetPanel(statusBar1_, 1, CharsPanelText(art));
+}
+
+// Characters without a Windows-1252 form that reached the box some other way
+// than typing or pasting (an input method writing into the box itself) become
+// '?' at once, so the box shows what is saved and scrolled.
+void EditorWindow::OnArtBoxChanged() {
+    if (!replacingForeign_) {
+        replacingForeign_ = true;
+        const std::size_t replaced = ReplaceForeignCharacters(text1_);
+        replacingForeign_ = false;
+        if (replaced > 0) TellForeignCharacters(replaced);
+    }
+    art_->OnBoxChanged();
+}
+
+// Said once for what came in together: the count is shown when the messages
+// already waiting (the rest of a paste or of an input method's text) are done.
+void EditorWindow::TellForeignCharacters(std::size_t replaced) {
+    if (foreignUntold_ == 0) ::PostMessageW(Window(), kTellForeignMessage, 0, 0);
+    foreignUntold_ += replaced;
 }
 
 void EditorWindow::ShowNotice(std::string_view text) {

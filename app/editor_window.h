@@ -58,6 +58,8 @@ private:
     void ShowBrowser();
     void RefreshCounts();
     void ShowNotice(std::string_view text);
+    void OnArtBoxChanged();
+    void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
     HINSTANCE instance_;
@@ -69,6 +71,8 @@ private:
     HWND statusBar1_ = nullptr;
     FocusKeeper focus_;
     bool activatedOnce_ = false;
+    bool replacingForeign_ = false;
+    std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;
     std::unique_ptr<BrowserWindow> browser_;
 };

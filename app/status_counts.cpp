@@ -1,6 +1,7 @@
 #include "app/status_counts.h"
 
 #include <cstring>
+#include <string>
 
 namespace qv {
 
@@ -28,6 +29,11 @@ std::string LinesPanelText(std::string_view art) {
 
 std::string CharsPanelText(std::string_view art) {
     return "chars :  " + std::to_string(art.size());
+}
+
+std::string ForeignCharactersPanelText(std::size_t replaced) {
+    if (replaced == 1) return "1 character has no 1252 form: now ?";
+    return std::to_string(replaced) + " characters have no 1252 form: now ?";
 }
 
 }  // namespace qv

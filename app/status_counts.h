@@ -17,6 +17,10 @@ std::string LinesPanelText(std::string_view art);
 // Panel 2: "chars :  N" (two spaces), every byte counted.
 std::string CharsPanelText(std::string_view art);
 
+// Panel 3 when characters without a Windows-1252 form became '?':
+// "3 characters have no 1252 form: now ?".
+std::string ForeignCharactersPanelText(std::size_t replaced);
+
 // Panel 3, set when the editor is activated ("...beta" and superscript two).
 extern const std::string_view kVersionPanelText;
 

@@ -56,11 +56,14 @@ void ScrollCommand(const std::function<std::string()>& readArt)
     }
 }
 
-void SendBanner(Banner banner)
+ChatResult SendBanner(Banner banner)
 {
     for (const std::string& line : BannerLines(banner)) {
-        SendChat(line);
+        if (const ChatResult result = SendChat(line); ClientRefuses(result)) {
+            return result;  // the rest of the banner is dropped
+        }
     }
+    return ChatResult::Sent;
 }
 
 }  // namespace qv

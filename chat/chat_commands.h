@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "chat/chat_lines.h"
+#include "chat/send_chat.h"
 
 namespace qv {
 
@@ -17,7 +18,9 @@ void ScrollArt(std::string_view art);
 // that `readArt` returns at that moment, Pause(1.2), closing lines.
 void ScrollCommand(const std::function<std::string()>& readArt);
 
-// Sends the banner's four lines back to back, with no wait.
-void SendBanner(Banner banner);
+// Sends the banner's four lines back to back, with no wait. A client that
+// cannot take a line (ClientRefuses) gets none of the rest; the result says
+// why.
+ChatResult SendBanner(Banner banner);
 
 }  // namespace qv

@@ -50,17 +50,8 @@ HWND FindChatRoom()
 
 std::string ReadWindowText(HWND window)
 {
-    LRESULT length = 0;
-    if (!SendToClient(window, WM_GETTEXTLENGTH, 0, 0, length) || length <= 0) {
-        return {};
-    }
-    // One more byte than the length for the terminating null that
-    // WM_GETTEXT writes; the text is the first `length` bytes as they stand.
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    if (!SendToClient(window, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()))) {
-        return {};
-    }
-    text.resize(static_cast<std::size_t>(length));
+    std::string text;
+    static_cast<void>(ReadClientText(window, text));
     return text;
 }
 

@@ -16,5 +16,6 @@ HWND FindChatRoom();
 // The window's whole text as 8-bit bytes, as the window gives them;
 // empty for nullptr or a window that has gone.
 std::string ReadWindowText(HWND window);
+// (ReadClientText, in chat/client_message.h, also says whether it answered.)
 
 }  // namespace qv

@@ -11,45 +11,65 @@ namespace qv {
 
 namespace {
 
-// Text left in the entry box goes out by typing carriage returns; a client
-// that never empties its box gets this many before the new line replaces it.
-constexpr int kMostLeftoverSends = 10;
-
-// False when the client did not take the key.
-[[nodiscard]] bool TypeReturn(HWND entry)
+ChatResult ResultOf(ClientAnswer answer)
 {
-    return SendToClient(entry, WM_CHAR, 13, 0);
+    return answer == ClientAnswer::Silent ? ChatResult::NotAnswering : ChatResult::NoRoom;
 }
 
 }  // namespace
 
-void SendChat(std::string_view line)
+ChatResult SendChat(std::string_view line)
 {
     const HWND room = FindChatRoom();
     if (room == nullptr) {
-        return;  // no client or no room open: the line is dropped
+        return ChatResult::NoRoom;  // no client or no room open: the line is dropped
     }
     const HWND first = FindWindowExA(room, nullptr, "RICHCNTL", nullptr);
     const HWND entry = FindWindowExA(room, first, "RICHCNTL", nullptr);
     if (entry == nullptr) {
-        return;  // a room with a single rich-text control has no entry box
+        return ChatResult::NoRoom;  // a room with a single rich-text control has no entry box
     }
 
-    // A client that stops answering loses the line: nothing more is sent to
-    // it, so the wait for it ends after one message's time.
-    for (int tries = 0; tries < kMostLeftoverSends && !ReadWindowText(entry).empty(); ++tries) {
-        if (!TypeReturn(entry)) {
-            return;
+    // Text left in the box goes out first, entered once. A box that keeps
+    // its text would have it sent again and again: the line is not sent
+    // over it.
+    std::string left;
+    if (const ClientAnswer answer = ReadClientText(entry, left); answer != ClientAnswer::Answered) {
+        return ResultOf(answer);
+    }
+    if (!left.empty()) {
+        if (const ClientAnswer answer = SendToClient(entry, WM_CHAR, 13, 0); answer != ClientAnswer::Answered) {
+            return ResultOf(answer);
+        }
+        if (const ClientAnswer answer = ReadClientText(entry, left); answer != ClientAnswer::Answered) {
+            return ResultOf(answer);
+        }
+        if (!left.empty()) {
+            return ChatResult::BoxStuck;
         }
     }
 
-    const std::string text(line);  // WM_SETTEXT takes a null-terminated string
-    if (!SendToClient(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) {
-        return;
+    if (const ClientAnswer answer = SetClientText(entry, line); answer != ClientAnswer::Answered) {
+        return ResultOf(answer);
     }
-    // Should the client not take the key, the line stays in its box, and the
-    // next line sends it first.
-    static_cast<void>(TypeReturn(entry));
+    if (const ClientAnswer answer = SendToClient(entry, WM_CHAR, 13, 0); answer != ClientAnswer::Answered) {
+        return ResultOf(answer);
+    }
+    return ChatResult::Sent;
+}
+
+std::string_view ChatStopText(ChatResult result)
+{
+    switch (result) {
+    case ChatResult::NotAnswering:
+        return "stopped: chat client not answering";
+    case ChatResult::BoxStuck:
+        return "stopped: chat box never empties";
+    case ChatResult::Sent:
+    case ChatResult::NoRoom:
+        break;
+    }
+    return {};
 }
 
 }  // namespace qv

@@ -3,11 +3,48 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace qv {
 namespace {
+
 constexpr UINT kArtCodePage = 1252;
+
+// The characters of bytes 80-9F, the only ones of the code page outside
+// 00-7F and A0-FF.
+struct HighCharacters {
+    wchar_t of[32] = {};
+    HighCharacters() {
+        char bytes[32];
+        for (int i = 0; i < 32; ++i) bytes[i] = static_cast<char>(0x80 + i);
+        ::MultiByteToWideChar(kArtCodePage, 0, bytes, 32, of, 32);
+    }
+};
+
+}  // namespace
+
+bool HasArtForm(wchar_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+    static const HighCharacters high;
+    return std::find(std::begin(high.of), std::end(high.of), c) != std::end(high.of);
+}
+
+std::wstring WithArtFormsOnly(std::wstring_view wide, std::size_t& replaced) {
+    replaced = 0;
+    std::wstring out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const wchar_t c = wide[i];
+        if (HasArtForm(c)) {
+            out.push_back(c);
+            continue;
+        }
+        ++replaced;
+        out.push_back(L'?');
+        if (IS_HIGH_SURROGATE(c) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1])) ++i;
+    }
+    return out;
 }
 
 std::wstring WideFromArt(std::string_view art) {
@@ -19,9 +56,11 @@ std::wstring WideFromArt(std::string_view art) {
     wide.resize(art.size());
     size_t done = 0;
     while (done < art.size()) {
-        const size_t chunk = std::min<size_t>(art.size() - done, std::numeric_limits<int>::max() / 2);
-        const int n = ::MultiByteToWideChar(kArtCodePage, 0, art.data() + done, static_cast<int>(chunk),
-                                            wide.data() + done, static_cast<int>(chunk));
+        const size_t chunk =
+            std::min<size_t>(art.size() - done, std::numeric_limits<int>::max() / 2);
+        const int n =
+            ::MultiByteToWideChar(kArtCodePage, 0, art.data() + done, static_cast<int>(chunk),
+                                  wide.data() + done, static_cast<int>(chunk));
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
@@ -35,7 +74,8 @@ std::string ArtFromWide(std::wstring_view wide) {
     art.resize(wide.size());
     size_t done = 0;
     while (done < wide.size()) {
-        const size_t chunk = std::min<size_t>(wide.size() - done, std::numeric_limits<int>::max() / 2);
+        const size_t chunk =
+            std::min<size_t>(wide.size() - done, std::numeric_limits<int>::max() / 2);
         const int n = ::WideCharToMultiByte(kArtCodePage, WC_NO_BEST_FIT_CHARS, wide.data() + done,
                                             static_cast<int>(chunk), art.data() + done,
                                             static_cast<int>(chunk), nullptr, nullptr);

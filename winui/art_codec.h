@@ -3,6 +3,7 @@
 // machine's current code page; every byte 01-FF comes back unchanged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,13 @@ namespace qv {
 
 std::wstring WideFromArt(std::string_view art);
 std::string ArtFromWide(std::wstring_view wide);
+
+// True when the UTF-16 unit `c` is one of the 256 characters that
+// WideFromArt gives, so that it has a Windows-1252 form. Surrogates have none.
+bool HasArtForm(wchar_t c);
+
+// `wide` with every character that has no Windows-1252 form replaced by '?'
+// (a surrogate pair is one character, one '?'); `replaced` counts them.
+std::wstring WithArtFormsOnly(std::wstring_view wide, std::size_t& replaced);
 
 }  // namespace qv

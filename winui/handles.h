@@ -59,6 +59,8 @@ private:
 using FileHandle = Owned<HANDLE, &::CloseHandle, InvalidHandleValue>;
 // A search from FindFirstFile(Ex).
 using FindHandle = Owned<HANDLE, &::FindClose, InvalidHandleValue>;
+// An event or a thread.
+using EventHandle = Owned<HANDLE, &::CloseHandle>;
 
 using BitmapHandle = Owned<HBITMAP, &::DeleteObject>;
 using BrushHandle = Owned<HBRUSH, &::DeleteObject>;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,17 @@ void ReplaceBoxSelection(HWND box, std::string_view text);
 
 // Raises the control's text limit to the maximum, so no art is ever cut.
 void LiftBoxLimit(HWND box);
+
+// Typing and pasting into `box` keep to characters with a Windows-1252 form:
+// any other character becomes '?' as it enters, so the box shows what will
+// be saved and scrolled, and `told` hears how many, once per keystroke or
+// paste (input methods type through WM_IME_CHAR and WM_CHAR). The paste
+// stays one undoable change. Text that enters another way is for
+// ReplaceForeignCharacters.
+void KeepToArtCharacters(HWND box, std::function<void(std::size_t replaced)> told);
+
+// Replaces every character of the box that has no Windows-1252 form by '?',
+// in place and keeping the selection; returns how many there were.
+std::size_t ReplaceForeignCharacters(HWND box);
 
 }  // namespace qv

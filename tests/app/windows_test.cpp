@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -296,6 +297,74 @@ TEST_F(Editor, StatusPanelsFollowTheText) {
     // Typing refreshes them too.
     ::SendMessageW(Text1(), WM_CHAR, 'q', 0);
     EXPECT_EQ(Panel(bar, 1), "chars :  1");
+}
+
+// The box's own text, before any conversion to the art's bytes.
+std::wstring WideText(HWND box) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool PutOnClipboard(HWND owner, const std::wstring& text) {
+    if (!::OpenClipboard(owner)) return false;
+    ::EmptyClipboard();
+    HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(::GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    ::GlobalUnlock(data);
+    const bool put = ::SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+    ::CloseClipboard();
+    return put;
+}
+
+// Characters without a Windows-1252 form show as '?' the moment they enter
+// the art, and the status bar says once how many they were.
+TEST_F(Editor, ForeignCharactersBecomeQuestionMarksAtOnceAndAreCounted) {
+    const HWND bar = editor_->StatusBar1();
+    // Japanese, an emoji (a surrogate pair: one character) and the euro
+    // sign, which Windows-1252 has (80).
+    ASSERT_TRUE(PutOnClipboard(Window(), L"a\u65E5b\U0001F600c\u20AC"));
+    struct Paste {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+    };
+    for (const Paste& paste : {Paste{"WM_PASTE", WM_PASTE, 0}, Paste{"Ctrl+V", WM_CHAR, 0x16}}) {
+        SCOPED_TRACE(paste.how);
+        qv::SetBoxText(Text1(), "[]");
+        ::SendMessageW(Text1(), EM_SETSEL, 1, 1);
+        ::SendMessageW(Text1(), paste.message, paste.wParam, 0);
+        EXPECT_EQ(WideText(Text1()), L"[a?b?c\u20AC]");
+        qv::DoEvents();
+        EXPECT_EQ(Panel(bar, 2), "2 characters have no 1252 form: now ?");
+        EXPECT_EQ(Panel(bar, 1), "chars :  8");
+        ::SendMessageW(Text1(), EM_UNDO, 0, 0);  // the paste is one change
+        EXPECT_EQ(Art(), "[]");
+    }
+
+    // Typed, as an input method types: three characters, told once.
+    qv::SetBoxText(Text1(), "");
+    ::SendMessageW(Text1(), WM_IME_CHAR, 0x65E5, 1);
+    ::SendMessageW(Text1(), WM_CHAR, 0xD83D, 1);
+    ::SendMessageW(Text1(), WM_CHAR, 0xDE00, 1);
+    ::SendMessageW(Text1(), WM_IME_CHAR, 0x00E9, 1);  // é has a form
+    ::SendMessageW(Text1(), WM_IME_CHAR, 0x0416, 1);
+    EXPECT_EQ(WideText(Text1()), L"??\u00E9?");
+    qv::DoEvents();
+    EXPECT_EQ(Panel(bar, 2), "3 characters have no 1252 form: now ?");
+
+    // Any other way in, here text put into the box as an input method
+    // puts its result, is caught as well, and the caret stays after it.
+    qv::SetBoxText(Text1(), "xyz");
+    ::SendMessageW(Text1(), EM_SETSEL, 1, 1);
+    ::SendMessageW(Text1(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\u65E5\U0001F600"));
+    EXPECT_EQ(WideText(Text1()), L"x??yz");
+    DWORD caret = 0;
+    ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_EQ(caret, 3u);
+    qv::DoEvents();
+    EXPECT_EQ(Panel(bar, 2), "2 characters have no 1252 form: now ?");
+    EXPECT_EQ(Art(), "x??yz");
 }
 
 TEST_F(Editor, TabWalksTheControlsInTheirOrder) {

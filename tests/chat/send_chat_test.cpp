@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "chat/chat_commands.h"
 #include "chat/chat_room.h"
 #include "chat/send_chat.h"
+#include "tests/support/responsiveness_probe.h"
 #include "tests/support/standin_process.h"
 
 namespace qv::test {
@@ -44,7 +47,7 @@ TEST(SendChat, HandsALongLineOverWholeAndByteForByte)
     while (line.size() < 400) {
         line += "(\xAF`\x95\xB7 .\xB7\xB4\xAF) ";
     }
-    qv::SendChat(line);
+    EXPECT_EQ(qv::SendChat(line), ChatResult::Sent);
     const std::string escaped = Escaped(line);
     EXPECT_EQ(Describe(client.Events()),
               (std::vector<std::string>{"room1 settext " + escaped, "room1 char \\x0D", "room1 post " + escaped}));
@@ -54,7 +57,7 @@ TEST(SendChat, SendsTextLeftInTheBoxFirstAsAMessageOfItsOwn)
 {
     StandinProcess client({"--leftover", "half typed"});
     ASSERT_TRUE(client.Ready());
-    qv::SendChat("next line");
+    EXPECT_EQ(qv::SendChat("next line"), ChatResult::Sent);
     EXPECT_EQ(Describe(client.Events()), (std::vector<std::string>{
                                              "room1 char \\x0D",
                                              "room1 post half typed",
@@ -68,41 +71,49 @@ TEST(SendChat, EmptyLineEmptiesTheBoxAndTypesReturn)
 {
     StandinProcess client;
     ASSERT_TRUE(client.Ready());
-    qv::SendChat("");
+    EXPECT_EQ(qv::SendChat(""), ChatResult::Sent);
     EXPECT_EQ(Describe(client.Events()), (std::vector<std::string>{"room1 settext ", "room1 char \\x0D"}));
 }
 
-TEST(SendChat, ABoxThatNeverEmptiesDoesNotHoldTheSender)
+// Text left in a box that never empties is entered once; the line is then
+// not sent over it, and the sender says why.
+TEST(SendChat, ABoxThatNeverEmptiesGetsItsLeftoverEnteredOnce)
 {
     StandinProcess client({"--stuck-box", "--leftover", "stuck"});
     ASSERT_TRUE(client.Ready());
-    qv::SendChat("after");
-    const auto events = Describe(client.Events());
-    ASSERT_GE(events.size(), 3u);
-    EXPECT_LE(events.size(), 40u) << "the leftover text was sent again and again";
-    EXPECT_EQ(events[0], "room1 char \\x0D");
-    EXPECT_EQ(events[events.size() - 3], "room1 settext after");
-    EXPECT_EQ(events[events.size() - 2], "room1 char \\x0D");
-    EXPECT_EQ(events[events.size() - 1], "room1 post after");
+    EXPECT_EQ(SendChat("after"), ChatResult::BoxStuck);
+    EXPECT_EQ(Describe(client.Events()), (std::vector<std::string>{"room1 char \\x0D", "room1 post stuck"}));
+    EXPECT_EQ(ChatStopText(ChatResult::BoxStuck), "stopped: chat box never empties");
 }
 
-TEST(SendChat, AClientThatStopsAnsweringDoesNotHoldTheSender)
+// A client that stops answering is given up after about a second, and this
+// program's windows handle their events all the while; the next chat
+// command tries again.
+TEST(SendChat, AClientThatStopsAnsweringIsGivenUpWhileTheWindowsStayAlive)
 {
     StandinProcess client({"--hung-box"});
     ASSERT_TRUE(client.Ready());
+    ResponsivenessProbe probe;
     const ULONGLONG start = GetTickCount64();
-    qv::SendChat("into the void");
-    const ULONGLONG waited = GetTickCount64() - start;
-    EXPECT_LT(waited, 9000u) << "the sender waited for the client for " << waited << " ms";
-    // The line reached the box, but no carriage return followed it.
+    EXPECT_EQ(SendChat("into the void"), ChatResult::NotAnswering);
+    const ULONGLONG first = GetTickCount64() - start;
+    EXPECT_EQ(SendBanner(Banner::StatusOn), ChatResult::NotAnswering);  // and the rest of it dropped
+    const ULONGLONG second = GetTickCount64() - start - first;
+    const double longestWait = probe.Finish();
+    std::printf("[ figures  ] given up after %llu ms, then %llu ms; longest wait of a posted message %.1f ms (%d handled)\n",
+                first, second, longestWait, probe.Handled());
+    EXPECT_LT(longestWait, 250.0) << "the windows were held while the client did not answer";
+    // The line reached the box, but no carriage return followed it; the
+    // banner found the client still asleep.
     EXPECT_EQ(Describe(client.Events()), std::vector<std::string>{"room1 settext into the void"});
+    EXPECT_EQ(ChatStopText(ChatResult::NotAnswering), "stopped: chat client not answering");
 }
 
 TEST(SendChat, WithNoClientRunningReturnsAtOnce)
 {
     ASSERT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr) << "a client is running";
     const ULONGLONG start = GetTickCount64();
-    qv::SendChat("nobody hears this");
+    EXPECT_EQ(qv::SendChat("nobody hears this"), ChatResult::NoRoom);
     EXPECT_LT(GetTickCount64() - start, 2000u);
 }
 
@@ -118,7 +129,7 @@ TEST_P(SendChatArrangement, ReachesOnlyTheEntryBoxOfTheUpperRoom)
 {
     StandinProcess client(GetParam().options);
     ASSERT_TRUE(client.Ready());
-    qv::SendChat("hello");
+    EXPECT_EQ(qv::SendChat("hello"), GetParam().receiver.empty() ? ChatResult::NoRoom : ChatResult::Sent);
     const auto events = client.Events();
     if (GetParam().receiver.empty()) {
         EXPECT_EQ(Describe(events), std::vector<std::string>{});
