@@ -8,10 +8,11 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine wine64
+  wine wine64 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick
   fonts-liberation fonts-dejavu-core fonts-leckerli-one locales
   sed time
+  ngircd inspircd python3-irc
 )
 
 missing=()
@@ -26,8 +27,22 @@ if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
+  # The IRC servers are only started by the tests, on loopback ports of their
+  # own: keep the packages from starting them as system services.
+  policy=/usr/sbin/policy-rc.d
+  made_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+    $sudo chmod 755 "$policy"
+    made_policy=1
+    trap '$sudo rm -f "$policy"' EXIT
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ "$made_policy" = 1 ]; then
+    $sudo rm -f "$policy"
+    trap - EXIT
+  fi
 fi
 
 # A locale whose code page is not 1252, for the byte-for-byte tests of the art.

@@ -1,0 +1,30 @@
+// One line from an IRC server, taken apart: ":prefix COMMAND params :trailing".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::irc {
+
+struct Message {
+    std::string prefix;  // without the colon; empty when the line has none
+    std::string command;
+    std::vector<std::string> params;  // the trailing parameter last, without its colon
+
+    // The nick of the prefix "nick!user@host" (the whole prefix if it has no "!").
+    std::string_view Nick() const;
+    // The parameter at `i`, or "" when there is none.
+    std::string_view Param(std::size_t i) const;
+    // A numeric reply's number, or -1 for a named command.
+    int Numeric() const;
+};
+
+// `line` without its line end. Message tags ("@...") are skipped.
+Message ParseMessage(std::string_view line);
+
+// Nicks and channel names compared as IRC servers do (ASCII letters and
+// "[]\~" against "{}|^").
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace qv::irc

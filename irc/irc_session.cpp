@@ -1,0 +1,333 @@
+#include "irc/irc_session.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "irc/irc_text.h"
+
+namespace qv::irc {
+
+namespace {
+
+// A server line longer than this without a line end is not IRC.
+constexpr std::size_t kMaxServerLine = 64 * 1024;
+constexpr int kNickTries = 9;
+constexpr double kQuitWait = 10;
+constexpr double kSlowRoundTrip = 1.5;
+
+bool IsRefusal(int numeric) {
+    return numeric >= 400 && numeric < 600;
+}
+
+// What a refusal means, in words, for the numerics a scroll can meet.
+std::string_view Reason(int numeric) {
+    switch (numeric) {
+        case 403:
+            return "there is no such channel";
+        case 404:
+            return "the channel does not let us send (moderated, or banned, or not in it)";
+        case 405:
+            return "we are in too many channels";
+        case 432:
+            return "the server does not accept this nickname";
+        case 442:
+            return "we are not in the channel";
+        case 451:
+            return "the server says we have not registered";
+        case 465:
+            return "we are banned from this server";
+        case 471:
+            return "the channel is full";
+        case 473:
+            return "the channel is invite-only";
+        case 474:
+            return "we are banned from the channel";
+        case 475:
+            return "the channel needs a key, and it was missing or wrong";
+        case 476:
+            return "the channel name is not valid";
+        case 477:
+            return "the channel needs a registered nickname";
+        case 489:
+            return "the channel needs a secure connection";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
+    nick_ = settings_.nick;
+    if (settings_.window == 0) settings_.window = 1;
+}
+
+void Session::Start(double now) {
+    Send("NICK " + nick_);
+    Send("USER quillet 0 * :Quillet Vuvod");
+    heardAt_ = now;
+}
+
+void Session::Send(std::string_view line) {
+    output_.append(line);
+    output_.append("\r\n");
+}
+
+std::string Session::TakeOutput() {
+    return std::exchange(output_, std::string());
+}
+
+void Session::Fail(std::string message) {
+    if (phase_ == Phase::Failed || phase_ == Phase::Closed) return;
+    phase_ = Phase::Failed;
+    failure_ = std::move(message);
+}
+
+bool Session::Waiting() const {
+    switch (phase_) {
+        case Phase::Registering:
+        case Phase::Joining:
+        case Phase::Quitting:
+            return true;
+        case Phase::Scrolling:
+            return !pings_.empty();
+        default:
+            return false;
+    }
+}
+
+void Session::Expect(double now) {
+    // The silence clock starts when we begin to wait, not at the last word
+    // heard before an idle spell.
+    if (!Waiting()) heardAt_ = now;
+}
+
+void Session::Receive(std::string_view bytes, double now) {
+    heardAt_ = now;
+    input_.append(bytes);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = input_.find('\n', start);
+        if (end == std::string::npos) break;
+        std::string_view line(input_.data() + start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (!line.empty()) Handle(ParseMessage(line), now);
+        start = end + 1;
+        if (phase_ == Phase::Failed || phase_ == Phase::Closed) break;
+    }
+    input_.erase(0, start);
+    if (input_.size() > kMaxServerLine) Fail("the server sent a line far longer than IRC allows");
+    Pump(now);
+}
+
+void Session::ConnectionLost(std::string_view why) {
+    if (phase_ == Phase::Quitting) {
+        phase_ = Phase::Closed;
+        return;
+    }
+    std::string message = "the server closed the connection";
+    if (!why.empty()) message.append(": ").append(why);
+    Fail(std::move(message));
+}
+
+void Session::Handle(const Message& m, double now) {
+    const int numeric = m.Numeric();
+    if (numeric >= 0) {
+        HandleNumeric(m, numeric, now);
+        return;
+    }
+    const bool fromUs = SameName(m.Nick(), nick_);
+    if (m.command == "PING") {
+        Send("PONG :" + std::string(m.Param(m.params.size() - 1)));
+    } else if (m.command == "PONG") {
+        const std::string_view token = m.Param(m.params.size() - 1);
+        for (std::size_t i = 0; i < pings_.size(); ++i) {
+            if (pings_[i].token != token) continue;
+            progress_.accepted = std::max(progress_.accepted, pings_[i].linesBefore);
+            lastRoundTrip_ = now - pings_[i].sentAt;
+            pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            break;
+        }
+    } else if (m.command == "ERROR") {
+        if (phase_ == Phase::Quitting) {
+            phase_ = Phase::Closed;
+        } else {
+            Fail("the server closed the connection: " + std::string(m.Param(0)));
+        }
+    } else if (m.command == "JOIN" && fromUs && SameName(m.Param(0), settings_.channel)) {
+        const std::string_view mask = m.prefix;
+        const std::size_t bang = mask.find('!');
+        const std::size_t at = mask.find('@');
+        if (bang != std::string_view::npos && at != std::string_view::npos && bang < at) {
+            user_ = mask.substr(bang + 1, at - bang - 1);
+            host_ = mask.substr(at + 1);
+        }
+        if (phase_ == Phase::Joining) phase_ = Phase::Ready;
+    } else if (m.command == "NICK" && fromUs) {
+        nick_ = m.Param(0);
+    } else if (m.command == "CHGHOST" && fromUs) {
+        user_ = m.Param(0);
+        host_ = m.Param(1);
+    } else if (m.command == "KICK" && SameName(m.Param(0), settings_.channel) &&
+               SameName(m.Param(1), nick_)) {
+        Fail("kicked from " + settings_.channel + " by " + std::string(m.Nick()) + ": " +
+             std::string(m.Param(2)));
+    }
+}
+
+void Session::HandleNumeric(const Message& m, int numeric, double now) {
+    if (numeric == 1) {
+        if (!m.Param(0).empty()) nick_ = m.Param(0);
+        if (phase_ == Phase::Registering) {
+            phase_ = Phase::Joining;
+            Send(settings_.key.empty() ? "JOIN " + settings_.channel
+                                       : "JOIN " + settings_.channel + " " + settings_.key);
+        }
+        return;
+    }
+    if (numeric == 396 && SameName(m.Param(0), nick_)) {
+        host_ = m.Param(1);
+        return;
+    }
+    if (!IsRefusal(numeric) || phase_ == Phase::Quitting) return;
+
+    if (phase_ == Phase::Registering && (numeric == 433 || numeric == 437)) {
+        if (++nickTries_ >= kNickTries) {
+            Fail("the nickname " + settings_.nick + " and " + std::to_string(kNickTries - 1) +
+                 " variants of it are in use");
+            return;
+        }
+        nick_ = settings_.nick + std::to_string(nickTries_ + 1);
+        Send("NICK " + nick_);
+        heardAt_ = now;
+        return;
+    }
+
+    std::string message;
+    switch (phase_) {
+        case Phase::Registering:
+            message = numeric == 432 ? "the nickname " + nick_ + " is refused"
+                                     : std::string("the server refused the connection");
+            break;
+        case Phase::Joining:
+            message = "cannot join " + settings_.channel;
+            break;
+        default:
+            message = numeric == 404 ? "cannot send to " + settings_.channel
+                                     : std::string("the server refused a line");
+            break;
+    }
+    const std::string_view reason = Reason(numeric);
+    if (!reason.empty()) message.append(": ").append(reason);
+    message.append(" (server: ").append(m.command);
+    const std::string_view text = m.params.empty() ? std::string_view() : m.params.back();
+    if (!text.empty()) message.append(" ").append(text);
+    message.append(")");
+    Fail(std::move(message));
+}
+
+void Session::SendPing(double now) {
+    Expect(now);
+    Ping ping{"qv" + std::to_string(++pingCount_), progress_.sent, now};
+    Send("PING :" + ping.token);
+    pings_.push_back(std::move(ping));
+    pingedUpTo_ = progress_.sent;
+}
+
+bool Session::SlowServer() const {
+    return lastRoundTrip_ > kSlowRoundTrip;
+}
+
+bool Session::MayStartLine() const {
+    if (phase_ != Phase::Scrolling || stopping_ || progress_.sent >= lines_.size()) return false;
+    if (progress_.sent - progress_.accepted >= settings_.window) return false;
+    // On a slow server a new group starts only when the last one is handled.
+    return !(SlowServer() && progress_.sent == pingedUpTo_ && !pings_.empty());
+}
+
+void Session::Pump(double now) {
+    if (phase_ != Phase::Scrolling) return;
+    // A server that answers within a second is kept busy: a PING after every
+    // half window, so the next half goes out while the first is acknowledged.
+    // A server that holds our commands for seconds charges for each of them,
+    // PINGs included, so then only a full window is followed by a PING.
+    const std::size_t group =
+        SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
+    while (MayStartLine() && now >= nextLineAt_) {
+        Send("PRIVMSG " + settings_.channel + " :" + lines_[progress_.sent]);
+        ++progress_.sent;
+        nextLineAt_ = now + settings_.minDelay;
+        const bool full = progress_.sent - progress_.accepted >= settings_.window;
+        if (progress_.sent - pingedUpTo_ >= group || full || progress_.sent == lines_.size()) {
+            SendPing(now);
+        }
+    }
+    if (stopping_ && progress_.sent > pingedUpTo_) SendPing(now);
+    if (progress_.sent > pingedUpTo_ && progress_.sent - progress_.accepted >= settings_.window) {
+        SendPing(now);
+    }
+    if (progress_.accepted == progress_.sent && (stopping_ || progress_.sent == lines_.size())) {
+        progress_.stopped = progress_.sent < lines_.size();
+        phase_ = Phase::Ready;
+        lines_.clear();
+    }
+}
+
+void Session::Tick(double now) {
+    if (Waiting() &&
+        now - heardAt_ >= (phase_ == Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
+                                                     : settings_.timeout)) {
+        if (phase_ == Phase::Quitting) {
+            phase_ = Phase::Closed;
+            return;
+        }
+        Fail("the server stopped answering (nothing for " +
+             std::to_string(static_cast<int>(settings_.timeout)) + " seconds)");
+        return;
+    }
+    Pump(now);
+}
+
+double Session::NextWake() const {
+    double wake = std::numeric_limits<double>::max();
+    if (Waiting()) {
+        wake = heardAt_ + (phase_ == Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
+                                                     : settings_.timeout);
+    }
+    if (MayStartLine()) {
+        wake = std::min(wake, nextLineAt_);
+    }
+    return wake;
+}
+
+std::size_t Session::RelayOverhead() const {
+    return RelayPrefixLength(nick_, user_, host_, settings_.channel);
+}
+
+void Session::Scroll(std::vector<std::string> messages, double now) {
+    if (phase_ != Phase::Ready) return;
+    lines_ = std::move(messages);
+    progress_ = ScrollProgress{lines_.size(), 0, 0, false};
+    stopping_ = false;
+    pingedUpTo_ = 0;
+    pings_.clear();
+    nextLineAt_ = now;
+    phase_ = Phase::Scrolling;
+    Pump(now);
+}
+
+void Session::Stop(double now) {
+    if (phase_ != Phase::Scrolling) return;
+    stopping_ = true;
+    Pump(now);
+}
+
+void Session::Quit(double now, std::string_view message) {
+    if (phase_ == Phase::Failed || phase_ == Phase::Closed || phase_ == Phase::Quitting) return;
+    heardAt_ = now;
+    Send(message.empty() ? std::string("QUIT") : "QUIT :" + std::string(message));
+    phase_ = Phase::Quitting;
+}
+
+}  // namespace qv::irc

@@ -1,0 +1,134 @@
+// One connection to an IRC server as a state machine without I/O: the caller
+// hands in the bytes the server sent and the time, and takes out the bytes to
+// send. It registers, joins one channel and scrolls lines into it, paced by
+// the server: after every few lines it sends a PING, and the PONG that comes
+// back says the server has handled every line before it. No more than
+// `window` lines are ever sent and not yet handled, so the server's flood
+// control delays the scroll but never has cause to disconnect it.
+//
+//   Session s({.nick = "artist", .channel = "#art"});
+//   s.Start(now);                    // then, in a loop:
+//   write(s.TakeOutput());  s.Receive(read(), now);  s.Tick(now);
+//   // once s.phase() == Phase::Ready: s.Scroll(lines, now) ... s.Quit(now)
+//
+// Every way the server can refuse (nickname taken for good, cannot join,
+// cannot send, closing link) and a server that stops answering while it is
+// waited for end in Phase::Failed with a message that names the reason.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "irc/irc_message.h"
+
+namespace qv::irc {
+
+struct SessionSettings {
+    std::string nick;
+    std::string channel;
+    std::string key;         // empty: join without a key
+    double minDelay = 0;     // seconds from one line to the next, at least
+    double timeout = 60;     // seconds of silence while waiting on the server
+    std::size_t window = 4;  // lines sent and not yet handled by the server, at most
+};
+
+enum class Phase {
+    Registering,  // NICK and USER sent, waiting for the welcome
+    Joining,      // JOIN sent, waiting for the server to confirm it
+    Ready,        // in the channel, no scroll running
+    Scrolling,
+    Quitting,  // QUIT sent, waiting for the server to close
+    Closed,    // ended cleanly
+    Failed,    // ended with failure()
+};
+
+struct ScrollProgress {
+    std::size_t total = 0;
+    std::size_t sent = 0;
+    std::size_t accepted = 0;  // handled by the server without a refusal
+    bool stopped = false;      // ended early by Stop()
+};
+
+class Session {
+   public:
+    explicit Session(SessionSettings settings);
+
+    // Queues the registration.
+    void Start(double now);
+    // Bytes from the server, in the order they came.
+    void Receive(std::string_view bytes, double now);
+    // The connection ended from the other side (or broke, with `why`).
+    void ConnectionLost(std::string_view why);
+    // Time passed: sends paced lines that are due, and checks for silence.
+    void Tick(double now);
+
+    // The bytes to send now, handed over once.
+    [[nodiscard]] std::string TakeOutput();
+    // When Tick has something to do next if nothing arrives before; a huge
+    // value when nothing is timed.
+    double NextWake() const;
+
+    Phase phase() const { return phase_; }
+    const std::string& failure() const { return failure_; }
+    // The nick the server knows us by (a suffix added if ours was taken).
+    const std::string& nick() const { return nick_; }
+    // The bytes a server adds when it relays one of our messages; known once Ready.
+    std::size_t RelayOverhead() const;
+
+    // Scrolls the messages (already encoded) into the channel. Only when Ready;
+    // the phase returns to Ready when the server has handled the last line.
+    void Scroll(std::vector<std::string> messages, double now);
+    // No line after the one being sent; the phase returns to Ready once the
+    // server has handled the lines already sent.
+    void Stop(double now);
+    const ScrollProgress& progress() const { return progress_; }
+
+    // Leaves the server; ends Closed.
+    void Quit(double now, std::string_view message = "");
+
+   private:
+    void Handle(const Message& m, double now);
+    void HandleNumeric(const Message& m, int numeric, double now);
+    void Fail(std::string message);
+    void Send(std::string_view line);
+    void SendPing(double now);
+    void Pump(double now);
+    bool Waiting() const;
+    bool SlowServer() const;
+    bool MayStartLine() const;
+    void Expect(double now);
+
+    SessionSettings settings_;
+    Phase phase_ = Phase::Registering;
+    std::string failure_;
+    std::string output_;
+    std::string input_;
+
+    std::string nick_;
+    std::string user_;
+    std::string host_;
+    int nickTries_ = 0;
+
+    std::vector<std::string> lines_;
+    ScrollProgress progress_;
+    bool stopping_ = false;
+    double nextLineAt_ = 0;
+    std::size_t pingedUpTo_ = 0;  // lines followed by a PING already
+    unsigned pingCount_ = 0;
+    struct Ping {
+        std::string token;
+        std::size_t linesBefore;
+        double sentAt;
+    };
+    std::deque<Ping> pings_;
+    double lastRoundTrip_ = 0;
+
+    double heardAt_ = 0;  // last time the server said anything, or we began to wait
+    bool waitingBefore_ = false;
+    double quitDeadline_ = 0;
+};
+
+}  // namespace qv::irc

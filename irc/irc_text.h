@@ -1,0 +1,74 @@
+// The text of a scroll as IRC messages: the scroll's fixed lines with their
+// coloured initials as IRC colour codes, the art's lines, the encoding on the
+// wire and the length limit of one relayed message.
+//
+//   std::vector<std::string> lines = qv::irc::ScrollMessages(art, Encoding::Utf8, frame);
+//   auto tooLong = qv::irc::FindLongLines(lines, RelayPrefixLength(nick, user, host, "#art"));
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::irc {
+
+enum class Encoding {
+    Utf8,         // every Windows-1252 byte as its character in UTF-8
+    Windows1252,  // the art's own bytes, for networks that expect 8-bit text
+};
+
+// The text of a chat line (after its font prefix) as IRC text, still
+// Windows-1252 bytes: a colour tag becomes the IRC colour nearest to it, the
+// prefix colour "#H0" becomes a formatting reset and <i>, </i> toggle
+// italics. Every other character, "<" included, stays as it is.
+std::string IrcTextFromChatText(std::string_view chatText);
+
+// The standard 16-colour IRC palette index nearest to a 24-bit colour.
+int NearestIrcColour(unsigned rgb);
+
+// Windows-1252 text in the wire encoding. In UTF-8 the five bytes that have
+// no character in Windows-1252 (81 8D 8F 90 9D) become U+0081 and so on, as
+// Windows converts them, so the bytes come back unchanged when decoded.
+std::string Encode(std::string_view text, Encoding encoding);
+
+// What a blank art line is sent as: a server refuses an empty message, and
+// some strip trailing spaces, so the line goes out as one no-break space.
+inline constexpr std::string_view kBlankLine1252 = "\xA0";
+
+// The lines that frame a scroll: the texts (after the font prefix) of the
+// chat scroll's header and closing lines. Empty for the art alone.
+struct ScrollFrame {
+    std::vector<std::string> header;
+    std::vector<std::string> closing;
+};
+
+// Every message of a scroll of `art`, encoded: the frame's header lines as
+// IRC text, the art's lines, the frame's closing lines. Art lines end at a
+// carriage return, a line feed right after it going with it, as in the chat
+// scroll; a line feed alone ends a line too, since it cannot travel inside an
+// IRC message. Lines are otherwise sent unchanged, leading spaces included.
+std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
+                                        const ScrollFrame& frame);
+
+// The longest relayed line a server passes on, CR LF included.
+inline constexpr std::size_t kMaxRelayedLine = 512;
+
+// The bytes a server puts around a message when it relays it:
+// ":nick!user@host PRIVMSG #channel :" and the closing CR LF.
+std::size_t RelayPrefixLength(std::string_view nick, std::string_view user, std::string_view host,
+                              std::string_view channel);
+
+struct LongLine {
+    std::size_t index;   // 0-based, into the scroll's messages
+    std::size_t excess;  // bytes beyond the limit
+};
+
+// The messages that would be cut when relayed with `relayOverhead` bytes.
+std::vector<LongLine> FindLongLines(const std::vector<std::string>& messages,
+                                    std::size_t relayOverhead);
+
+// `message` shortened to fit the limit, never inside a UTF-8 character.
+std::string CutToFit(std::string_view message, std::size_t relayOverhead, Encoding encoding);
+
+}  // namespace qv::irc

@@ -1,0 +1,408 @@
+// quillet-scroll: scrolls art into an IRC channel, paced by the server.
+//
+//   quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN' [options] [FILE]
+//
+// The art's bytes (Windows-1252) come from FILE or standard input. Exit
+// status: 0 when every line was accepted by the server and the tool has
+// quit cleanly, 1 with one line on standard error for a network or server
+// failure (or lines too long, or an interruption), 2 for a usage error.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "chat/chat_lines.h"
+#include "irc/irc_session.h"
+#include "irc/irc_text.h"
+#include "net/session_runner.h"
+#include "net/tcp_connection.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "quillet-scroll";
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+constexpr std::uint16_t kDefaultPort = 6667;
+
+constexpr std::string_view kHelp =
+    "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
+    "                      [--key KEY] [--encoding utf-8|cp1252] [--min-delay MS]\n"
+    "                      [--no-banners] [--send-anyway] [--timeout SECONDS] [FILE]\n"
+    "\n"
+    "Scrolls the art in FILE (or standard input), Windows-1252 bytes, into an IRC\n"
+    "channel line by line, as fast as the server lets it: no more than four lines\n"
+    "wait on the server at any time.\n"
+    "\n"
+    "  --server HOST[:PORT]  the IRC server (port 6667 if not given)\n"
+    "  --nick NICK           the nickname; a digit is added if it is taken\n"
+    "  --channel '#CHAN'     the channel to join and scroll into\n"
+    "  --key KEY             the channel's key, if it has one\n"
+    "  --encoding ENC        utf-8 (the default) or cp1252 (the art's own bytes)\n"
+    "  --min-delay MS        at least this many milliseconds from line to line\n"
+    "  --no-banners          only the art, without the two header and closing lines\n"
+    "  --send-anyway         send lines longer than the server relays, cut at its\n"
+    "                        limit (without it such lines are listed, nothing is sent)\n"
+    "  --timeout SECONDS     give up on a server silent this long (default 60)\n"
+    "\n"
+    "A blank art line goes out as one no-break space. The last line break of the\n"
+    "art ends its last line. Ctrl+C stops after the line being sent and leaves.\n"
+    "\n"
+    "Exit status: 0 every line accepted by the server, 1 a network or server\n"
+    "failure (one line on standard error), 2 a usage error.\n";
+
+std::atomic<bool> gInterrupted{false};
+
+#ifdef _WIN32
+BOOL WINAPI OnConsoleControl(DWORD type) {
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+    gInterrupted = true;
+    return TRUE;
+}
+void CatchInterrupt() {
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+bool StandardErrorIsTerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
+#else
+extern "C" void OnInterrupt(int) {
+    gInterrupted = true;
+}
+void CatchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a wait ends at once
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+bool StandardErrorIsTerminal() {
+    return isatty(2) != 0;
+}
+#endif
+
+void Say(std::string_view message) {
+    std::string line;
+    line.append(kProgram).append(": ").append(message).append("\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+int Usage(std::string_view message) {
+    Say(message);
+    Say("try --help");
+    return kUsageError;
+}
+
+struct Options {
+    std::string host;
+    std::uint16_t port = kDefaultPort;
+    std::string nick;
+    std::string channel;
+    std::string key;
+    qv::irc::Encoding encoding = qv::irc::Encoding::Utf8;
+    double minDelay = 0;
+    double timeout = 60;
+    bool banners = true;
+    bool sendAnyway = false;
+    std::string file;  // empty: standard input
+};
+
+bool ParseNumber(std::string_view text, double max, double& value) {
+    if (text.empty() || text.size() > 9) return false;
+    double n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > max) return false;
+    value = n;
+    return true;
+}
+
+bool HasSpaceOrControl(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == ',') return true;
+    }
+    return false;
+}
+
+// Fills `options`; returns -1 when the run goes on, or an exit status.
+int ParseArguments(int argc, char** argv, Options& options) {
+    bool haveFile = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+            return 0;
+        } else if (arg == "--server") {
+            if (!value(text) || text.empty()) return Usage("--server needs HOST[:PORT]");
+            const std::size_t colon = text.rfind(':');
+            if (colon != std::string::npos && text.find(':') == colon) {
+                double port = 0;
+                if (!ParseNumber(std::string_view(text).substr(colon + 1), 65535, port) ||
+                    port < 1) {
+                    return Usage("bad port in --server " + text);
+                }
+                options.port = static_cast<std::uint16_t>(port);
+                text.resize(colon);
+            }
+            if (text.starts_with('[') && text.ends_with(']'))
+                text = text.substr(1, text.size() - 2);
+            if (text.empty()) return Usage("--server needs a host name");
+            options.host = text;
+        } else if (arg == "--nick") {
+            if (!value(options.nick) || options.nick.empty() || HasSpaceOrControl(options.nick) ||
+                options.nick.starts_with('#') || options.nick.starts_with(':')) {
+                return Usage("--nick needs a nickname without spaces");
+            }
+        } else if (arg == "--channel") {
+            if (!value(options.channel) || options.channel.size() < 2 ||
+                std::string_view("#&+!").find(options.channel[0]) == std::string_view::npos ||
+                HasSpaceOrControl(options.channel)) {
+                return Usage("--channel needs a channel name such as '#art'");
+            }
+        } else if (arg == "--key") {
+            if (!value(options.key) || options.key.empty() || HasSpaceOrControl(options.key)) {
+                return Usage("--key needs a key without spaces");
+            }
+        } else if (arg == "--encoding") {
+            if (!value(text)) return Usage("--encoding needs utf-8 or cp1252");
+            if (text == "utf-8" || text == "utf8" || text == "UTF-8") {
+                options.encoding = qv::irc::Encoding::Utf8;
+            } else if (text == "cp1252" || text == "windows-1252") {
+                options.encoding = qv::irc::Encoding::Windows1252;
+            } else {
+                return Usage("--encoding is utf-8 or cp1252, not " + text);
+            }
+        } else if (arg == "--min-delay") {
+            double ms = 0;
+            if (!value(text) || !ParseNumber(text, 600000, ms)) {
+                return Usage("--min-delay needs milliseconds (0 to 600000)");
+            }
+            options.minDelay = ms / 1000;
+        } else if (arg == "--timeout") {
+            if (!value(text) || !ParseNumber(text, 3600, options.timeout) || options.timeout < 1) {
+                return Usage("--timeout needs seconds (1 to 3600)");
+            }
+        } else if (arg == "--no-banners") {
+            options.banners = false;
+        } else if (arg == "--send-anyway") {
+            options.sendAnyway = true;
+        } else if (arg.starts_with("-") && arg != "-") {
+            return Usage("unknown option " + std::string(arg));
+        } else {
+            if (haveFile) return Usage("more than one FILE");
+            haveFile = true;
+            if (arg != "-") options.file = arg;
+        }
+    }
+    if (options.host.empty()) return Usage("--server is required");
+    if (options.nick.empty()) return Usage("--nick is required");
+    if (options.channel.empty()) return Usage("--channel is required");
+    return -1;
+}
+
+bool ReadArt(const std::string& file, std::string& art, std::string& error) {
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            error = "cannot open " + file;
+            return false;
+        }
+        art.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            error = "cannot read " + file;
+            return false;
+        }
+        return true;
+    }
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) art.append(buffer, got);
+    if (std::ferror(stdin)) {
+        error = "cannot read standard input";
+        return false;
+    }
+    return true;
+}
+
+// The chat scroll's header and closing lines, without their font prefix.
+qv::irc::ScrollFrame Frame() {
+    const auto text = [](const std::string& chatLine) {
+        return std::string(std::string_view(chatLine).substr(qv::kChatFontPrefix.size()));
+    };
+    qv::irc::ScrollFrame frame;
+    for (const std::string& line : qv::ScrollHeaderLines()) frame.header.push_back(text(line));
+    for (const std::string& line : qv::ScrollClosingLines()) frame.closing.push_back(text(line));
+    return frame;
+}
+
+// Where message `index` of the scroll comes from, for the user.
+std::string Describe(std::size_t index, std::size_t count, bool banners) {
+    if (banners && index < 2) return "header line " + std::to_string(index + 1);
+    if (banners && index + 2 >= count) return "closing line " + std::to_string(index + 3 - count);
+    return "art line " + std::to_string(index + 1 - (banners ? 2 : 0));
+}
+
+class Progress {
+   public:
+    explicit Progress(bool shown) : shown_(shown) {}
+    void Show(const qv::irc::Session& session) {
+        if (!shown_ || session.phase() != qv::irc::Phase::Scrolling) return;
+        const qv::irc::ScrollProgress& p = session.progress();
+        if (p.accepted == last_) return;
+        last_ = p.accepted;
+        std::fprintf(stderr, "\r%s: line %zu of %zu", kProgram.data(), p.accepted, p.total);
+        std::fflush(stderr);
+        open_ = true;
+    }
+    void End() {
+        if (open_) std::fputc('\n', stderr);
+        open_ = false;
+    }
+
+   private:
+    bool shown_;
+    bool open_ = false;
+    std::size_t last_ = static_cast<std::size_t>(-1);
+};
+
+// Ends the tool for a failure: the reason on standard error, and a QUIT to
+// a server that is still there, so it does not keep our nick for a while.
+int Fail(qv::net::TcpConnection& connection, std::string_view message) {
+    Say(message);
+    if (connection.IsOpen()) (void)connection.SendAll("QUIT\r\n", 2);
+    return kFailure;
+}
+
+// Leaves the server politely; the result does not change the outcome.
+void Leave(qv::net::TcpConnection& connection, qv::irc::Session& session) {
+    session.Quit(qv::net::MonotonicSeconds(), "scroll done");
+    qv::net::RunSession(connection, session, [](const qv::irc::Session&) { return false; }, {});
+}
+
+int Run(const Options& options) {
+    std::string art;
+    std::string error;
+    if (!ReadArt(options.file, art, error)) return Usage(error);
+    if (art.find('\0') != std::string::npos) {
+        return Usage("the art holds a NUL byte, which IRC cannot carry");
+    }
+    // The art's last line break ends its last line, as in any text file.
+    if (art.ends_with("\r\n")) {
+        art.resize(art.size() - 2);
+    } else if (art.ends_with('\n') || art.ends_with('\r')) {
+        art.pop_back();
+    }
+    const std::vector<std::string> prepared = qv::irc::ScrollMessages(
+        art, options.encoding, options.banners ? Frame() : qv::irc::ScrollFrame{});
+
+    qv::net::TcpConnection connection;
+    if (!connection.Connect(options.host, options.port, options.timeout)) {
+        Say(connection.error());
+        return kFailure;
+    }
+    qv::irc::SessionSettings settings;
+    settings.nick = options.nick;
+    settings.channel = options.channel;
+    settings.key = options.key;
+    settings.minDelay = options.minDelay;
+    settings.timeout = options.timeout;
+    qv::irc::Session session(settings);
+    session.Start(qv::net::MonotonicSeconds());
+
+    const auto interrupted = [] { return gInterrupted.load(); };
+    qv::net::RunSession(connection, session,
+                        [&](const qv::irc::Session& s) {
+                            return s.phase() == qv::irc::Phase::Ready || interrupted();
+                        },
+                        {});
+    if (session.phase() == qv::irc::Phase::Failed) return Fail(connection, session.failure());
+    if (session.nick() != options.nick) {
+        Say("the nickname " + options.nick + " is in use; scrolling as " + session.nick());
+    }
+    if (interrupted()) {
+        Leave(connection, session);
+        Say("interrupted before the first line; nothing sent");
+        return kFailure;
+    }
+
+    const std::size_t overhead = session.RelayOverhead();
+    const std::vector<qv::irc::LongLine> tooLong = qv::irc::FindLongLines(prepared, overhead);
+    std::vector<std::string> messages = prepared;
+    if (!tooLong.empty()) {
+        Say(std::to_string(tooLong.size()) + " line(s) are longer than the server relays (" +
+            std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.nick() +
+            "!...@... PRIVMSG " + options.channel + " :\"):");
+        for (const qv::irc::LongLine& line : tooLong) {
+            Say("  " + Describe(line.index, prepared.size(), options.banners) + ": " +
+                std::to_string(line.excess) + " bytes too long");
+        }
+        if (!options.sendAnyway) {
+            Leave(connection, session);
+            Say("nothing sent; shorten those lines, or use --send-anyway to send them cut");
+            return kFailure;
+        }
+        for (const qv::irc::LongLine& line : tooLong) {
+            messages[line.index] =
+                qv::irc::CutToFit(messages[line.index], overhead, options.encoding);
+        }
+    }
+
+    Progress progress(StandardErrorIsTerminal());
+    session.Scroll(std::move(messages), qv::net::MonotonicSeconds());
+    qv::net::RunControl control;
+    control.stopRequested = interrupted;
+    control.progress = [&](const qv::irc::Session& s) { progress.Show(s); };
+    qv::net::RunSession(
+        connection, session,
+        [](const qv::irc::Session& s) { return s.phase() == qv::irc::Phase::Ready; }, control);
+    progress.End();
+    if (session.phase() == qv::irc::Phase::Failed) {
+        const qv::irc::ScrollProgress& p = session.progress();
+        return Fail(connection, session.failure() + " (after " + std::to_string(p.accepted) +
+                                    " of " + std::to_string(p.total) + " lines)");
+    }
+    const qv::irc::ScrollProgress done = session.progress();
+    Leave(connection, session);
+    if (done.stopped) {
+        Say("stopped by the user after " + std::to_string(done.accepted) + " of " +
+            std::to_string(done.total) + " lines");
+        return kFailure;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const int status = ParseArguments(argc, argv, options);
+    if (status >= 0) return status;
+    CatchInterrupt();
+    return Run(options);
+}

@@ -1,0 +1,52 @@
+#include "net/session_runner.h"
+
+#include <algorithm>
+#include <string>
+
+namespace qv::net {
+
+namespace {
+
+constexpr double kLongestNap = 0.2;
+// A server that takes no bytes for this long is as good as gone.
+constexpr double kSendLimit = 30;
+
+bool Ended(const irc::Session& s) {
+    return s.phase() == irc::Phase::Closed || s.phase() == irc::Phase::Failed;
+}
+
+}  // namespace
+
+void RunSession(TcpConnection& connection, irc::Session& session,
+                const std::function<bool(const irc::Session&)>& until, const RunControl& control) {
+    bool stopSent = false;
+    for (;;) {
+        const std::string out = session.TakeOutput();
+        if (!out.empty() && connection.IsOpen() && connection.SendAll(out, kSendLimit) != Io::Ok) {
+            session.ConnectionLost(connection.error());
+        }
+        if (control.progress) control.progress(session);
+        if (Ended(session) || until(session)) return;
+        if (!stopSent && control.stopRequested && control.stopRequested()) {
+            stopSent = true;
+            session.Stop(MonotonicSeconds());
+            continue;
+        }
+        const double now = MonotonicSeconds();
+        const double nap = std::clamp(session.NextWake() - now, 0.0, kLongestNap);
+        std::string in;
+        const Io io = connection.Receive(in, nap);
+        const double then = MonotonicSeconds();
+        if (!in.empty()) session.Receive(in, then);
+        if (io == Io::Closed) {
+            connection.Close();
+            session.ConnectionLost("");
+        } else if (io == Io::Failed) {
+            connection.Close();
+            session.ConnectionLost(connection.error());
+        }
+        session.Tick(then);
+    }
+}
+
+}  // namespace qv::net

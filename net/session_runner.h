@@ -1,0 +1,25 @@
+// Drives an IRC session over a TCP connection: writes what the session has to
+// send, hands it what arrives and the time, and wakes when it asked to.
+#pragma once
+
+#include <functional>
+
+#include "irc/irc_session.h"
+#include "net/tcp_connection.h"
+
+namespace qv::net {
+
+struct RunControl {
+    // Looked at least every 0.2 s; once true, a running scroll is stopped
+    // after the line being sent.
+    std::function<bool()> stopRequested;
+    // Called whenever the scroll's progress may have changed.
+    std::function<void(const irc::Session&)> progress;
+};
+
+// Runs until `until(session)` holds, or the session is Closed or Failed. A
+// broken connection ends the session Failed, with the reason.
+void RunSession(TcpConnection& connection, irc::Session& session,
+                const std::function<bool(const irc::Session&)>& until, const RunControl& control);
+
+}  // namespace qv::net

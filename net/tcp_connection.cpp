@@ -1,0 +1,272 @@
+#include "net/tcp_connection.h"
+
+#include <chrono>
+#include <cstring>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace qv::net {
+
+namespace {
+
+#ifdef _WIN32
+using Native = SOCKET;
+constexpr std::intptr_t kNone = static_cast<std::intptr_t>(INVALID_SOCKET);
+using PollFd = WSAPOLLFD;
+int PollSockets(PollFd* fds, unsigned long count, int ms) {
+    return WSAPoll(fds, count, ms);
+}
+int LastError() {
+    return WSAGetLastError();
+}
+bool WouldBlock(int e) {
+    return e == WSAEWOULDBLOCK || e == WSAEINPROGRESS;
+}
+bool Interrupted(int e) {
+    return e == WSAEINTR;
+}
+void CloseNative(Native s) {
+    closesocket(s);
+}
+
+std::string Describe(int e) {
+    char* text = nullptr;
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(e), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+        reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = text ? text : "socket error " + std::to_string(e);
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == '.' || message.back() == ' ')) {
+        message.pop_back();
+    }
+    return message;
+}
+
+// Winsock is started once for the life of the process.
+bool StartSockets(std::string& error) {
+    static const int result = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data);
+    }();
+    if (result != 0) error = "cannot start Windows sockets: " + Describe(result);
+    return result == 0;
+}
+
+bool MakeNonBlocking(Native s) {
+    u_long on = 1;
+    return ioctlsocket(s, FIONBIO, &on) == 0;
+}
+constexpr int kSendFlags = 0;
+#else
+using Native = int;
+constexpr std::intptr_t kNone = -1;
+using PollFd = pollfd;
+int PollSockets(PollFd* fds, unsigned long count, int ms) {
+    return poll(fds, count, ms);
+}
+int LastError() {
+    return errno;
+}
+bool WouldBlock(int e) {
+    return e == EWOULDBLOCK || e == EAGAIN || e == EINPROGRESS;
+}
+bool Interrupted(int e) {
+    return e == EINTR;
+}
+void CloseNative(Native s) {
+    close(s);
+}
+std::string Describe(int e) {
+    return std::strerror(e);
+}
+bool StartSockets(std::string&) {
+    return true;
+}
+bool MakeNonBlocking(Native s) {
+    const int flags = fcntl(s, F_GETFL, 0);
+    return flags >= 0 && fcntl(s, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#endif
+
+Native AsNative(std::intptr_t s) {
+    return static_cast<Native>(s);
+}
+
+int Milliseconds(double seconds) {
+    if (seconds <= 0) return 0;
+    if (seconds > 3600) return 3600 * 1000;
+    return static_cast<int>(seconds * 1000 + 0.999);
+}
+
+// Waits for `events` on `s` until `deadline`; a signal that interrupts the
+// wait ends it early, as if the time had passed, so the caller can look at
+// what the signal asked for. Returns the events seen, 0 for none, -1 for an error.
+int WaitFor(Native s, short events, double deadline, int& error) {
+    PollFd fd{};
+    fd.fd = s;
+    fd.events = events;
+    const int n = PollSockets(&fd, 1, Milliseconds(deadline - MonotonicSeconds()));
+    if (n < 0) {
+        error = LastError();
+        return Interrupted(error) ? 0 : -1;
+    }
+    return n == 0 ? 0 : (fd.revents == 0 ? events : fd.revents);
+}
+
+}  // namespace
+
+double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+TcpConnection::~TcpConnection() {
+    Close();
+}
+
+bool TcpConnection::IsOpen() const {
+    return socket_ != kNone;
+}
+
+void TcpConnection::Close() {
+    if (socket_ != kNone) CloseNative(AsNative(socket_));
+    socket_ = kNone;
+}
+
+bool TcpConnection::Connect(const std::string& host, std::uint16_t port, double timeout) {
+    Close();
+    error_.clear();
+    if (!StartSockets(error_)) return false;
+    const double deadline = MonotonicSeconds() + timeout;
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    const int lookup = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+    if (lookup != 0) {
+#ifdef _WIN32
+        error_ = "cannot find " + host + ": " + Describe(lookup);
+#else
+        error_ = "cannot find " + host + ": " + gai_strerror(lookup);
+#endif
+        return false;
+    }
+    std::string lastError = "no address";
+    for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        const Native s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (static_cast<std::intptr_t>(s) == kNone) {
+            lastError = Describe(LastError());
+            continue;
+        }
+        if (!MakeNonBlocking(s)) {
+            lastError = Describe(LastError());
+            CloseNative(s);
+            continue;
+        }
+        int e = 0;
+        if (connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0) {
+            e = LastError();
+            if (WouldBlock(e)) {
+                e = 0;
+                int waitError = 0;
+                int seen = 0;
+                while ((seen = WaitFor(s, POLLOUT, deadline, waitError)) == 0 &&
+                       MonotonicSeconds() < deadline) {
+                }
+                if (seen < 0) {
+                    e = waitError;
+                } else if (seen == 0) {
+                    lastError = "no answer within " + std::to_string(static_cast<int>(timeout)) +
+                                " seconds";
+                    CloseNative(s);
+                    continue;
+                } else {
+                    int soError = 0;
+                    socklen_t length = sizeof soError;
+                    getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&soError), &length);
+                    e = soError;
+                }
+            }
+        }
+        if (e != 0) {
+            lastError = Describe(e);
+            CloseNative(s);
+            continue;
+        }
+        socket_ = static_cast<std::intptr_t>(s);
+        break;
+    }
+    freeaddrinfo(found);
+    if (socket_ == kNone) {
+        error_ = "cannot connect to " + host + " port " + service + ": " + lastError;
+        return false;
+    }
+    return true;
+}
+
+Io TcpConnection::SendAll(std::string_view bytes, double timeout) {
+    const double deadline = MonotonicSeconds() + timeout;
+    while (!bytes.empty()) {
+        const int chunk = bytes.size() > 65536 ? 65536 : static_cast<int>(bytes.size());
+        const auto sent = send(AsNative(socket_), bytes.data(), chunk, kSendFlags);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        const int e = LastError();
+        if (!WouldBlock(e) && !Interrupted(e)) {
+            error_ = "cannot send: " + Describe(e);
+            return Io::Failed;
+        }
+        int waitError = 0;
+        const int seen = WaitFor(AsNative(socket_), POLLOUT, deadline, waitError);
+        if (seen < 0) {
+            error_ = "cannot send: " + Describe(waitError);
+            return Io::Failed;
+        }
+        if (seen == 0 && MonotonicSeconds() >= deadline) {
+            error_ = "the server stopped taking data";
+            return Io::Failed;
+        }
+    }
+    return Io::Ok;
+}
+
+Io TcpConnection::Receive(std::string& into, double timeout) {
+    int waitError = 0;
+    const int seen = WaitFor(AsNative(socket_), POLLIN, MonotonicSeconds() + timeout, waitError);
+    if (seen < 0) {
+        error_ = "connection failed: " + Describe(waitError);
+        return Io::Failed;
+    }
+    if (seen == 0) return Io::Ok;
+    char buffer[16384];
+    const auto got = recv(AsNative(socket_), buffer, sizeof buffer, 0);
+    if (got > 0) {
+        into.append(buffer, static_cast<std::size_t>(got));
+        return Io::Ok;
+    }
+    if (got == 0) return Io::Closed;
+    const int e = LastError();
+    if (WouldBlock(e) || Interrupted(e)) return Io::Ok;
+    error_ = "connection failed: " + Describe(e);
+    return Io::Failed;
+}
+
+}  // namespace qv::net

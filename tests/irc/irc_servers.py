@@ -1,0 +1,255 @@
+"""Real IRC servers on loopback for the scroll's tests and measurements.
+
+Starts Debian's ngIRCd or InspIRCd in the foreground with a configuration
+written to a temporary folder, listening on 127.0.0.1 on a free port, with the
+server's own default flood settings: no flood option is set, and nobody is
+exempt. Only the per-address connection limit is raised, so that the tests'
+several clients from 127.0.0.1 may be connected at once. An observer client
+(python3-irc) sits in channels and records every message with its arrival time.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, "/usr/lib/python3/dist-packages")
+import irc.buffer  # noqa: E402
+import irc.client  # noqa: E402
+
+NGIRCD = "/usr/sbin/ngircd"
+INSPIRCD = "/usr/sbin/inspircd"
+KINDS = ("ngircd", "inspircd")
+
+NGIRCD_CONF = """[Global]
+Name = ngircd.test
+Info = Quillet Vuvod test server
+AdminInfo1 = test
+AdminEMail = test@localhost
+Listen = 127.0.0.1
+Ports = {port}
+MotdPhrase = test server
+PidFile = {run}/ngircd.pid
+
+[Limits]
+MaxConnectionsIP = 20
+
+[Options]
+DNS = no
+Ident = no
+PAM = no
+"""
+
+# resolvehostnames and the DNS server keep every lookup off the network.
+INSPIRCD_CONF = """<server name="inspircd.test" description="Quillet Vuvod test server" network="QuilletTest">
+<admin name="test" nick="test" email="test@localhost">
+<bind address="127.0.0.1" port="{port}" type="clients">
+<connect allow="*" resolvehostnames="no" localmax="20" globalmax="20">
+<dns server="127.0.0.1" timeout="1">
+<files motd="{dir}/motd">
+<pid file="{run}/inspircd.pid">
+<log method="file" type="* -USERINPUT -USEROUTPUT" level="default" target="{dir}/inspircd.log">
+"""
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class IrcServer:
+    """One server process; start() returns once it accepts connections."""
+
+    def __init__(self, kind):
+        assert kind in KINDS
+        self.kind = kind
+        self.dir = tempfile.mkdtemp(prefix="qv-" + kind + "-")
+        self.proc = None
+        self.port = None
+
+    def start(self):
+        self.port = free_port()
+        run = os.path.join(self.dir, "run")
+        os.makedirs(run)
+        os.chmod(self.dir, 0o755)
+        os.chmod(run, 0o777)  # ngIRCd drops root for "nobody" before it writes there
+        with open(os.path.join(self.dir, "motd"), "w") as f:
+            f.write("test server\n")
+        conf = os.path.join(self.dir, self.kind + ".conf")
+        template = NGIRCD_CONF if self.kind == "ngircd" else INSPIRCD_CONF
+        with open(conf, "w") as f:
+            f.write(template.format(port=self.port, dir=self.dir, run=run))
+        if self.kind == "ngircd":
+            cmd = [NGIRCD, "--nodaemon", "--config", conf]
+        else:
+            cmd = [INSPIRCD, "--nofork", "--config", conf]
+            if os.geteuid() == 0:
+                cmd.append("--runasroot")
+        self.log = open(os.path.join(self.dir, "console.log"), "wb")
+        self.proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=self.log,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError(self.kind + " ended at start:\n" + self.console())
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return self
+            except OSError:
+                time.sleep(0.1)
+        raise RuntimeError(self.kind + " did not listen:\n" + self.console())
+
+    def console(self):
+        try:
+            with open(os.path.join(self.dir, "console.log"), "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.kill()
+        if getattr(self, "log", None):
+            self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class _RawBuffer(irc.buffer.DecodingLineBuffer):
+    # Latin-1 maps each byte to one character, so the bytes can be had back.
+    encoding = "latin-1"
+
+
+class Observer:
+    """A real IRC client in the channels, recording every channel message as
+    (arrival time, channel, sender nick, message bytes)."""
+
+    def __init__(self, port, nick="watcher"):
+        self.nick = nick
+        self.messages = []
+        self.quits = []
+        self.joined = set()
+        self._lock = threading.Lock()
+        self._reactor = irc.client.IRC()
+        self._conn = self._reactor.server()
+        self._conn.buffer_class = _RawBuffer
+        # The raw lines, not the library's "pubmsg": that one undoes CTCP
+        # quoting and would change bytes such as 10 (hex).
+        self._reactor.add_global_handler("all_raw_messages", self._on_raw)
+        self._reactor.add_global_handler("join", self._on_join)
+        self._reactor.add_global_handler("quit", self._on_quit)
+        self._welcomed = threading.Event()
+        self._reactor.add_global_handler("welcome", lambda c, e: self._welcomed.set())
+        self._conn.connect("127.0.0.1", port, nick)
+        self._running = True
+        self._thread = threading.Thread(target=self._loop, daemon=True)
+        self._thread.start()
+        if not self._welcomed.wait(20):
+            raise RuntimeError("observer not welcomed")
+
+    def _loop(self):
+        while self._running:
+            with self._lock:
+                try:
+                    self._reactor.process_once(0.05)
+                except Exception:  # the server went away
+                    pass
+            time.sleep(0.001)
+
+    def _on_raw(self, conn, event):
+        line = event.arguments[0]
+        if not line.startswith(":") or " PRIVMSG " not in line:
+            return
+        prefix, rest = line[1:].split(" PRIVMSG ", 1)
+        target, text = rest.split(" :", 1) if " :" in rest else rest.split(" ", 1)
+        self.messages.append((time.monotonic(), target.lower(), prefix.split("!")[0],
+                              text.encode("latin-1")))
+
+    def _on_join(self, conn, event):
+        if event.source.nick == self.nick:
+            self.joined.add(event.target.lower())
+
+    def _on_quit(self, conn, event):
+        self.quits.append((event.source.nick, event.arguments[0] if event.arguments else ""))
+
+    def join(self, channel, modes=None, key=None):
+        """Joins (creating the channel, so as its operator) and sets modes."""
+        with self._lock:
+            self._conn.join(channel)
+        wait_until(lambda: channel.lower() in self.joined, 20, "observer join " + channel)
+        if modes:
+            with self._lock:
+                self._conn.mode(channel, modes + (" " + key if key else ""))
+            time.sleep(0.5)
+
+    def lines_from(self, nick, channel):
+        return [m for m in self.messages if m[2] == nick and m[1] == channel.lower()]
+
+    def close(self):
+        with self._lock:
+            try:
+                self._conn.quit("bye")
+            except Exception:
+                pass
+        self._running = False
+        self._thread.join(5)
+
+
+def wait_until(predicate, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+# Windows-1252 as Windows decodes it: the five bytes without a character
+# become the code points of the same value.
+def decode_1252(data):
+    return "".join(bytes([b]).decode("cp1252") if b not in (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+                   else chr(b) for b in data)
+
+
+def art_200():
+    """A 200-line art in Windows-1252 with CR LF line ends: leading spaces,
+    blank lines, 8-bit characters, lines beginning with ':' and '/', lengths
+    from none to 150 bytes; no line ends in a space."""
+    strokes = [b"\xaf`\xb7.\xb8\xb8.\xb7\xb4\xaf", b"(_.\xb7\xb4", b"\x95\xb4\xaf)",
+               b"/\\_/\\", b"|\xa6|", b"\x80\x83\x8a\x9c\x9f", b"<b>x</b>", b"~^~"]
+    lines = []
+    for i in range(200):
+        if i % 17 == 5:
+            lines.append(b"")
+            continue
+        body = b"".join(strokes[(i + k) % len(strokes)] for k in range(1 + i % 15))
+        line = b" " * (i % 23) + body + b"%03d" % i
+        if i == 7:
+            line = b":colon first " + line
+        if i == 8:
+            line = b"/me is not a command here"
+        lines.append(line[:150])
+    return lines
+
+
+def every_byte_art():
+    """Every byte 02-FF except CR and LF, sixteen to a line, between bars."""
+    values = [b for b in range(2, 256) if b not in (10, 13)]
+    return [b"|" + bytes(values[i:i + 16]) + b"|" for i in range(0, len(values), 16)]
+
+
+def crlf(lines):
+    return b"\r\n".join(lines) + b"\r\n"

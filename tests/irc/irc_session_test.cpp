@@ -1,0 +1,273 @@
+// The IRC session against a scripted server: the test plays the server's
+// part line by line and moves the clock by hand.
+#include "irc/irc_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "irc/irc_text.h"
+
+namespace qv::irc {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "output not ended by CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+struct Server {
+    explicit Server(SessionSettings settings) : session(std::move(settings)) { session.Start(now); }
+
+    // The client's lines since the last call.
+    std::vector<std::string> Heard() { return SplitLines(session.TakeOutput()); }
+    void Say(const std::string& line) { session.Receive(line + "\r\n", now); }
+    void Pass(double seconds) {
+        now += seconds;
+        session.Tick(now);
+    }
+    // Welcome and join echo for `nick`, leaving the session Ready.
+    void Admit(const std::string& nick) {
+        Heard();
+        Say(":irc.test 001 " + nick + " :Welcome");
+        Heard();
+        Say(":" + nick + "!~quillet@127.0.0.1 JOIN :#art");
+        ASSERT_EQ(session.phase(), Phase::Ready);
+    }
+
+    double now = 100;
+    Session session;
+};
+
+SessionSettings Settings() {
+    SessionSettings s;
+    s.nick = "artist";
+    s.channel = "#art";
+    return s;
+}
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+TEST(IrcSession, RegistersTakesASuffixForATakenNickAndJoinsWithTheKey) {
+    SessionSettings settings = Settings();
+    settings.key = "sesame";
+    Server server(settings);
+    EXPECT_EQ(server.Heard(),
+              (std::vector<std::string>{"NICK artist", "USER quillet 0 * :Quillet Vuvod"}));
+    server.Say(":irc.test 433 * artist :Nickname already in use");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"NICK artist2"});
+    server.Say("PING :irc.test");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"PONG :irc.test"});
+    // A reply may arrive in pieces.
+    server.session.Receive(":irc.test 00", server.now);
+    server.session.Receive("1 artist2 :Welcome\r", server.now);
+    server.session.Receive("\n", server.now);
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"JOIN #art sesame"});
+    EXPECT_EQ(server.session.phase(), Phase::Joining);
+    server.Say(":someone!x@y JOIN #art");
+    EXPECT_EQ(server.session.phase(), Phase::Joining);
+    server.Say(":artist2!~quillet@cloak.example JOIN #ART");
+    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    EXPECT_EQ(server.session.nick(), "artist2");
+    EXPECT_EQ(server.session.RelayOverhead(),
+              RelayPrefixLength("artist2", "~quillet", "cloak.example", "#art"));
+    server.Say(":irc.test 396 artist2 a.much.longer.cloak.example :is now your displayed host");
+    EXPECT_EQ(server.session.RelayOverhead(),
+              RelayPrefixLength("artist2", "~quillet", "a.much.longer.cloak.example", "#art"));
+}
+
+// Runs a whole scroll, answering each PING only when the test says so, and
+// checks that no more than the window is ever unacknowledged.
+TEST(IrcSession, PacesLinesByPingRoundTripsWithinTheWindow) {
+    Server server(Settings());
+    server.Admit("artist");
+    const std::vector<std::string> lines = Numbered(11);
+    server.session.Scroll(lines, server.now);
+
+    std::vector<std::string> delivered;
+    std::vector<std::string> pings;  // tokens not yet answered
+    std::size_t unacknowledged = 0;
+    std::size_t mostUnacknowledged = 0;
+    std::vector<std::size_t> ackedLines;
+    for (int round = 0; round < 100 && server.session.phase() == Phase::Scrolling; ++round) {
+        for (const std::string& line : server.Heard()) {
+            if (line.starts_with("PRIVMSG #art :")) {
+                delivered.push_back(line.substr(14));
+                ++unacknowledged;
+                mostUnacknowledged = std::max(mostUnacknowledged, unacknowledged);
+            } else {
+                ASSERT_TRUE(line.starts_with("PING :")) << line;
+                pings.push_back(line.substr(6));
+                ackedLines.push_back(delivered.size());
+            }
+        }
+        ASSERT_FALSE(pings.empty()) << "the client waits without a PING outstanding";
+        // The server handles everything up to the oldest PING and answers it.
+        server.Say(":irc.test PONG irc.test :" + pings.front());
+        unacknowledged = delivered.size() - ackedLines.front();
+        pings.erase(pings.begin());
+        ackedLines.erase(ackedLines.begin());
+        EXPECT_EQ(server.session.progress().accepted, delivered.size() - unacknowledged);
+    }
+    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    EXPECT_EQ(delivered, lines);
+    EXPECT_EQ(mostUnacknowledged, 4u);
+    EXPECT_EQ(server.session.progress().accepted, lines.size());
+    EXPECT_FALSE(server.session.progress().stopped);
+
+    // The connection stays: a second scroll goes out without another join.
+    server.session.Scroll({"again"}, server.now);
+    EXPECT_EQ(server.Heard(), (std::vector<std::string>{"PRIVMSG #art :again", "PING :qv7"}));
+    server.Say(":irc.test PONG irc.test :qv7");
+    EXPECT_EQ(server.session.phase(), Phase::Ready);
+}
+
+// A server whose PONGs take seconds is holding our commands and charges for
+// each: the client then sends a full window and a single PING at a time.
+TEST(IrcSession, ASlowServerGetsOnePingPerWindow) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.session.Scroll(Numbered(12), server.now);
+    EXPECT_EQ(server.Heard(), (std::vector<std::string>{
+                                  "PRIVMSG #art :line 1", "PRIVMSG #art :line 2", "PING :qv1",
+                                  "PRIVMSG #art :line 3", "PRIVMSG #art :line 4", "PING :qv2"}));
+    server.Pass(3);
+    server.Say(":irc.test PONG irc.test :qv1");
+    EXPECT_TRUE(server.Heard().empty());
+    server.Say(":irc.test PONG irc.test :qv2");
+    EXPECT_EQ(server.Heard(), (std::vector<std::string>{
+                                  "PRIVMSG #art :line 5", "PRIVMSG #art :line 6",
+                                  "PRIVMSG #art :line 7", "PRIVMSG #art :line 8", "PING :qv3"}));
+    EXPECT_EQ(server.session.progress().accepted, 4u);
+}
+
+TEST(IrcSession, KeepsTheMinimumDelayBetweenLines) {
+    SessionSettings settings = Settings();
+    settings.minDelay = 2.0;
+    Server server(settings);
+    server.Admit("artist");
+    server.session.Scroll(Numbered(3), server.now);
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"PRIVMSG #art :line 1"});
+    EXPECT_DOUBLE_EQ(server.session.NextWake(), server.now + 2.0);
+    server.Pass(1.5);
+    EXPECT_TRUE(server.Heard().empty());
+    server.Pass(0.5);
+    EXPECT_EQ(server.Heard(), (std::vector<std::string>{"PRIVMSG #art :line 2", "PING :qv1"}));
+}
+
+TEST(IrcSession, StopEndsAfterTheLinesAlreadySentAreHandled) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.session.Scroll(Numbered(10), server.now);
+    server.Heard();  // lines 1-4 and two PINGs
+    server.session.Stop(server.now);
+    server.Say(":irc.test PONG irc.test :qv1");
+    EXPECT_TRUE(server.Heard().empty());
+    EXPECT_EQ(server.session.phase(), Phase::Scrolling);
+    server.Say(":irc.test PONG irc.test :qv2");
+    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    EXPECT_TRUE(server.session.progress().stopped);
+    EXPECT_EQ(server.session.progress().accepted, 4u);
+
+    server.session.Quit(server.now, "bye");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"QUIT :bye"});
+    server.Say("ERROR :Closing link (quit)");
+    EXPECT_EQ(server.session.phase(), Phase::Closed);
+}
+
+// Each refusal ends the session with a message that names its reason.
+TEST(IrcSession, EveryRefusalEndsWithItsReason) {
+    enum class At { Registering, Joining, Scrolling };
+    struct Case {
+        At at;
+        std::string serverLine;  // empty: the connection drops
+        std::string message;
+    };
+    const Case cases[] = {
+        {At::Registering, ":irc.test 432 * art!st :Erroneous nickname",
+         "nickname artist is refused"},
+        {At::Registering, ":irc.test 465 * :You are banned", "banned from this server"},
+        {At::Registering, "ERROR :Closing link: too many connections", "too many connections"},
+        {At::Joining, ":irc.test 473 artist #art :Cannot join channel (+i)",
+         "cannot join #art: the channel is invite-only"},
+        {At::Joining, ":irc.test 475 artist #art :Cannot join channel (+k)",
+         "cannot join #art: the channel needs a key"},
+        {At::Joining, ":irc.test 474 artist #art :Cannot join channel (+b)",
+         "banned from the channel"},
+        {At::Joining, ":irc.test 471 artist #art :Cannot join channel (+l)", "the channel is full"},
+        {At::Scrolling, ":irc.test 404 artist #art :Cannot send to channel", "cannot send to #art"},
+        {At::Scrolling, ":op!o@h KICK #art artist :enough", "kicked from #art by op: enough"},
+        {At::Scrolling, "ERROR :Closing link: Excess Flood", "Excess Flood"},
+        {At::Scrolling, "", "the server closed the connection"},
+    };
+    for (const Case& c : cases) {
+        Server server(Settings());
+        server.Heard();
+        if (c.at != At::Registering) server.Say(":irc.test 001 artist :Welcome");
+        if (c.at == At::Scrolling) {
+            server.Say(":artist!~q@h JOIN #art");
+            server.session.Scroll(Numbered(5), server.now);
+        }
+        if (c.serverLine.empty()) {
+            server.session.ConnectionLost("");
+        } else {
+            server.Say(c.serverLine);
+        }
+        EXPECT_EQ(server.session.phase(), Phase::Failed) << c.serverLine;
+        EXPECT_NE(server.session.failure().find(c.message), std::string::npos)
+            << server.session.failure();
+    }
+}
+
+TEST(IrcSession, GivesUpOnATakenNickAfterNineTries) {
+    Server server(Settings());
+    for (int i = 0; i < 9; ++i) server.Say(":irc.test 433 * x :Nickname already in use");
+    EXPECT_EQ(server.session.phase(), Phase::Failed);
+    EXPECT_NE(server.session.failure().find("artist"), std::string::npos);
+    EXPECT_NE(server.session.failure().find("in use"), std::string::npos);
+}
+
+TEST(IrcSession, SilenceWhileWaitingTimesOutButAnIdleChannelDoesNot) {
+    SessionSettings settings = Settings();
+    settings.timeout = 30;
+    {
+        Server server(settings);  // a server that never speaks
+        server.Pass(29.5);
+        EXPECT_EQ(server.session.phase(), Phase::Registering);
+        EXPECT_DOUBLE_EQ(server.session.NextWake(), 130);
+        server.Pass(0.5);
+        EXPECT_EQ(server.session.phase(), Phase::Failed);
+        EXPECT_NE(server.session.failure().find("stopped answering"), std::string::npos);
+    }
+    Server server(settings);
+    server.Admit("artist");
+    server.Pass(1000);
+    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    server.session.Scroll(Numbered(2), server.now);
+    server.Pass(29);
+    EXPECT_EQ(server.session.phase(), Phase::Scrolling);
+    server.Pass(1);
+    EXPECT_EQ(server.session.phase(), Phase::Failed);
+
+    Server quitter(settings);
+    quitter.Admit("artist");
+    quitter.session.Quit(quitter.now);
+    quitter.Pass(30);
+    EXPECT_EQ(quitter.session.phase(), Phase::Closed);
+}
+
+}  // namespace
+}  // namespace qv::irc

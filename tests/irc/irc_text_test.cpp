@@ -1,0 +1,150 @@
+// The scroll as IRC text: the art's lines, the fixed lines' colours, the
+// encoding on the wire and the length limit of a relayed message.
+#include "irc/irc_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chat/chat_lines.h"
+
+namespace qv::irc {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string WithoutPrefix(const std::string& chatLine) {
+    EXPECT_TRUE(chatLine.starts_with(kChatFontPrefix));
+    return chatLine.substr(kChatFontPrefix.size());
+}
+
+// The chat scroll's own header and closing lines.
+ScrollFrame ChatFrame() {
+    ScrollFrame frame;
+    for (const std::string& line : ScrollHeaderLines()) frame.header.push_back(WithoutPrefix(line));
+    for (const std::string& line : ScrollClosingLines())
+        frame.closing.push_back(WithoutPrefix(line));
+    return frame;
+}
+
+TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
+    const std::string nbsp = "\xA0";
+    struct Case {
+        const char* name;
+        std::string art;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"empty art is one blank line", "", {nbsp}},
+        {"CR LF separates", "ab\r\ncd", {"ab", "cd"}},
+        {"a final line break adds a blank line", "ab\r\n", {"ab", nbsp}},
+        {"a CR alone ends a line", "ab\rcd", {"ab", "cd"}},
+        {"a LF alone ends a line too", "ab\ncd\n", {"ab", "cd", nbsp}},
+        {"LF then CR are two line ends", "ab\n\rcd", {"ab", nbsp, "cd"}},
+        {"blank lines and leading spaces stay",
+         "  /\\\r\n\r\n\r\n (__)",
+         {"  /\\", nbsp, nbsp, " (__)"}},
+        {"spaces-only and markup go unchanged",
+         "   \r\n<font color=#ff0000>x",
+         {"   ", "<font color=#ff0000>x"}},
+        {"8-bit bytes unchanged", "\xAF\xAF\x95\xB4", {"\xAF\xAF\x95\xB4"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScrollMessages(c.art, Encoding::Windows1252, {}), c.expected) << c.name;
+    }
+}
+
+TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
+    const Lines lines = ScrollMessages("art", Encoding::Windows1252, ChatFrame());
+    const std::string title =
+        "(\xAF`\x95\xB7 \x03"
+        "11q\x0Fuillet \x03"
+        "11a\x0Fscii : \x03"
+        "11t\x0F"
+        "arsk";
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], title);
+    EXPECT_EQ(lines[1],
+              " `\xB7._)\x95\xB7 \x03"
+              "11s\x0Ftatus : \x03"
+              "11i\x0Fncoming");
+    EXPECT_EQ(lines[2], "art");
+    EXPECT_EQ(lines[3], title);
+    EXPECT_EQ(lines[4],
+              " `\xB7._)\x95\xB7 \x03"
+              "11s\x0Ftatus : \x03"
+              "11d\x0Fone");
+}
+
+TEST(IrcTextFromChatText, EveryFixedLineLosesItsTagsAndKeepsItsText) {
+    EXPECT_EQ(IrcTextFromChatText(WithoutPrefix(BannerLines(Banner::Adv3)[3])),
+              "(_.\xB7\xB4    (_.\xB7\xB4     (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 "
+              "\x03"
+              "11\x1D(\x1D\x0F beta\xB2 \x03"
+              "11\x1D)\x1D\x0F");
+    for (Banner banner :
+         {Banner::StatusOn, Banner::StatusOff, Banner::Adv1, Banner::Adv2, Banner::Adv3}) {
+        for (const std::string& line : BannerLines(banner)) {
+            const std::string text = IrcTextFromChatText(WithoutPrefix(line));
+            EXPECT_EQ(text.find('<'), std::string::npos) << text;
+            EXPECT_EQ(text.find("font"), std::string::npos) << text;
+        }
+    }
+    // Tags that are not the chat lines' own stay text.
+    EXPECT_EQ(IrcTextFromChatText("<font color=#zz0000>a<b>"), "<font color=#zz0000>a<b>");
+    EXPECT_EQ(IrcTextFromChatText("<font color=#000000>1"),
+              "\x03"
+              "011");
+}
+
+TEST(NearestIrcColour, PicksTheClosestOfTheSixteen) {
+    const std::pair<unsigned, int> cases[] = {
+        {0x00AAFF, 11}, {0xFFFFFF, 0}, {0x000000, 1},  {0xFE0101, 4},
+        {0x808080, 14}, {0x000080, 2}, {0xCCCCCC, 15}, {0xFF8000, 7},
+    };
+    for (const auto& [rgb, index] : cases)
+        EXPECT_EQ(NearestIrcColour(rgb), index) << std::hex << rgb;
+}
+
+TEST(Encode, Windows1252BecomesUtf8ByteForByteRecoverable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"A ~", "A ~"},
+        {"\x80", "\xE2\x82\xAC"},                                              // euro sign
+        {"\x95", "\xE2\x80\xA2"},                                              // bullet
+        {"\x9F", "\xC5\xB8"},                                                  // Y diaeresis
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // no character
+        {"\xA0\xAF\xB4\xFF", "\xC2\xA0\xC2\xAF\xC2\xB4\xC3\xBF"},
+        {"\x01\x7F", "\x01\x7F"},
+    };
+    for (const auto& [bytes, utf8] : cases) {
+        EXPECT_EQ(Encode(bytes, Encoding::Utf8), utf8);
+        EXPECT_EQ(Encode(bytes, Encoding::Windows1252), bytes);
+    }
+}
+
+TEST(LongLines, CountTheRelayedPrefixAndCutOnlyBetweenCharacters) {
+    // ":nick!~user@host PRIVMSG #art :" + CR LF = 33 + 2
+    const std::size_t overhead = RelayPrefixLength("nick", "~user", "host", "#art");
+    EXPECT_EQ(overhead, std::string(":nick!~user@host PRIVMSG #art :\r\n").size());
+    const std::size_t room = kMaxRelayedLine - overhead;
+
+    const Lines messages = {std::string(room, 'x'), "short", std::string(room + 7, 'y')};
+    const std::vector<LongLine> found = FindLongLines(messages, overhead);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].index, 2u);
+    EXPECT_EQ(found[0].excess, 7u);
+
+    EXPECT_EQ(CutToFit(messages[2], overhead, Encoding::Utf8), std::string(room, 'y'));
+    EXPECT_EQ(CutToFit("short", overhead, Encoding::Utf8), "short");
+    // Two-byte characters: an odd room leaves the split character out whole.
+    std::string wide;
+    for (std::size_t i = 0; i < room; ++i) wide += "\xC2\xAF";
+    const std::string cut = CutToFit(wide, overhead, Encoding::Utf8);
+    EXPECT_EQ(cut.size(), room - room % 2);
+    EXPECT_EQ(CutToFit(std::string(room + 1, '\xAF'), overhead, Encoding::Windows1252).size(),
+              room);
+}
+
+}  // namespace
+}  // namespace qv::irc
