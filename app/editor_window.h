@@ -10,8 +10,10 @@
 
 #include "app/art_box.h"
 #include "app/browser_window.h"
+#include "app/editor_menus.h"
 #include "app/file_commands.h"
 #include "chat/chat_lines.h"
+#include "chat/scroll_guard.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
 #include "winui/window_moves.h"
@@ -23,8 +25,9 @@ namespace qv {
 struct EditorServices {
     FileDialogs dialogs;
     std::function<void(Banner)> sendBanner;
-    // Scroll AOL 2.5+: runs the scroll, reading the art through the function.
-    std::function<void(const std::function<std::string()>& readArt)> scroll;
+    // Scroll AOL 2.5+: runs the scroll, reading the art through the
+    // function, under the control of `run` (its stop and progress).
+    std::function<void(const std::function<std::string()>& readArt, ScrollRun& run)> scroll;
     // Ends the program at once (no further window events).
     std::function<void()> endProgram;
 };
@@ -62,6 +65,14 @@ private:
     void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
+    // Chat commands and filters, one at a time (see Available).
+    bool Available(EditorCommand command) const;
+    void UpdateMenus();
+    void RunScroll(const std::function<void(ScrollRun&)>& scroll);
+    void RunBanner(Banner banner);
+    void RunFilter(const Filter& filter);
+    void ShowPanel3(std::string_view text);
+
     HINSTANCE instance_;
     EditorServices services_;
     FontHandle font_;
@@ -75,6 +86,9 @@ private:
     std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;
     std::unique_ptr<BrowserWindow> browser_;
+    ScrollGuard scrolls_;
+    std::string scrollText_;  // panel 3 while a scroll runs
+    bool filtering_ = false;
 };
 
 }  // namespace qv

@@ -10,13 +10,17 @@ EditorServices StandardEditorServices() {
     EditorServices s;
     s.dialogs = StandardFileDialogs();
     s.sendBanner = [](Banner b) { SendBanner(b); };
-    s.scroll = [](const std::function<std::string()>& readArt) { ScrollCommand(readArt); };
+    s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
+        ScrollCommand(readArt, run);
+    };
     s.endProgram = [] { ::ExitProcess(0); };
     return s;
 }
 
 Program::Program(HINSTANCE instance, EditorServices services)
-    : instance_(instance), services_(std::move(services)), splash_(instance, [this] { ShowEditor(); }) {}
+    : instance_(instance),
+      services_(std::move(services)),
+      splash_(instance, [this] { ShowEditor(); }) {}
 
 void Program::ShowEditor() {
     // The first time loads the editor (its Load sends the status-on banner);

@@ -13,10 +13,10 @@
 #include "app/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
-#include "tests/support/scratch_folder.h"
 
 namespace qv::test {
 namespace {
@@ -32,7 +32,7 @@ UINT BrowserMenuId() {
 EditorServices QuietServices() {
     EditorServices services;
     services.sendBanner = [](Banner) {};
-    services.scroll = [](const std::function<std::string()>&) {};
+    services.scroll = [](const std::function<std::string()>&, ScrollRun&) {};
     services.endProgram = [] {};
     return services;
 }
@@ -78,7 +78,8 @@ protected:
                                            reinterpret_cast<LPARAM>(name.c_str()));
         ASSERT_NE(index, LB_ERR);
         RECT box{};
-        SendMessageW(file1, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+        SendMessageW(file1, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&box));
         const LPARAM point = MAKELPARAM(box.left + 20, (box.top + box.bottom) / 2);
         SendMessageW(file1, WM_LBUTTONDOWN, MK_LBUTTON, point);
         SendMessageW(file1, WM_LBUTTONUP, 0, point);
@@ -100,7 +101,8 @@ TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
     SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
     DoEvents();
     EXPECT_EQ(GetBoxText(editor_->Text1()), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
-    EXPECT_EQ(GetBoxText(GetDlgItem(BrowserWindow(), kBrowserText1)), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
+    EXPECT_EQ(GetBoxText(GetDlgItem(BrowserWindow(), kBrowserText1)),
+              "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
 
     // Ctrl+Z typed into the editor's art.
     SetFocus(editor_->Text1());
