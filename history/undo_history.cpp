@@ -55,9 +55,8 @@ std::size_t UndoHistory::Cost(const Step& step) {
     return sizeof(Step) + step.kept.capacity();
 }
 
-void UndoHistory::Record(std::string_view before, std::string_view after,
-                         Selection selectionBefore, Selection selectionAfter, EditKind kind,
-                         std::uint64_t nowMs) {
+void UndoHistory::Record(std::string_view before, std::string_view after, Selection selectionBefore,
+                         Selection selectionAfter, EditKind kind, std::uint64_t nowMs) {
     // Where a keystroke changed the text is known from the caret: it starts
     // no later than the selection did, which settles the place of a letter
     // typed into a run of the same letter.

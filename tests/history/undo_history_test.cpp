@@ -155,7 +155,7 @@ TEST(UndoHistory, EachStepGivesBackItsExactTextAndSelection) {
     // the text and the selection after each.
     struct Point {
         std::string text;
-        Selection after;        // the selection the change left
+        Selection after;       // the selection the change left
         Selection beforeNext;  // the selection when the next change was made
     };
     std::mt19937 rng(7);
