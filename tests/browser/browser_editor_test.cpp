@@ -116,6 +116,9 @@ TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
 // and where the first is until a preview has nothing to say.
 TEST_F(BrowserBesideEditor, PreviewConvertsUtf8AndTellsOfUnmappableCharacters) {
     tree_.AddFile(L"utf8.txt", "\xC2\xAF\xC2\xAF\r\n(\xE2\x98\xBA)\xE2\x98\xBA");
+    std::string big;
+    while (big.size() < (300u << 10)) big += std::string(40, '_') + "\xC2\xAF\r\n";
+    tree_.AddFile(L"big.txt", big + "\xE2\x98\xBA");
     ChooseBrowser();
     auto panel = [&] {
         HWND bar = editor_->StatusBar1();
@@ -132,6 +135,16 @@ TEST_F(BrowserBesideEditor, PreviewConvertsUtf8AndTellsOfUnmappableCharacters) {
 
     ClickFile(L"wave.txt");
     EXPECT_EQ(panel(), "quillet ascii version : beta\xB2");
+
+    // A large file previews its start only; "load in shop" takes the whole
+    // file, and then tells of the character beyond the preview.
+    ClickFile(L"big.txt");
+    EXPECT_EQ(panel(), "quillet ascii version : beta\xB2");
+    SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
+    DoEvents();
+    const std::size_t lines = big.size() / 44;
+    EXPECT_EQ(panel(), "1 char now \"?\" (line " + std::to_string(lines + 1) + ", col 1)");
+    EXPECT_EQ(GetBoxText(editor_->Text1()).size(), big.size() - lines + 1);
 }
 
 // Leaves the editor and the browser on the screen for a while, so that a
