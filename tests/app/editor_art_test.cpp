@@ -26,6 +26,7 @@
 #include "winui/pause.h"
 #include "winui/text_box.h"
 
+namespace qv::test {
 namespace {
 
 constexpr WPARAM kCtrlY = 0x19, kCtrlZ = 0x1A;
@@ -408,3 +409,4 @@ TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {
 }
 
 }  // namespace
+}  // namespace qv::test
