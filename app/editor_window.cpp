@@ -213,7 +213,7 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
-        ShowPanel3(scrolls_.Busy()          ? std::string_view(scrollText_)
+        ShowPanel3(scrolls_.Busy()         ? std::string_view(scrollText_)
                    : !startNotice_.empty() ? std::exchange(startNotice_, {})
                                            : kVersionPanelText);
     }
