@@ -66,7 +66,11 @@ constexpr MenuItem kFiltersMenu[] = {
     FiltersOf(FilterMenu::Filters),
     Submenu("More Filters", kMoreFiltersMenu),
 };
-constexpr MenuItem kScrollMenu[] = {Command("Scroll AOL 2.5+", 401, C::Scroll)};
+constexpr MenuItem kScrollMenu[] = {
+    Command("Scroll AOL 2.5+", 401, C::Scroll),
+    Command("Scroll to IRC...", 402, C::ScrollIrc),
+    Command("Disconnect from IRC", 403, C::DisconnectIrc),
+};
 
 constexpr MenuItem kMenuBar[] = {
     Submenu("File", kFileMenu),

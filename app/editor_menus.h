@@ -23,7 +23,9 @@ enum class EditorCommand {
     Adv3,
     Browser,
     Filter,
-    Scroll
+    Scroll,
+    ScrollIrc,
+    DisconnectIrc
 };
 
 struct MenuChoice {

@@ -253,6 +253,15 @@ void EditorWindow::OnMenuCommand(UINT id) {
             services_.scroll([box] { return GetBoxText(box); });
             break;
         }
+        case EditorCommand::ScrollIrc: {
+            const HWND box = text1_;
+            if (services_.scrollIrc)
+                services_.scrollIrc(Window(), [box] { return GetBoxText(box); });
+            break;
+        }
+        case EditorCommand::DisconnectIrc:
+            if (services_.disconnectIrc) services_.disconnectIrc();
+            break;
     }
 }
 

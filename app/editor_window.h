@@ -25,6 +25,11 @@ struct EditorServices {
     std::function<void(Banner)> sendBanner;
     // Scroll AOL 2.5+: runs the scroll, reading the art through the function.
     std::function<void(const std::function<std::string()>& readArt)> scroll;
+    // Scroll to IRC...: asks for the server and channel over `owner`, then
+    // scrolls the art read through the function; the channel stays joined.
+    std::function<void(HWND owner, const std::function<std::string()>& readArt)> scrollIrc;
+    // Disconnect from IRC: leaves the channel and the server.
+    std::function<void()> disconnectIrc;
     // Ends the program at once (no further window events).
     std::function<void()> endProgram;
 };

@@ -1,7 +1,9 @@
 #include "app/program.h"
 
+#include <memory>
 #include <utility>
 
+#include "app/irc_scroll.h"
 #include "chat/chat_commands.h"
 
 namespace qv {
@@ -11,6 +13,12 @@ EditorServices StandardEditorServices() {
     s.dialogs = StandardFileDialogs();
     s.sendBanner = [](Banner b) { SendBanner(b); };
     s.scroll = [](const std::function<std::string()>& readArt) { ScrollCommand(readArt); };
+    // One link to IRC for the whole run: its channel stays joined between scrolls.
+    auto irc = std::make_shared<IrcScrolls>(::GetModuleHandleW(nullptr));
+    s.scrollIrc = [irc](HWND owner, const std::function<std::string()>& readArt) {
+        irc->Run(owner, readArt, {});
+    };
+    s.disconnectIrc = [irc] { irc->Disconnect(); };
     s.endProgram = [] { ::ExitProcess(0); };
     return s;
 }

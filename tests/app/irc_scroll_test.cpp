@@ -1,18 +1,24 @@
-// "Scroll to IRC..." in-process under Wine: the dialog is filled in as a user
-// would, through its fields and its OK button, and the art goes to a real IRC
-// server. tests/irc/program_scroll_test.py starts the server and an observer
-// in the channel, runs this test, and checks what reached the channel.
+// "Scroll to IRC..." in-process under Wine: the editor's menu item is chosen,
+// the dialog is filled in as a user would, through its fields and its OK
+// button, and the editor's art goes to a real IRC server. tests/irc/program_scroll_test.py starts
+// the server and an observer in the channel, runs this test, and checks what reached the channel.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "app/editor_window.h"
 #include "app/irc_dialog.h"
-#include "app/irc_scroll.h"
 #include "app/irc_settings.h"
+#include "app/program.h"
+#include "tests/app/menu_lookup.h"
+#include "winui/text_box.h"
 
 namespace qv::test {
 namespace {
@@ -45,22 +51,24 @@ void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     ASSERT_FALSE(Env("QV_IRC_PORT").empty()) << "run through tests/irc/program_scroll_test.py";
-    IrcScrolls scrolls(::GetModuleHandleW(nullptr));
-    std::size_t artLines = 0;
-    std::size_t lastProgress = 0;
-    IrcScrollHooks hooks;
-    hooks.started = [&](std::size_t lines) { artLines = lines; };
-    hooks.progress = [&](std::size_t lines) { lastProgress = lines; };
-    hooks.stopping = [] { return false; };
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    // The program's own services, but the end of the program stays a test's.
+    EditorServices services = StandardEditorServices();
+    services.endProgram = [] {};
+    EditorWindow editor(::GetModuleHandleW(nullptr), services);
+    editor.Show();
+    SetBoxText(editor.Text1(), "  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95");
 
+    const HMENU bar = ::GetMenu(editor.Window());
+    EXPECT_EQ(MenuCaption(::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1), 1), "Scroll to IRC...");
+    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
+    ASSERT_TRUE(item);
     ::SetTimer(nullptr, 0, 100, FillDialog);
-    scrolls.Run(
-        nullptr, [] { return std::string("  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95"); },
-        hooks);
+    // The whole command, dialog and scroll, runs inside this call.
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
     EXPECT_TRUE(gFilled);
-    EXPECT_EQ(artLines, 4u);
-    EXPECT_EQ(lastProgress, 4u);
-    EXPECT_TRUE(scrolls.Connected());  // the join lasts for the next scroll
+    EXPECT_TRUE(::IsWindowEnabled(editor.Window()));
 
     // The values are remembered for the next run.
     const IrcDialogValues remembered = LoadIrcSettings();
