@@ -15,7 +15,7 @@
 namespace qv::filters_internal {
 
 class ByteMap {
-   public:
+public:
     // The longest string that one byte may map to.
     static constexpr std::size_t kMaxEntry = 8;
 
@@ -30,7 +30,7 @@ class ByteMap {
     // Writes the mapped text into `out` (after resetting it).
     void Apply(TextBuffer& out, std::string_view in) const;
 
-   private:
+private:
     void Translate(char* out, std::string_view in) const;
     std::size_t OutputSize(std::string_view in) const;
 

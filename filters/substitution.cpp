@@ -45,7 +45,7 @@ unsigned char Byte(char c) {
 // Collects the result of one replace-all: the stretch before each occurrence,
 // then the replacement. Nothing is written until the first occurrence.
 class Splicer {
-   public:
+public:
     Splicer(TextBuffer& out, std::string_view in, std::size_t findSize,
             std::string_view replacement)
         : out_(out), in_(in), findSize_(findSize), replacement_(replacement) {
@@ -84,7 +84,7 @@ class Splicer {
         return true;
     }
 
-   private:
+private:
     TextBuffer& out_;
     std::string_view in_;
     std::size_t findSize_;

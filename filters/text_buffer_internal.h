@@ -19,7 +19,7 @@
 namespace qv::filters_internal {
 
 class TextBuffer {
-   public:
+public:
     // Empties the buffer and reserves room for about `expected` bytes.
     void Reset(std::size_t expected) {
         used_ = 0;
@@ -78,7 +78,7 @@ class TextBuffer {
         bytes_.resize(std::min(std::max(needed, bytes_.size()) + kBlock, bytes_.capacity()));
     }
 
-   private:
+private:
     std::string bytes_;
     std::size_t used_ = 0;
 };
@@ -87,7 +87,7 @@ class TextBuffer {
 // bytes plus kSlack of room, so fixed-size copies may run past what they mean
 // to write.
 class BufferWriter {
-   public:
+public:
     static constexpr std::size_t kSlack = 64;
     static constexpr std::size_t kBlockCopyLimit = 128;
 
@@ -119,7 +119,7 @@ class BufferWriter {
 
     void Finish() { buffer_.SetSize(static_cast<std::size_t>(at_ - buffer_.data())); }
 
-   private:
+private:
     void Grow(std::size_t count) {
         const auto used = static_cast<std::size_t>(at_ - buffer_.data());
         buffer_.SetSize(used);

@@ -1,6 +1,7 @@
 # Sourced, not run: prepares a display and the project's own Wine prefix.
 #   qv_display      use $DISPLAY if it answers, else start Xvfb on :77
 #   qv_wine_prefix  create the throw-away prefix once, with Wine's virtual desktop
+#                   and the Marlett font
 #   qv_wine_ready   both of the above
 QV_ROOT=${QV_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")/.." && pwd)}
 export WINEPREFIX=${QV_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillet-vuvod/wine}
@@ -32,8 +33,27 @@ qv_display() {
   xdpyinfo >/dev/null 2>&1 || { echo "winenv: could not start Xvfb on $DISPLAY" >&2; return 1; }
 }
 
+# Wine draws the title-bar buttons (minimize, maximize, close) with the
+# Marlett font, and shows the letters "0 1 r" in their place when it finds
+# none. Debian's fonts-wine holds the font, where this Wine does not look for
+# it: the prefix's Fonts folder gets a copy, a new prefix and an older one
+# alike.
+QV_MARLETT=${QV_MARLETT:-/usr/share/wine/fonts/marlett.ttf}
+
+qv_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  if [ ! -f "$QV_MARLETT" ]; then
+    echo "winenv: $QV_MARLETT is missing (package fonts-wine): the title-bar buttons will show letters" >&2
+    return 0
+  fi
+  mkdir -p "$fonts"
+  cp "$QV_MARLETT" "$fonts/.marlett.$$" && mv -f "$fonts/.marlett.$$" "$fonts/marlett.ttf"
+}
+
 qv_wine_prefix() {
   if [ -f "$WINEPREFIX/.quillet-ready" ]; then
+    qv_wine_fonts
     return 0
   fi
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -42,6 +62,7 @@ qv_wine_prefix() {
     if [ ! -f "$WINEPREFIX/.quillet-ready" ]; then
       echo "winenv: creating the Wine prefix $WINEPREFIX" >&2
       wineboot --init >/dev/null 2>&1
+      qv_wine_fonts
       # Wine's virtual desktop: top-level windows behave as on Windows
       # (exact positions, activation) without an X window manager.
       wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1

@@ -2,8 +2,9 @@
 # The program as a person uses it, on the virtual display: real mouse clicks
 # on the splash and the menus, typing into the editor, a filter and a scroll
 # into the stand-in chat client's room, three filters undone with Ctrl+Z,
-# then File, Exit. Leaves a screenshot
-# of the editor (smoke-editor.png) in the output folder.
+# then File, Exit. Leaves a screenshot of the editor (smoke-editor.png) in the
+# output folder, and checks on it that the title-bar buttons are drawn as
+# buttons.
 #   smoke_test.sh QUILLET_EXE STANDIN_EXE OUTPUT_FOLDER
 set -u
 quillet=$1 standin=$2 out=$3
@@ -37,6 +38,28 @@ wait_posts() {  # count seconds
   done
   return 1
 }
+# The dark pixels of a part of a picture (WxH+X+Y within it), cut to their
+# bounding box, as a new picture.
+glyph() { convert "$1" +repage -crop "$2" +repage -colorspace gray -threshold 40% -trim +repage "$3"; }
+# Wine draws the title-bar buttons with its Marlett font, and the letters
+# "0 1 r" in their place when the prefix has no Marlett. Marlett's minimize
+# bar is much wider than tall (the letter 0 is taller than wide), and its
+# close cross is square and the same mirrored left to right (the letter r is
+# neither).
+title_buttons_drawn() {  # screenshot
+  local shot=$1 dir minimize close
+  dir=$(mktemp -d)
+  glyph "$shot" 15x13+379+5 "$dir/minimize.png"  # screen (773, 163)
+  glyph "$shot" 13x13+415+5 "$dir/close.png"     # screen (809, 163)
+  convert "$dir/close.png" -flop "$dir/close-mirrored.png"
+  minimize=$(identify -format '%w %h' "$dir/minimize.png")
+  close=$(identify -format '%w %h' "$dir/close.png")
+  close+=" $(compare -metric AE "$dir/close.png" "$dir/close-mirrored.png" null: 2>&1)"
+  rm -rf "$dir"
+  set -- $minimize $close
+  echo "title-bar glyphs: minimize ${1}x$2, close ${3}x$4 ($5 pixels differ mirrored)"
+  [ "$1" -gt $((2 * $2)) ] && [ "$3" -ge 6 ] && [ "$4" -ge 6 ] && [ "$5" -le 2 ]
+}
 click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; sleep 0.5; }
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
 
@@ -69,6 +92,8 @@ click 540 192                       # Scroll
 keys Down Return                    # Scroll AOL 2.5+
 sleep 1
 import -display "$DISPLAY" -window root -crop 436x356+394+158 "$shot" 2>/dev/null
+title_buttons_drawn "$shot" ||
+  fail "the title-bar buttons show letters, not Marlett's glyphs (fonts-wine; marlett.ttf in the prefix's Fonts)"
 # After the status-on banner: header 2, the two art lines, closing 2.
 wait_posts $((4 + 2 + 2 + 2)) 60 || fail "the scroll did not arrive complete ($(posts) lines)"
 grep -q " post [0-9a-f]*$(hex '  ab')\$" "$record" || fail "the first art line did not arrive indented"

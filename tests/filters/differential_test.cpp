@@ -31,7 +31,7 @@ const std::string kLetters =
     "aAzZ\xE9\xC9\x9A\x8A\x9C\x8C\x9E\x8E\x9F\xFF\xC0\xE0\xDE\xFE\xD7\xF7\xDF";
 
 class RandomArt {
-   public:
+public:
     explicit RandomArt(unsigned seed) : engine_(seed) {}
 
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
@@ -67,7 +67,7 @@ class RandomArt {
         return s;
     }
 
-   private:
+private:
     std::mt19937 engine_;
 };
 
