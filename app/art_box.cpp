@@ -42,8 +42,12 @@ LRESULT CALLBACK ArtBox::BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT ArtBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (showing_) return ::DefSubclassProc(box_, message, wParam, lParam);
+    // A read-only box (while a filter works on the art) takes no change from
+    // the user, undo and redo included.
+    const bool readOnly = (::GetWindowLongW(box_, GWL_STYLE) & ES_READONLY) != 0;
     switch (message) {
         case WM_UNDO:
+            return !readOnly && Undo() ? TRUE : FALSE;
         case EM_UNDO:
             return Undo() ? TRUE : FALSE;
         case EM_CANUNDO:
@@ -54,6 +58,7 @@ LRESULT ArtBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if ((wParam == 'Z' || wParam == 'Y') && Held(VK_CONTROL) && !Held(VK_MENU)) return 0;
             return Watched(message, wParam, lParam, EditKind::Keyboard);
         case WM_CHAR:
+            if ((wParam == kCtrlZ || wParam == kCtrlY) && readOnly) return 0;
             if (wParam == kCtrlZ) {
                 if (Held(VK_SHIFT)) {
                     (void)Redo();

@@ -70,6 +70,7 @@ constexpr MenuItem kScrollMenu[] = {
     Command("Scroll AOL 2.5+", 401, C::Scroll),
     Command("Scroll to IRC...", 402, C::ScrollIrc),
     Command("Disconnect from IRC", 403, C::DisconnectIrc),
+    Command("Stop Scroll", 499, C::StopScroll),  // stays the last item
 };
 
 constexpr MenuItem kMenuBar[] = {
@@ -138,7 +139,8 @@ HMENU BuildMenu(std::span<const MenuItem> items, bool bar) {
                 }
                 break;
             case ItemKind::Submenu:
-                AppendItem(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildMenu(item.submenu, false)),
+                AppendItem(menu, MF_POPUP,
+                           reinterpret_cast<UINT_PTR>(BuildMenu(item.submenu, false)),
                            item.caption);
                 break;
         }
@@ -148,7 +150,9 @@ HMENU BuildMenu(std::span<const MenuItem> items, bool bar) {
 
 }  // namespace
 
-HMENU BuildEditorMenuBar() { return BuildMenu(kMenuBar, true); }
+HMENU BuildEditorMenuBar() {
+    return BuildMenu(kMenuBar, true);
+}
 
 std::optional<MenuChoice> MenuChoiceFromId(UINT id) {
     const auto catalogue = FilterCatalogue();
@@ -158,6 +162,23 @@ std::optional<MenuChoice> MenuChoiceFromId(UINT id) {
     for (const MenuItem& item : kCommands)
         if (item.id == id) return MenuChoice{item.command};
     return std::nullopt;
+}
+
+UINT MenuId(EditorCommand command) {
+    for (const MenuItem& item : kCommands)
+        if (item.command == command) return item.id;
+    return 0;
+}
+
+void EnableCommand(HMENU bar, EditorCommand command, bool enabled) {
+    const UINT state = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
+    if (command != C::Filter) {
+        ::EnableMenuItem(bar, MenuId(command), state);
+        return;
+    }
+    const std::size_t filters = FilterCatalogue().size();
+    for (std::size_t i = 0; i < filters && i < kFilterIdCount; ++i)
+        ::EnableMenuItem(bar, kFirstFilterId + static_cast<UINT>(i), state);
 }
 
 }  // namespace qv

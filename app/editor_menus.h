@@ -25,7 +25,8 @@ enum class EditorCommand {
     Filter,
     Scroll,
     ScrollIrc,
-    DisconnectIrc
+    DisconnectIrc,
+    StopScroll
 };
 
 struct MenuChoice {
@@ -38,5 +39,12 @@ HMENU BuildEditorMenuBar();
 
 // The command of a menu item id, or nullopt for ids that are not ours.
 std::optional<MenuChoice> MenuChoiceFromId(UINT id);
+
+// The menu item id of a command other than Filter.
+UINT MenuId(EditorCommand command);
+
+// Greys or enables the items of `bar` that run `command`; for Filter, every
+// filter item.
+void EnableCommand(HMENU bar, EditorCommand command, bool enabled);
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "app/palettes.h"
 #include "app/status_counts.h"
 #include "app/window_look.h"
+#include "chat/copy_lock.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"
 #include "winui/pause.h"
@@ -28,8 +29,8 @@ enum ControlId : int { kText1 = 1, kList1, kList2, kStatusBar1 };
 constexpr int kList1Width = 313;
 constexpr int kList1Columns = 8;
 
-constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
-                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
+                              ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
 constexpr DWORD kList1Style =
     WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD kList2Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -46,12 +47,17 @@ constexpr ControlSpec kControls[] = {
 
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 
+// Panel 3 when a chat command is refused because another copy of the
+// program is talking to the chat client.
+constexpr std::string_view kOtherCopyText = "another copy is scrolling";
+
 // Posted to the editor to show how many characters became '?'.
 constexpr UINT kTellForeignMessage = WM_APP + 1;
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
-    ::SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide.c_str()));
+    ::SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(panel),
+                   reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void FillList(HWND list, std::span<const std::string_view> entries) {
@@ -71,7 +77,18 @@ bool IsOwnWindow(HWND other) {
 }  // namespace
 
 EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
-    : instance_(instance), services_(std::move(services)) {
+    : instance_(instance),
+      services_(std::move(services)),
+      scrolls_({[this] { UpdateMenus(); },
+                [this](const ScrollProgress& progress) {
+                    scrollText_ = ScrollProgressText(progress);
+                    ShowPanel3(scrollText_);
+                },
+                [this](const std::string& why) {
+                    UpdateMenus();
+                    ShowPanel3(why.empty() ? kVersionPanelText : why);
+                }},
+               ScrollLockAcrossCopies()) {
     // Load: the status-on banner goes out before the window is ever shown.
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOn);
 
@@ -96,8 +113,9 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     const int dw = kClientSize.cx - client.right, dh = kClientSize.cy - client.bottom;
     const int dx = kClientOrigin.x - origin.x, dy = kClientOrigin.y - origin.y;
     if (dw || dh || dx || dy)
-        ::SetWindowPos(window, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
-                       outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(window, nullptr, outer.left + dx, outer.top + dy,
+                       outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
 
     CreateChildren();
 }
@@ -125,11 +143,16 @@ void EditorWindow::CreateChildren() {
     int right = 0;
     for (std::size_t i = 0; i < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
+    for (HWND control : {::GetDlgItem(window, kText1), list1_, list2_})
+        SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
+
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
     art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
     focus_.Start(text1_);
+    UpdateMenus();
 }
 
 void EditorWindow::Show() {
@@ -151,6 +174,7 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:  // Text1 while it is read-only
             if (reinterpret_cast<HWND>(lParam) == text1_) {
                 HDC dc = reinterpret_cast<HDC>(wParam);
                 ::SetTextColor(dc, RGB(0, 0, 0));
@@ -187,7 +211,7 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
-        SetPanel(statusBar1_, 2, kVersionPanelText);
+        ShowPanel3(scrolls_.Busy() ? std::string_view(scrollText_) : kVersionPanelText);
     }
     focus_.OnActivate(Window(), wParam);
 }
@@ -196,7 +220,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND control = reinterpret_cast<HWND>(lParam);
     const UINT code = HIWORD(wParam);
     if (!control) {
-        if (code == 0) OnMenuCommand(LOWORD(wParam));
+        if (code == 0 || code == 1) OnMenuCommand(LOWORD(wParam));  // a menu item, or a key
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
@@ -207,7 +231,8 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void EditorWindow::OnMenuCommand(UINT id) {
     const std::optional<MenuChoice> choice = MenuChoiceFromId(id);
-    if (!choice) return;
+    // A greyed command may still arrive (a key, a posted message): ignored.
+    if (!choice || !Available(choice->command)) return;
     switch (choice->command) {
         case EditorCommand::New:
             art_->Replace({});
@@ -229,40 +254,125 @@ void EditorWindow::OnMenuCommand(UINT id) {
             Unload();
             break;
         case EditorCommand::Adv1:
-            services_.sendBanner(Banner::Adv1);
+            RunBanner(Banner::Adv1);
             break;
         case EditorCommand::Adv2:
-            services_.sendBanner(Banner::Adv2);
+            RunBanner(Banner::Adv2);
             break;
         case EditorCommand::Adv3:
-            services_.sendBanner(Banner::Adv3);
+            RunBanner(Banner::Adv3);
             break;
         case EditorCommand::Browser:
             ShowBrowser();
             break;
-        case EditorCommand::Filter: {
-            // A copy: the art may change while the filter lets events run.
-            const HWND box = text1_;
-            const std::string art = art_->Art();
-            const std::string result = choice->filter->apply(art, [] { DoEvents(); });
-            if (::IsWindow(box)) art_->Replace(result);
+        case EditorCommand::Filter:
+            RunFilter(*choice->filter);
             break;
-        }
         case EditorCommand::Scroll: {
             const HWND box = text1_;
-            services_.scroll([box] { return GetBoxText(box); });
+            RunScroll([this, box](ScrollRun& run) {
+                if (services_.scroll) services_.scroll([box] { return GetBoxText(box); }, run);
+            });
             break;
         }
         case EditorCommand::ScrollIrc: {
             const HWND box = text1_;
-            if (services_.scrollIrc)
-                services_.scrollIrc(Window(), [box] { return GetBoxText(box); });
+            if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
+            RunScroll([this, box](ScrollRun& run) {
+                services_.scrollIrc(Window(), [box] { return GetBoxText(box); }, run);
+            });
             break;
         }
         case EditorCommand::DisconnectIrc:
             if (services_.disconnectIrc) services_.disconnectIrc();
             break;
+        case EditorCommand::StopScroll:
+            scrolls_.RequestStop(ScrollStop::Finish);
+            break;
     }
+}
+
+// One chat command at a time: while a scroll runs, no other scroll or
+// banner may put its lines between the scroll's. While a filter runs (Indent
+// lets events in as it works), nothing may change the art, which the
+// filter's result is about to replace: not another filter, New, Open, nor a
+// scroll (which, started inside the filter's event processing, would hold
+// the filter up until the scroll's end).
+bool EditorWindow::Available(EditorCommand command) const {
+    switch (command) {
+        case EditorCommand::Scroll:
+        case EditorCommand::ScrollIrc:
+            return !scrolls_.Busy() && !filtering_;
+        case EditorCommand::Adv1:
+        case EditorCommand::Adv2:
+        case EditorCommand::Adv3:
+            return !scrolls_.Busy();
+        case EditorCommand::StopScroll:
+            return scrolls_.Busy();
+        case EditorCommand::New:
+        case EditorCommand::Open:
+        case EditorCommand::Filter:
+            return !filtering_;
+        case EditorCommand::Save:
+        case EditorCommand::ExportText:
+        case EditorCommand::ExportPicture:
+        case EditorCommand::Exit:
+        case EditorCommand::Browser:
+        case EditorCommand::DisconnectIrc:
+            return true;
+    }
+    return true;
+}
+
+void EditorWindow::UpdateMenus() {
+    using C = EditorCommand;
+    HMENU bar = ::GetMenu(Window());
+    for (C command :
+         {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::ScrollIrc,
+          C::StopScroll})
+        EnableCommand(bar, command, Available(command));
+}
+
+void EditorWindow::RunScroll(const std::function<void(ScrollRun&)>& scroll) {
+    if (scrolls_.Run(scroll) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
+}
+
+void EditorWindow::RunBanner(Banner banner) {
+    const auto send = [this, banner] {
+        if (services_.sendBanner) services_.sendBanner(banner);
+    };
+    if (scrolls_.RunBrief(send) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
+}
+
+void EditorWindow::RunFilter(const Filter& filter) {
+    // Until the filter is done the box is read-only (typing would be lost to
+    // the result), the commands that change the art are greyed and ignored
+    // (Available), and so are palette clicks and the browser's load in shop.
+    struct Filtering {
+        EditorWindow& editor;
+        explicit Filtering(EditorWindow& e) : editor(e) { Set(true); }
+        ~Filtering() { Set(false); }
+        Filtering(const Filtering&) = delete;
+        Filtering& operator=(const Filtering&) = delete;
+        void Set(bool on) {
+            editor.filtering_ = on;
+            if (::IsWindow(editor.text1_)) ::SendMessageW(editor.text1_, EM_SETREADONLY, on, 0);
+            editor.UpdateMenus();
+        }
+    };
+    const HWND box = text1_;
+    const std::string art = art_->Art();  // a copy: the filter lets events in
+    std::string result;
+    {
+        const Filtering filtering(*this);
+        PacedEvents events;  // at most every 10 ms of the filter's work
+        result = filter.apply(art, [&events] { events(); });
+    }
+    if (::IsWindow(box)) art_->Replace(result);
+}
+
+void EditorWindow::ShowPanel3(std::string_view text) {
+    SetPanel(statusBar1_, 2, text);
 }
 
 void EditorWindow::ShowBrowser() {
@@ -270,7 +380,7 @@ void EditorWindow::ShowBrowser() {
         browser_ = std::make_unique<BrowserWindow>(
             instance_,
             [this](std::string_view art) {
-                if (::IsWindow(text1_)) art_->Replace(art);
+                if (::IsWindow(text1_) && !filtering_) art_->Replace(art);
             },
             [this](std::string_view notice) { ShowNotice(notice); });
     }
@@ -278,6 +388,7 @@ void EditorWindow::ShowBrowser() {
 }
 
 void EditorWindow::OnListSelection(HWND list) {
+    if (filtering_) return;  // the art is the filter's until it is done
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
     ReplaceBoxSelection(text1_, ArtFromWide(ListEntryText(list, index)));
@@ -317,7 +428,9 @@ void EditorWindow::ShowNotice(std::string_view text) {
 }
 
 void EditorWindow::Unload() {
-    // The status-off banner goes out once, then the program ends at once.
+    // The status-off banner goes out once, then the program ends at once; a
+    // running scroll sends nothing more, not even its closing lines.
+    scrolls_.RequestStop(ScrollStop::Abandon);
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOff);
     if (services_.endProgram) services_.endProgram();
 }

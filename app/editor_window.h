@@ -10,8 +10,10 @@
 
 #include "app/art_box.h"
 #include "app/browser_window.h"
+#include "app/editor_menus.h"
 #include "app/file_commands.h"
 #include "chat/chat_lines.h"
+#include "chat/scroll_guard.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
 #include "winui/window_moves.h"
@@ -23,11 +25,17 @@ namespace qv {
 struct EditorServices {
     FileDialogs dialogs;
     std::function<void(Banner)> sendBanner;
-    // Scroll AOL 2.5+: runs the scroll, reading the art through the function.
-    std::function<void(const std::function<std::string()>& readArt)> scroll;
-    // Scroll to IRC...: asks for the server and channel over `owner`, then
-    // scrolls the art read through the function; the channel stays joined.
-    std::function<void(HWND owner, const std::function<std::string()>& readArt)> scrollIrc;
+    // Scroll AOL 2.5+: runs the scroll, reading the art through the
+    // function, under the control of `run` (its stop and progress).
+    std::function<void(const std::function<std::string()>& readArt, ScrollRun& run)> scroll;
+    // Scroll to IRC..., first step: asks for the server and channel over
+    // `owner`; false when the user cancels.
+    std::function<bool(HWND owner)> askIrc;
+    // Scroll to IRC..., second step: scrolls the art read through the
+    // function into the channel last confirmed, under the control of `run`.
+    // The channel stays joined afterwards.
+    std::function<void(HWND owner, const std::function<std::string()>& readArt, ScrollRun& run)>
+        scrollIrc;
     // Disconnect from IRC: leaves the channel and the server.
     std::function<void()> disconnectIrc;
     // Ends the program at once (no further window events).
@@ -67,6 +75,14 @@ private:
     void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
+    // Chat commands and filters, one at a time (see Available).
+    bool Available(EditorCommand command) const;
+    void UpdateMenus();
+    void RunScroll(const std::function<void(ScrollRun&)>& scroll);
+    void RunBanner(Banner banner);
+    void RunFilter(const Filter& filter);
+    void ShowPanel3(std::string_view text);
+
     HINSTANCE instance_;
     EditorServices services_;
     FontHandle font_;
@@ -80,6 +96,9 @@ private:
     std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;
     std::unique_ptr<BrowserWindow> browser_;
+    ScrollGuard scrolls_;
+    std::string scrollText_;  // panel 3 while a scroll runs
+    bool filtering_ = false;
 };
 
 }  // namespace qv

@@ -1,11 +1,13 @@
 #include "app/irc_scroll.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "app/irc_dialog.h"
 #include "app/irc_settings.h"
 #include "chat/chat_lines.h"
+#include "winui/art_codec.h"
 #include "winui/pause.h"
 
 namespace qv {
@@ -78,39 +80,45 @@ IrcScrolls::IrcScrolls(HINSTANCE instance)
 
 IrcScrolls::~IrcScrolls() = default;
 
-void IrcScrolls::Run(HWND owner, const std::function<std::string()>& readArt,
-                     const IrcScrollHooks& hooks) {
-    if (running_) return;
+bool IrcScrolls::Ask(HWND owner) {
     const std::optional<IrcDialogValues> values =
-        AskIrcDialogValues(instance_, owner, LoadIrcSettings());
-    if (!values) return;
+        AskIrcDialogValues(instance_, owner, values_ ? *values_ : LoadIrcSettings());
+    if (!values) return false;
+    values_ = values;
     if (const FileResult<Written> saved = SaveIrcSettings(*values); !saved) {
         Tell(owner,
              L"The settings could not be remembered in " + IrcSettingsPath() + L": " +
                  saved.Error().Sentence(),
              MB_ICONWARNING);
     }
+    return true;
+}
+
+void IrcScrolls::Scroll(HWND owner, const std::function<std::string()>& readArt, ScrollRun& run) {
+    if (running_ || !values_ || run.Stopping()) return;
+    const IrcDialogValues values = *values_;
     const std::string art = readArt ? readArt() : std::string();
-    if (!link_.StartScroll(LinkSettingsFrom(*values), art, ChatFrame())) return;
+    if (!link_.StartScroll(LinkSettingsFrom(values), art, ChatFrame())) return;
     running_ = true;
 
-    bool told = false;
+    bool asked = false;
     bool stopSent = false;
-    std::size_t shown = static_cast<std::size_t>(-1);
+    bool artRead = false;
+    std::size_t shown = 0;
     net::LinkStatus status;
     for (;;) {
         const HANDLE event = changed_.get();
         ::MsgWaitForMultipleObjects(1, &event, FALSE, 250, QS_ALLINPUT);
         DoEvents();
         status = link_.status();
-        if (!stopSent && hooks.stopping && hooks.stopping()) {
+        if (!stopSent && run.Stopping()) {
             stopSent = true;
             link_.Stop();
         }
         using S = net::LinkStatus::State;
         if (status.state == S::Done || status.state == S::Failed) break;
-        if (status.state == S::Asking && !told) {
-            told = true;
+        if (status.state == S::Asking && !asked) {
+            asked = true;
             std::wstring message = L"These lines are longer than the server passes on (" +
                                    std::to_wstring(irc::kMaxRelayedLine) +
                                    L" bytes with the sender's name and the channel):\n\n";
@@ -126,20 +134,22 @@ void IrcScrolls::Run(HWND owner, const std::function<std::string()>& readArt,
         }
         if (status.state == S::Scrolling && status.total >= kFrameHeader + kFrameClosing) {
             const std::size_t artLines = status.total - kFrameHeader - kFrameClosing;
-            if (shown == static_cast<std::size_t>(-1) && hooks.started) hooks.started(artLines);
+            if (!artRead) {
+                artRead = true;
+                run.ArtRead(artLines);
+            }
             const std::size_t done = status.accepted <= kFrameHeader
                                          ? 0
                                          : std::min(status.accepted - kFrameHeader, artLines);
-            if (done != shown && hooks.progress) hooks.progress(done);
-            shown = done;
+            for (; shown < done; ++shown) run.LineSent();
         }
     }
     running_ = false;
     if (status.state == net::LinkStatus::State::Failed) {
-        Tell(owner,
-             L"The scroll to " + values->channel + L" on " + values->server + L" ended: " +
-                 WideFromUtf8(status.failure) + L".",
-             MB_ICONERROR);
+        const std::wstring why = L"The scroll to " + values.channel + L" on " + values.server +
+                                 L" ended: " + WideFromUtf8(status.failure) + L".";
+        run.Abandon(ArtFromWide(why));
+        Tell(owner, why, MB_ICONERROR);
     }
 }
 

@@ -8,22 +8,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/irc_settings.h"
+#include "chat/scroll_guard.h"
 #include "net/irc_link.h"
 #include "winui/handles.h"
 
 namespace qv {
-
-// How the editor follows a scroll to IRC.
-struct IrcScrollHooks {
-    // The art has been read: `artLines` lines will go out.
-    std::function<void(std::size_t artLines)> started;
-    // The server has taken `artLines` of the art's lines so far.
-    std::function<void(std::size_t artLines)> progress;
-    // True once the user asked the scroll to stop.
-    std::function<bool()> stopping;
-};
 
 class IrcScrolls {
 public:
@@ -32,10 +25,18 @@ public:
     IrcScrolls(const IrcScrolls&) = delete;
     IrcScrolls& operator=(const IrcScrolls&) = delete;
 
-    // Asks for the settings (remembered for the next run), then scrolls the
-    // art that `readArt` returns, returning when the scroll has ended. A
-    // failure is shown in a message box over `owner`.
-    void Run(HWND owner, const std::function<std::string()>& readArt, const IrcScrollHooks& hooks);
+    // Asks for the server and channel over `owner`, filled in with the
+    // values of the last time, and remembers the answer (in the settings
+    // file too); false when the user cancels.
+    [[nodiscard]] bool Ask(HWND owner);
+
+    // Scrolls the art that `readArt` returns into the channel last confirmed,
+    // returning when the scroll has ended; window events are processed
+    // meanwhile. `run` learns the art's line count and each art line the
+    // server has taken; once it is stopping, no line goes out after the one
+    // being sent. A failure ends `run` with the reason and is shown in a
+    // message box over `owner`.
+    void Scroll(HWND owner, const std::function<std::string()>& readArt, ScrollRun& run);
 
     // Leaves the channel and the server.
     void Disconnect() { link_.Disconnect(); }
@@ -45,6 +46,7 @@ private:
     HINSTANCE instance_;
     EventHandle changed_;
     net::IrcLink link_;
+    std::optional<IrcDialogValues> values_;
     bool running_ = false;
 };
 

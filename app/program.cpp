@@ -12,11 +12,14 @@ EditorServices StandardEditorServices() {
     EditorServices s;
     s.dialogs = StandardFileDialogs();
     s.sendBanner = [](Banner b) { SendBanner(b); };
-    s.scroll = [](const std::function<std::string()>& readArt) { ScrollCommand(readArt); };
+    s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
+        ScrollCommand(readArt, run);
+    };
     // One link to IRC for the whole run: its channel stays joined between scrolls.
     auto irc = std::make_shared<IrcScrolls>(::GetModuleHandleW(nullptr));
-    s.scrollIrc = [irc](HWND owner, const std::function<std::string()>& readArt) {
-        irc->Run(owner, readArt, {});
+    s.askIrc = [irc](HWND owner) { return irc->Ask(owner); };
+    s.scrollIrc = [irc](HWND owner, const std::function<std::string()>& readArt, ScrollRun& run) {
+        irc->Scroll(owner, readArt, run);
     };
     s.disconnectIrc = [irc] { irc->Disconnect(); };
     s.endProgram = [] { ::ExitProcess(0); };
@@ -24,7 +27,9 @@ EditorServices StandardEditorServices() {
 }
 
 Program::Program(HINSTANCE instance, EditorServices services)
-    : instance_(instance), services_(std::move(services)), splash_(instance, [this] { ShowEditor(); }) {}
+    : instance_(instance),
+      services_(std::move(services)),
+      splash_(instance, [this] { ShowEditor(); }) {}
 
 void Program::ShowEditor() {
     // The first time loads the editor (its Load sends the status-on banner);

@@ -1,14 +1,18 @@
 #include "chat/chat_commands.h"
 
+#include <algorithm>
 #include <string>
 
-#include "winui/pause.h"
 #include "chat/send_chat.h"
+#include "winui/pause.h"
 
 namespace qv {
 
-void ScrollArt(std::string_view art)
-{
+void ScrollArt(std::string_view art, ScrollRun* run) {
+    const auto stopping = [run] { return run != nullptr && run->Stopping(); };
+    if (run != nullptr) {
+        run->ArtRead(CountScrollLines(art));
+    }
     // The art is read once from the front: each line ends at a carriage
     // return, and a line feed right after that return goes with it. The end
     // of the art ends the last line, so art that ends with a line break sends
@@ -19,6 +23,9 @@ void ScrollArt(std::string_view art)
     std::size_t start = 0;
     bool done = false;
     while (!done) {
+        if (stopping()) {
+            return;
+        }
         std::size_t end = art.find('\r', start);
         done = end == std::string_view::npos;
         if (done) {
@@ -28,36 +35,58 @@ void ScrollArt(std::string_view art)
         line += ' ';
         line.append(art.substr(start, end - start));
         SendChat(line);
-        Pause(0.01);
+        if (run != nullptr) {
+            run->LineSent();
+        }
+        Pause(0.01, stopping);
         ++sinceLongWait;
         start = end + 1;
         if (start < art.size() && art[start] == '\n') {
             ++start;
         }
         DoEvents();
-        if (sinceLongWait == 3) {
+        if (sinceLongWait == 3 && !stopping()) {
             sinceLongWait = 0;
-            Pause(1.43);
+            Pause(1.43, stopping);
         }
     }
-    Pause(1.43);
+    if (!stopping()) {
+        Pause(1.43, stopping);
+    }
 }
 
-void ScrollCommand(const std::function<std::string()>& readArt)
-{
+void ScrollCommand(const std::function<std::string()>& readArt) {
+    ScrollGuard alone;
+    (void)alone.Run([&readArt](ScrollRun& run) { ScrollCommand(readArt, run); });
+}
+
+void ScrollCommand(const std::function<std::string()>& readArt, ScrollRun& run) {
+    const auto stopping = [&run] { return run.Stopping(); };
+    const auto abandoned = [&run] { return run.Abandoned(); };
     for (const std::string& line : ScrollHeaderLines()) {
+        if (abandoned()) {
+            return;
+        }
         SendChat(line);
     }
-    Pause(1.4);
-    ScrollArt(readArt ? readArt() : std::string());
-    Pause(1.2);
+    Pause(1.4, stopping);
+    if (!stopping()) {
+        ScrollArt(readArt ? readArt() : std::string(), &run);
+    }
+    Pause(1.2, abandoned);
     for (const std::string& line : ScrollClosingLines()) {
+        if (abandoned()) {
+            return;
+        }
         SendChat(line);
     }
 }
 
-ChatResult SendBanner(Banner banner)
-{
+std::size_t CountScrollLines(std::string_view art) {
+    return static_cast<std::size_t>(std::count(art.begin(), art.end(), '\r')) + 1;
+}
+
+ChatResult SendBanner(Banner banner) {
     for (const std::string& line : BannerLines(banner)) {
         if (const ChatResult result = SendChat(line); ClientRefuses(result)) {
             return result;  // the rest of the banner is dropped

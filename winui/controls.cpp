@@ -1,5 +1,7 @@
 #include "winui/controls.h"
 
+#include <commctrl.h>
+
 #include "winui/art_codec.h"
 
 namespace qv {
@@ -7,7 +9,9 @@ namespace {
 
 constexpr wchar_t kOriginalProc[] = L"QuilletOriginalProc";
 
-bool Held(int key) { return ::GetKeyState(key) < 0; }
+bool Held(int key) {
+    return ::GetKeyState(key) < 0;
+}
 
 LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(::GetPropW(control, kOriginalProc));
@@ -30,6 +34,28 @@ LRESULT CALLBACK TabbingProc(HWND control, UINT message, WPARAM wParam, LPARAM l
             break;
     }
     return ::CallWindowProcW(original, control, message, wParam, lParam);
+}
+
+LRESULT CALLBACK EscapeProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                            DWORD_PTR command) {
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE) {
+                ::SendMessageW(::GetParent(control), WM_COMMAND,
+                               MAKEWPARAM(static_cast<UINT>(command), 1), 0);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == 0x1B) return 0;  // the Esc was a command
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(control, &EscapeProc, id);
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
 }  // namespace
@@ -60,6 +86,10 @@ void MoveFocusOnTab(HWND control) {
     const LONG_PTR original = ::GetWindowLongPtrW(control, GWLP_WNDPROC);
     if (!::SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(original))) return;
     ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabbingProc));
+}
+
+void SendEscapeAsCommand(HWND control, UINT command) {
+    ::SetWindowSubclass(control, &EscapeProc, 0, command);
 }
 
 std::wstring ListEntryText(HWND list, LRESULT index) {

@@ -1,5 +1,6 @@
 // The child controls of the program's windows: one description per control,
-// created from a table, found back by id, and moved through with Tab.
+// created from a table, found back by id, moved through with Tab, and Esc as
+// a command.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +16,8 @@ struct ControlSpec {
     const wchar_t* windowClass;  // "EDIT", "LISTBOX", STATUSCLASSNAMEW, ...
     DWORD style;                 // besides WS_CHILD | WS_VISIBLE
     DWORD exStyle;
-    RECT box;  // left, top, right, bottom
-    int id;    // the child window identifier: GetDlgItem(parent, id)
+    RECT box;                    // left, top, right, bottom
+    int id;                      // the child window identifier: GetDlgItem(parent, id)
     std::string_view text = {};  // Windows-1252
 };
 
@@ -30,6 +31,11 @@ struct ControlSpec {
 // previous control in its window's tab order (the windows are no dialogs, so
 // no dialog manager does it); the Tab is not typed into the control.
 void MoveFocusOnTab(HWND control);
+
+// Makes Esc in `control` send the command `command` to its parent window, as
+// a key of the keyboard sends a command (WM_COMMAND, notification code 1);
+// the Esc is not typed into the control.
+void SendEscapeAsCommand(HWND control, UINT command);
 
 // The text of entry `index` of a list box; empty when there is none.
 std::wstring ListEntryText(HWND list, LRESULT index);

@@ -41,7 +41,7 @@ struct Outside {
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
         s.dialogs.inform = [this](HWND, const std::wstring& m) { notes.push_back(m); };
         s.sendBanner = [](qv::Banner) {};
-        s.scroll = [](const std::function<std::string()>&) {};
+        s.scroll = [](const std::function<std::string()>&, qv::ScrollRun&) {};
         s.endProgram = [] {};
         return s;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor_window.h"
 #include "app/irc_dialog.h"
@@ -29,6 +30,17 @@ std::wstring Env(const char* name) {
 }
 
 bool gFilled = false;
+HWND gStatusBar = nullptr;
+std::vector<std::wstring> gPanelTexts;  // the scroll's panel, as it changed
+
+// Notes the status bar's third panel while the scroll runs.
+void CALLBACK NotePanel(HWND, UINT, UINT_PTR, DWORD) {
+    std::wstring text(256, L'\0');
+    const LRESULT length =
+        ::SendMessageW(gStatusBar, SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(LOWORD(length));
+    if (gPanelTexts.empty() || gPanelTexts.back() != text) gPanelTexts.push_back(text);
+}
 
 // Runs inside the dialog's own message loop: fills in the fields once the
 // dialog is up, and presses OK.
@@ -65,10 +77,21 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
     ASSERT_TRUE(item);
     ::SetTimer(nullptr, 0, 100, FillDialog);
+    gStatusBar = editor.StatusBar1();
+    const UINT_PTR noting = ::SetTimer(nullptr, 0, 20, NotePanel);
     // The whole command, dialog and scroll, runs inside this call.
     ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    ::KillTimer(nullptr, noting);
     EXPECT_TRUE(gFilled);
     EXPECT_TRUE(::IsWindowEnabled(editor.Window()));
+    // The chat scroll's progress text, counting the art's four lines.
+    bool progressShown = false;
+    for (const std::wstring& text : gPanelTexts) {
+        if (text.find(L"scrolling") != std::wstring::npos &&
+            text.find(L" of 4") != std::wstring::npos)
+            progressShown = true;
+    }
+    EXPECT_TRUE(progressShown) << "panel texts: " << gPanelTexts.size();
 
     // The values are remembered for the next run.
     const IrcDialogValues remembered = LoadIrcSettings();

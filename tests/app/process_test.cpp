@@ -1,27 +1,33 @@
 // The program as a separate process beside the stand-in chat client: the
 // banners and the scroll arrive in the chat room, Exit and the close box end
-// the program after exactly one status-off banner.
+// the program after exactly one status-off banner; a scroll can be stopped,
+// shows its progress, and no other chat line (of this copy or another) falls
+// between its lines.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "winui/art_codec.h"
 #include "app/editor_menus.h"
+#include "app/status_counts.h"
 #include "chat/chat_lines.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/standin_process.h"
+#include "winui/art_codec.h"
 
 namespace qv::test {
 namespace {
-
 
 // Build paths come as host paths; under Wine the host's root is drive Z.
 std::wstring WindowsPath(const char* path) {
@@ -71,11 +77,73 @@ HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD pro
     return nullptr;
 }
 
+// The text of a status bar panel of another process: the bar writes it into
+// a buffer made in that process's memory.
+std::string RemotePanelText(HWND bar, int panel) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(bar, &process);
+    const HANDLE other =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!other) return "(cannot open the program's process)";
+    constexpr std::size_t kChars = 512;
+    void* remote =
+        ::VirtualAllocEx(other, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    std::wstring text(kChars, L'\0');
+    if (remote) {
+        const LRESULT length = ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                                              reinterpret_cast<LPARAM>(remote));
+        SIZE_T read = 0;
+        ::ReadProcessMemory(other, remote, text.data(), kChars * sizeof(wchar_t), &read);
+        text.resize(std::min<std::size_t>(LOWORD(length), kChars - 1));
+        ::VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(other);
+    return qv::ArtFromWide(text);
+}
+
+// "line 01" to "line NN".
+std::vector<std::string> NumberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i)
+        lines.push_back((i < 10 ? "line 0" : "line ") + std::to_string(i));
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string art;
+    for (const std::string& line : lines) art += (art.empty() ? "" : "\r\n") + line;
+    return art;
+}
+
+// The chat lines of a scroll of the first `sent` of `lines`; with `closing`
+// the closing lines after them.
+std::vector<std::string> ScrollPosts(const std::vector<std::string>& lines, std::size_t sent,
+                                     bool closing = true) {
+    std::vector<std::string> posts;
+    for (const std::string& line : qv::ScrollHeaderLines()) posts.push_back(line);
+    for (std::size_t i = 0; i < sent; ++i)
+        posts.push_back(std::string(qv::kChatFontPrefix) + " " + lines[i]);
+    if (closing)
+        for (const std::string& line : qv::ScrollClosingLines()) posts.push_back(line);
+    return posts;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+double SecondsOfDay() {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
+}
+
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         standin_ = std::make_unique<StandinProcess>(std::vector<std::string>{},
-                                                            qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
+                                                    qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
         ASSERT_TRUE(standin_->Ready()) << "the stand-in chat client did not get ready";
         quillet_ = std::make_unique<ChildProcess>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
         ASSERT_TRUE(quillet_->Started());
@@ -86,33 +154,71 @@ protected:
     }
 
     // Clicks the splash and waits for the editor.
-    void OpenEditor() {
+    void OpenEditor() { OpenEditorOf(*quillet_, editor_); }
+
+    // The same for `program`, one of possibly several copies.
+    void OpenEditorOf(const ChildProcess& program, HWND& editor) {
+        const std::size_t before = Posts(*standin_).size();
         HWND splash = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            splash = FindOwnWindow(L"Form2", L"Form2", quillet_->Id());
-            return splash && ::IsWindowVisible(splash);
-        }, 60)) << "no splash window";
-        EXPECT_TRUE(Posts(*standin_).empty()) << "nothing is sent before the click";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                splash = FindOwnWindow(L"Form2", L"Form2", program.Id());
+                return splash && ::IsWindowVisible(splash);
+            },
+            60))
+            << "no splash window";
+        EXPECT_EQ(Posts(*standin_).size(), before) << "nothing is sent before the click";
         ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
         ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
-        ASSERT_TRUE(WaitFor([&] {
-            editor_ = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", quillet_->Id());
-            return editor_ && ::IsWindowVisible(editor_);
-        }, 30)) << "no editor window";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                editor = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", program.Id());
+                return editor && ::IsWindowVisible(editor);
+            },
+            30))
+            << "no editor window";
         EXPECT_FALSE(::IsWindowVisible(splash));
-        ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= 4; }, 30));
+        ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= before + 4; }, 30));
     }
 
     // The item's id from the editor's menu bar; where menus cannot be read
     // from another process (Wine), from a copy built by the same code.
-    void Command(std::string_view caption) {
-        std::optional<UINT> id = FindMenuId(::GetMenu(editor_), caption);
+    void Command(std::string_view caption) { CommandTo(editor_, caption); }
+    void CommandTo(HWND editor, std::string_view caption) {
+        std::optional<UINT> id = FindMenuId(::GetMenu(editor), caption);
         if (!id) {
             static const HMENU copy = qv::BuildEditorMenuBar();
             id = FindMenuId(copy, caption);
         }
         ASSERT_TRUE(id) << caption;
-        ::PostMessageW(editor_, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+        ::PostMessageW(editor, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+    }
+
+    static HWND Text1Of(HWND editor) { return ::FindWindowExW(editor, nullptr, L"Edit", nullptr); }
+    static void SetArt(HWND editor, std::string_view art) {
+        const std::wstring wide = qv::WideFromArt(art);
+        ::SendMessageW(Text1Of(editor), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+    static std::string Panel3(HWND editor) {
+        return RemotePanelText(::FindWindowExW(editor, nullptr, STATUSCLASSNAMEW, nullptr), 2);
+    }
+
+    // Waits until `count` lines have been posted; false after a minute.
+    bool WaitForPosts(std::size_t count) {
+        return WaitFor([&] { return Posts(*standin_).size() >= count; }, 60);
+    }
+    // Waits until the closing lines of a scroll have come, then a moment
+    // longer, so that a line that should not come would be seen.
+    bool WaitForClosing(std::size_t atLeast) {
+        const std::string last = qv::ScrollClosingLines()[1];
+        const bool closed = WaitFor(
+            [&] {
+                const std::vector<std::string> posts = Posts(*standin_);
+                return posts.size() >= atLeast && posts.back() == last;
+            },
+            60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        return closed;
     }
 
     std::unique_ptr<StandinProcess> standin_;
@@ -144,7 +250,8 @@ TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     for (const char* line : {"  _", "(\xAF\xAF)", " \xB4`"})
         expected.push_back(std::string(qv::kChatFontPrefix) + " " + line);
     for (const std::string& line : qv::ScrollClosingLines()) expected.push_back(line);
-    ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= expected.size(); }, 60)) << "the scroll did not end";
+    ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= expected.size(); }, 60))
+        << "the scroll did not end";
     EXPECT_EQ(Posts(*standin_), expected);
 
     Command("Exit");
@@ -165,6 +272,126 @@ TEST_F(Program, TheCloseBoxSendsOneStatusOffBannerAndEnds) {
     EXPECT_EQ(CountBanner(posts, qv::Banner::StatusOff), 1);
     EXPECT_EQ(posts.size(), 8u);
 }
+
+// Stopped in the middle of a long scroll, by Esc in the art or by Scroll,
+// Stop Scroll: no art line after the one that was going out, then the two
+// closing lines, the progress gives way to the version text, and the next
+// scroll runs whole.
+class StopMidScroll : public Program, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StopMidScroll, SendsNoFurtherArtLineAndThenTheClosingLines) {
+    OpenEditor();
+    const std::vector<std::string> art = NumberedLines(30);
+    SetArt(editor_, Joined(art));
+    Command("Scroll AOL 2.5+");
+    ASSERT_TRUE(WaitForPosts(4 + 2 + 5)) << "the scroll did not begin";
+
+    const std::string progress = Panel3(editor_);
+    EXPECT_EQ(progress.rfind("scrolling ", 0), 0u) << progress;
+    EXPECT_NE(progress.find(" of 30 \xB7 Esc stops"), std::string::npos) << progress;
+
+    const std::size_t artSentBefore = Posts(*standin_).size() - 4 - 2;
+    const double stoppedAt = SecondsOfDay();
+    if (std::string_view(GetParam()) == "Esc")
+        ::PostMessageW(Text1Of(editor_), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    else
+        Command("Stop Scroll");
+    ASSERT_TRUE(WaitForClosing(4 + 2 + artSentBefore + 2)) << "no closing lines after the stop";
+
+    const std::vector<ClientEvent> events = standin_->Posts();
+    const std::size_t artSent = events.size() - 4 - 2 - 2;
+    EXPECT_GE(artSent, artSentBefore);
+    EXPECT_LE(artSent, artSentBefore + 1) << "at most the line going out at the stop follows it";
+    EXPECT_LT(artSent, art.size());
+    EXPECT_EQ(Posts(*standin_), Lines(qv::Banner::StatusOn) + ScrollPosts(art, artSent));
+    std::cout << "stopped by " << GetParam() << ": " << artSent - artSentBefore
+              << " art line(s) after the stop, last line " << events.back().seconds - stoppedAt
+              << " s after it\n";
+    EXPECT_EQ(Panel3(editor_), qv::kVersionPanelText);
+
+    const std::size_t before = events.size();
+    const std::vector<std::string> next{"  _", "(\xAF\xAF)"};
+    SetArt(editor_, Joined(next));
+    Command("Scroll AOL 2.5+");
+    ASSERT_TRUE(WaitForClosing(before + 6)) << "the next scroll did not run";
+    const std::vector<std::string> posts = Posts(*standin_);
+    EXPECT_EQ(std::vector<std::string>(posts.begin() + static_cast<long>(before), posts.end()),
+              ScrollPosts(next, next.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(By, StopMidScroll, ::testing::Values("Esc", "StopScroll"));
+
+TEST_F(Program, ScrollAndBannersChosenDuringAScrollAreIgnored) {
+    OpenEditor();
+    const std::vector<std::string> art = NumberedLines(4);
+    SetArt(editor_, Joined(art));
+    Command("Scroll AOL 2.5+");
+    ASSERT_TRUE(WaitForPosts(4 + 2 + 1));
+    for (const char* caption : {"Scroll AOL 2.5+", "Adv 1", "Adv 2", "Adv 3"}) Command(caption);
+    ASSERT_TRUE(WaitForClosing(4 + 8));
+    EXPECT_EQ(Posts(*standin_), Lines(qv::Banner::StatusOn) + ScrollPosts(art, art.size()));
+
+    // Once the scroll has ended they work again.
+    Command("Adv 2");
+    ASSERT_TRUE(WaitForPosts(4 + 8 + 4));
+    EXPECT_EQ(Posts(*standin_),
+              Lines(qv::Banner::StatusOn) + ScrollPosts(art, art.size()) + Lines(qv::Banner::Adv2));
+}
+
+TEST_F(Program, ASecondCopyIsRefusedWhileTheFirstScrolls) {
+    OpenEditor();
+    ChildProcess second(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
+    ASSERT_TRUE(second.Started());
+    HWND secondEditor = nullptr;
+    OpenEditorOf(second, secondEditor);
+    const std::vector<std::string> both = Lines(qv::Banner::StatusOn) + Lines(qv::Banner::StatusOn);
+
+    const std::vector<std::string> art = NumberedLines(4);
+    SetArt(editor_, Joined(art));
+    Command("Scroll AOL 2.5+");
+    ASSERT_TRUE(WaitForPosts(8 + 2 + 1));
+    const std::vector<std::string> other{"other"};
+    SetArt(secondEditor, Joined(other));
+    CommandTo(secondEditor, "Scroll AOL 2.5+");
+    CommandTo(secondEditor, "Adv 1");
+    ASSERT_TRUE(WaitForClosing(8 + 8));
+    EXPECT_EQ(Posts(*standin_), both + ScrollPosts(art, art.size()));
+    EXPECT_EQ(Panel3(secondEditor), "another copy is scrolling");
+
+    // The first copy's scroll is over: the second may scroll now.
+    CommandTo(secondEditor, "Scroll AOL 2.5+");
+    ASSERT_TRUE(WaitForClosing(8 + 8 + 5));
+    EXPECT_EQ(Posts(*standin_),
+              both + ScrollPosts(art, art.size()) + ScrollPosts(other, other.size()));
+}
+
+// Exit or the close box during a scroll: the status-off banner once, no
+// further art line, no closing lines, and the program ends.
+class EndDuringScroll : public Program, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndDuringScroll, SendsTheStatusOffBannerOnceAndNothingElse) {
+    OpenEditor();
+    const std::vector<std::string> art = NumberedLines(30);
+    SetArt(editor_, Joined(art));
+    Command("Scroll AOL 2.5+");
+    ASSERT_TRUE(WaitForPosts(4 + 2 + 2));
+    const std::size_t artSentBefore = Posts(*standin_).size() - 4 - 2;
+    if (std::string_view(GetParam()) == "Exit")
+        Command("Exit");
+    else
+        ::PostMessageW(editor_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(quillet_->WaitForEnd(30000)) << "the program did not end";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    const std::vector<std::string> posts = Posts(*standin_);
+    ASSERT_GE(posts.size(), 4u + 2 + artSentBefore + 4);
+    const std::size_t artSent = posts.size() - 4 - 2 - 4;
+    EXPECT_LE(artSent, artSentBefore + 1);
+    EXPECT_EQ(posts, Lines(qv::Banner::StatusOn) + ScrollPosts(art, artSent, false) +
+                         Lines(qv::Banner::StatusOff));
+}
+
+INSTANTIATE_TEST_SUITE_P(By, EndDuringScroll, ::testing::Values("Exit", "CloseBox"));
 
 }  // namespace
 }  // namespace qv::test

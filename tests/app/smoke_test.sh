@@ -115,6 +115,36 @@ wait_posts $((4 + 3 * 6)) 60 || fail "the third scroll did not arrive complete (
 [ "$(grep -c " post [0-9a-f]*$(hex '">  ab')\$" "$record")" = 2 ] || fail "three Ctrl+Z did not undo three Indents"
 [ "$(grep -c " post [0-9a-f]*$(hex '">  cd')\$" "$record")" = 2 ] || fail "three Ctrl+Z did not undo three Indents"
 
+# A longer art, stopped by a real Esc while it scrolls: after the art lines
+# sent before the key, at most the one going out, then the closing lines.
+click 413 192
+keys Down Return                    # File > New
+click 600 350
+for i in $(seq 1 12); do
+  [ "$i" = 1 ] || keys Return
+  xdotool type --delay 40 "row $i"
+done
+sleep 0.5
+before=$(posts)
+click 540 192                       # Scroll
+keys Down Return                    # Scroll AOL 2.5+
+wait_posts $((before + 2 + 4)) 60 || fail "the long scroll did not begin"
+sent=$(( $(posts) - before - 2 ))
+xdotool key Escape
+esc_at=$(date +%s.%N)
+closing=$(hex "$(printf ' `\xb7._)\x95\xb7 <font color=#00aaff>s<font color=#H0>tatus : <font color=#00aaff>d<font color=#H0>one')")
+last_post() { grep ' post ' "$record" | tail -1; }
+for _ in $(seq 1 100); do last_post | grep -q "$closing\$" && break; sleep 0.2; done
+last_post | grep -q "$closing\$" || fail "no closing lines after Esc"
+sleep 2
+art=$(( $(posts) - before - 4 ))
+[ "$art" -ge "$sent" ] && [ "$art" -le $((sent + 1)) ] ||
+  fail "$sent art lines had gone out at the Esc, $art in all"
+last_post | grep -q "$closing\$" || fail "something was sent after the closing lines"
+last_ms=$(last_post | cut -d' ' -f1)
+esc_ms=$(date -d "@$esc_at" +'%H %M %S %N' | awk '{ printf "%d", ($1 * 3600 + $2 * 60 + $3) * 1000 + $4 / 1000000 }')
+echo "Esc stopped the scroll: $sent art lines before it, $((art - sent)) after it; the last line $((last_ms - esc_ms)) ms after the key"
+
 # File > Exit: New, Open..., Save, Export UTF-8 Text..., Export Picture...,
 # (separator), Exit.
 click 413 192

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct Outside {
     std::vector<std::wstring> reports;
     int scrolls = 0;
     int ends = 0;
+    std::function<void(qv::ScrollRun&)> duringScroll;  // what the scroll does meanwhile
 
     qv::EditorServices Services() {
         qv::EditorServices s;
@@ -44,7 +46,10 @@ struct Outside {
         s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
         s.sendBanner = [this](qv::Banner b) { banners.push_back(b); };
-        s.scroll = [this](const std::function<std::string()>&) { ++scrolls; };
+        s.scroll = [this](const std::function<std::string()>&, qv::ScrollRun& run) {
+            ++scrolls;
+            if (duringScroll) duringScroll(run);
+        };
         s.endProgram = [this] { ++ends; };
         return s;
     }
@@ -143,6 +148,21 @@ protected:
         ASSERT_TRUE(id) << caption;
         ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     }
+    void PostCommand(std::string_view caption) {
+        const auto id = FindMenuId(::GetMenu(Window()), caption);
+        ASSERT_TRUE(id) << caption;
+        ::PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+    }
+    // The captions among these whose items are greyed.
+    std::vector<std::string> Greyed(const std::vector<std::string>& captions) const {
+        std::vector<std::string> greyed;
+        for (const std::string& caption : captions) {
+            const auto id = FindMenuId(::GetMenu(Window()), caption);
+            if (!id) ADD_FAILURE() << "no menu item " << caption;
+            if (id && (::GetMenuState(::GetMenu(Window()), *id, MF_BYCOMMAND) & MF_GRAYED)) greyed.push_back(caption);
+        }
+        return greyed;
+    }
 
     Outside outside_;
     std::unique_ptr<qv::EditorWindow> editor_;
@@ -231,10 +251,11 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     for (int i = 0; i < 14; ++i) EXPECT_EQ(MenuCaption(moreMenu, i), more[static_cast<size_t>(i)]);
 
     HMENU scroll = ::GetSubMenu(bar, 3);
-    ASSERT_EQ(::GetMenuItemCount(scroll), 3);
+    ASSERT_EQ(::GetMenuItemCount(scroll), 4);
     EXPECT_EQ(MenuCaption(scroll, 0), "Scroll AOL 2.5+");
     EXPECT_EQ(MenuCaption(scroll, 1), "Scroll to IRC...");
     EXPECT_EQ(MenuCaption(scroll, 2), "Disconnect from IRC");
+    EXPECT_EQ(MenuCaption(scroll, 3), "Stop Scroll");
 }
 
 TEST_F(Editor, PalettesHoldTheirEntriesByteForByte) {
@@ -430,6 +451,115 @@ TEST_F(Editor, AdvertisementsAndScrollGoToTheChat) {
                                            qv::Banner::Adv3};
     EXPECT_EQ(outside_.banners, expected);
     EXPECT_EQ(outside_.scrolls, 1);
+}
+
+// The commands whose greying follows what is running.
+const std::vector<std::string> kGuarded{"New", "Open...", "Save", "Adv 1", "Adv 2", "Adv 3", "Reverse",
+                                        "Indent", "Scroll AOL 2.5+", "Stop Scroll"};
+
+// While a scroll runs, the chat commands are greyed and ignored, its
+// progress shows in panel 3, and Esc (in any control), Scroll, Stop Scroll
+// or Exit stop it; afterwards all is as before.
+TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
+    HWND bar = editor_->StatusBar1();
+    EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"});
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+        bool abandoned;
+    };
+    const std::vector<Case> cases{
+        {"Esc in Text1", [&] { ::SendMessageW(Text1(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, false},
+        {"Esc in List2", [&] { ::SendMessageW(editor_->List2(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, false},
+        {"Stop Scroll", [&] { Command("Stop Scroll"); }, false},
+        {"Exit", [&] { Command("Exit"); }, true},
+    };
+    for (const Case& c : cases) {
+        outside_.banners.clear();
+        outside_.scrolls = 0;
+        bool stopping = false, abandoned = false;
+        outside_.duringScroll = [&](qv::ScrollRun& run) {
+            run.ArtRead(200);
+            for (int i = 0; i < 12; ++i) run.LineSent();
+            EXPECT_EQ(Panel(bar, 2), "scrolling 12 of 200 \xB7 Esc stops") << c.name;
+            const std::vector<std::string> greyed{"Adv 1", "Adv 2", "Adv 3", "Scroll AOL 2.5+"};
+            EXPECT_EQ(Greyed(kGuarded), greyed) << c.name;
+            for (const char* caption : {"Scroll AOL 2.5+", "Adv 1", "Adv 3"}) Command(caption);
+            EXPECT_FALSE(run.Stopping()) << c.name;
+            c.stop();
+            stopping = run.Stopping();
+            abandoned = run.Abandoned();
+            EXPECT_EQ(Panel(bar, 2), "stopping after 12 of 200") << c.name;
+        };
+        Command("Scroll AOL 2.5+");
+        EXPECT_EQ(outside_.scrolls, 1) << c.name;
+        EXPECT_TRUE(stopping) << c.name;
+        EXPECT_EQ(abandoned, c.abandoned) << c.name;
+        const std::vector<qv::Banner> banners =
+            c.abandoned ? std::vector<qv::Banner>{qv::Banner::StatusOff} : std::vector<qv::Banner>{};
+        EXPECT_EQ(outside_.banners, banners) << c.name;
+        EXPECT_EQ(Panel(bar, 2), "quillet ascii version : beta\xB2") << c.name;
+        EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"}) << c.name;
+    }
+    // Esc with no scroll running does nothing, and types nothing.
+    qv::SetBoxText(Text1(), "ab");
+    ::SendMessageW(Text1(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::SendMessageW(Text1(), WM_CHAR, 0x1B, 0x00010001);
+    EXPECT_EQ(Art(), "ab");
+}
+
+// Indent lets events in while it works: nothing may change the art
+// meanwhile. Typing, undo, a palette click and other commands that arrive
+// during it are held off, and its result is exactly Indent of the art it was given.
+TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
+    // Long enough that Indent lets events in a few times.
+    std::string art;
+    for (int i = 0; i < 200000; ++i) art += "ab\r\n";
+    qv::SetBoxText(Text1(), art);
+    ::SendMessageW(editor_->List1(), LB_SETCURSEL, 3, 0);
+
+    // A window that runs a check when its message comes up.
+    static std::function<void()> check;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_APP && check) check();
+        return ::DefWindowProcW(w, m, wp, lp);
+    };
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QvIndentProbe";
+    ::RegisterClassW(&wc);
+    HWND probe = ::CreateWindowExW(0, L"QvIndentProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(probe, nullptr);
+    bool checked = false;
+    check = [&] {
+        checked = true;
+        EXPECT_TRUE(::GetWindowLongW(Text1(), GWL_STYLE) & ES_READONLY);
+        const std::vector<std::string> greyed{"New", "Open...", "Reverse", "Indent", "Scroll AOL 2.5+", "Stop Scroll"};
+        EXPECT_EQ(Greyed(kGuarded), greyed);
+    };
+
+    ::PostMessageW(probe, WM_APP, 0, 0);
+    PostCommand("Reverse");
+    PostCommand("New");
+    PostCommand("Scroll AOL 2.5+");
+    ::PostMessageW(Text1(), WM_CHAR, 'x', 1);
+    ::PostMessageW(Text1(), WM_CHAR, 0x1A, 1);  // Ctrl+Z
+    ::PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(editor_->List1()), LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(editor_->List1()));
+    Command("Indent");
+    check = nullptr;
+    ::DestroyWindow(probe);
+    EXPECT_TRUE(checked) << "Indent let no events in";
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {})) << "the art changed while Indent worked";
+    EXPECT_EQ(outside_.scrolls, 0);
+    EXPECT_FALSE(::GetWindowLongW(Text1(), GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"});
+    qv::DoEvents();  // what was held off is gone, not waiting
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}));
+    // One undo takes Indent back: nothing else was done in between.
+    EXPECT_TRUE(editor_->Art().Undo());
+    EXPECT_TRUE(Art() == art);
 }
 
 // A real press on the window's surface between the controls, a move and a

@@ -32,7 +32,7 @@ UINT BrowserMenuId() {
 EditorServices QuietServices() {
     EditorServices services;
     services.sendBanner = [](Banner) {};
-    services.scroll = [](const std::function<std::string()>&) {};
+    services.scroll = [](const std::function<std::string()>&, ScrollRun&) {};
     services.endProgram = [] {};
     return services;
 }

@@ -91,6 +91,20 @@ TEST(PauseArithmetic, EndsWhenTheEventsBringAQuit)
     EXPECT_LT(system.Elapsed(), 1.0);
 }
 
+TEST(PauseArithmetic, AStopEndsTheWaitRightAfterTheEventsThatAskedForIt)
+{
+    struct Case {
+        int stopAfterRound;  // 0: asked for before the wait began
+        int rounds;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{3, 3}}) {
+        ScriptedSystem system(100.0);
+        PauseWith(10.0, system, [&] { return system.eventRounds >= c.stopAfterRound; });
+        EXPECT_EQ(system.eventRounds, c.rounds) << c.stopAfterRound;
+        EXPECT_LT(system.Elapsed(), 1.0) << c.stopAfterRound;
+    }
+}
+
 TEST(PauseArithmetic, RoundsHalvesToEven)
 {
     using qv::detail::NearestWholeHalfEven;

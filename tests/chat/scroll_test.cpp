@@ -150,6 +150,89 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"StrayBreaks", "a\rbc\nd", {"a", "bc\nd"}}),
     [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
 
+// A scroll told to stop: after the line at which the stop came no art line
+// goes out; a stop sends the closing lines still, an abandoned scroll not.
+struct StopCase {
+    const char* name;
+    int stopAfterLine;  // 0: as the scroll begins, before the art is read
+    qv::ScrollStop how;
+    bool header;
+    std::size_t artLinesSent;
+    bool artRead;
+    bool closing;
+    friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StoppedScroll : public testing::TestWithParam<StopCase> {
+protected:
+    static void SetUpTestSuite() { ChatRoomFixture::Start(); }
+    static void TearDownTestSuite() { ChatRoomFixture::Stop(); }
+};
+
+TEST_P(StoppedScroll, SendsNoArtLineAfterTheStop)
+{
+    const StopCase& c = GetParam();
+    StandinProcess& client = *ChatRoomFixture::Client();
+    ASSERT_TRUE(client.Ready());
+    const std::size_t before = client.Posts().size();
+    const std::vector<std::string> art = {"one", "two", "three", "four", "five", "six", "seven"};
+    std::string text;
+    for (const std::string& line : art) {
+        text += (text.empty() ? "" : "\r\n") + line;
+    }
+
+    qv::ScrollGuard* self = nullptr;
+    qv::ScrollGuard guard({[&] {
+                               if (c.stopAfterLine == 0) {
+                                   self->RequestStop(c.how);
+                               }
+                           },
+                           [&](const qv::ScrollProgress& progress) {
+                               if (progress.sent == static_cast<std::size_t>(c.stopAfterLine)) {
+                                   self->RequestStop(c.how);
+                               }
+                           },
+                           nullptr});
+    self = &guard;
+    bool read = false;
+    ASSERT_EQ(guard.Run([&](qv::ScrollRun& run) {
+        qv::ScrollCommand(
+            [&] {
+                read = true;
+                return text;
+            },
+            run);
+    }),
+              qv::ScrollGuard::Outcome::Ran);
+    EXPECT_EQ(read, c.artRead);
+
+    const std::vector<ClientEvent> all = client.Posts();
+    std::vector<std::string> expected;
+    if (c.header) {
+        expected = {kHeader1, kHeader2};
+    }
+    for (std::size_t i = 0; i < c.artLinesSent; ++i) {
+        expected.push_back(kPrefix + " " + art[i]);
+    }
+    if (c.closing) {
+        expected.push_back(kHeader1);
+        expected.push_back(kClosing2);
+    }
+    for (std::string& line : expected) {
+        line = Escaped(line);
+    }
+    EXPECT_EQ(BytesOf({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StoppedScroll,
+    testing::Values(StopCase{"BeforeTheArtIsRead", 0, qv::ScrollStop::Finish, true, 0, false, true},
+                    StopCase{"InsideAGroupOfThree", 2, qv::ScrollStop::Finish, true, 2, true, true},
+                    StopCase{"AtTheEndOfAGroup", 3, qv::ScrollStop::Finish, true, 3, true, true},
+                    StopCase{"AbandonedInsideAGroup", 2, qv::ScrollStop::Abandon, true, 2, true, false},
+                    StopCase{"AbandonedAsItBegins", 0, qv::ScrollStop::Abandon, false, 0, false, false}),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
 class Banners : public testing::Test {
 protected:
     static void SetUpTestSuite() { ChatRoomFixture::Start(); }

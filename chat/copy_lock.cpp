@@ -1,0 +1,42 @@
+#include "chat/copy_lock.h"
+
+#include <windows.h>
+
+namespace qv {
+namespace {
+
+constexpr wchar_t kMutexName[] = L"Local\\QuilletVuvod.ChatScroll";
+
+class NamedMutexLock final : public CopyLock {
+public:
+    NamedMutexLock() : mutex_(::CreateMutexW(nullptr, FALSE, kMutexName)) {}
+    ~NamedMutexLock() override {
+        if (mutex_) ::CloseHandle(mutex_);
+    }
+    NamedMutexLock(const NamedMutexLock&) = delete;
+    NamedMutexLock& operator=(const NamedMutexLock&) = delete;
+
+    bool TryAcquire() override {
+        // Without the mutex (the system refused it) no copy can be told
+        // apart; scrolling goes on as it would without the lock.
+        if (!mutex_) return true;
+        const DWORD result = ::WaitForSingleObject(mutex_, 0);
+        // Abandoned: a copy ended while scrolling; the lock is ours now.
+        return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    }
+
+    void Release() override {
+        if (mutex_) ::ReleaseMutex(mutex_);
+    }
+
+private:
+    HANDLE mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<CopyLock> ScrollLockAcrossCopies() {
+    return std::make_unique<NamedMutexLock>();
+}
+
+}  // namespace qv

@@ -1,0 +1,132 @@
+// One scroll at a time, its progress, and a way to stop it. A scroll
+// destination (the chat room, or any other) runs its whole scroll inside
+// ScrollGuard::Run and asks the ScrollRun it is given before each line; the
+// window shows the progress and offers Stop. No platform header: the lock
+// shared with other copies of the program comes in as a CopyLock.
+//
+//   ScrollGuard guard({.progress = ShowText, .ended = ShowVersion}, ScrollLockAcrossCopies());
+//   guard.Run([&](ScrollRun& run) {
+//       run.ArtRead(lines.size());
+//       for (const auto& line : lines) {
+//           if (run.Stopping()) break;
+//           Send(line);
+//           run.LineSent();
+//       }
+//   });
+//   ...  // Esc, from the event loop inside a wait of that scroll:
+//   guard.RequestStop();
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+// How a scroll has been asked to stop.
+enum class ScrollStop {
+    None,
+    Finish,   // no further art line; the closing lines still go out
+    Abandon,  // nothing further at all, not even the closing lines
+};
+
+// Where a scroll stands.
+struct ScrollProgress {
+    bool artRead = false;   // the art's lines are known
+    std::size_t sent = 0;   // art lines sent so far
+    std::size_t total = 0;  // art lines in all, once the art has been read
+    ScrollStop stop = ScrollStop::None;
+};
+
+// The status text of a running scroll, Windows-1252 (the dot is B7):
+// "starting scroll · Esc stops", "scrolling 12 of 200 · Esc stops", and once
+// a stop was asked for "stopping after 12 of 200".
+std::string ScrollProgressText(const ScrollProgress& progress);
+
+// A lock held by at most one copy of the program at a time.
+class CopyLock {
+public:
+    virtual ~CopyLock() = default;
+    // False while another copy holds it; never waits.
+    [[nodiscard]] virtual bool TryAcquire() = 0;
+    virtual void Release() = 0;
+};
+
+// The running scroll, as its destination's sending loop sees it.
+class ScrollRun {
+public:
+    ScrollRun(const ScrollRun&) = delete;
+    ScrollRun& operator=(const ScrollRun&) = delete;
+
+    // A stop was asked for: no further art line may go out.
+    bool Stopping() const { return progress_.stop != ScrollStop::None; }
+    // Not even the closing lines may go out.
+    bool Abandoned() const { return progress_.stop == ScrollStop::Abandon; }
+
+    // The art has been read and holds `lines` lines.
+    void ArtRead(std::size_t lines);
+    // One more art line has gone out.
+    void LineSent();
+
+    // Stops the scroll from the sending side, for a destination that cannot
+    // take more lines: nothing further goes out, and `why` is shown once the
+    // scroll has ended.
+    void Abandon(std::string why);
+
+    const ScrollProgress& Progress() const { return progress_; }
+
+private:
+    friend class ScrollGuard;
+    explicit ScrollRun(const std::function<void(const ScrollProgress&)>& report)
+        : report_(report) {}
+    void Stop(ScrollStop how, std::string why);
+
+    const std::function<void(const ScrollProgress&)>& report_;
+    ScrollProgress progress_;
+    std::string why_;
+};
+
+class ScrollGuard {
+public:
+    struct Events {
+        std::function<void()> started;                        // a scroll began
+        std::function<void(const ScrollProgress&)> progress;  // it moved on, or was asked to stop
+        std::function<void(const std::string& why)>
+            ended;  // it ended; `why` empty unless abandoned with a reason
+    };
+
+    enum class Outcome {
+        Ran,
+        Busy,       // a scroll of this program is running; nothing was done
+        OtherCopy,  // another copy of the program holds the lock; nothing was done
+    };
+
+    explicit ScrollGuard(Events events = {}, std::unique_ptr<CopyLock> copies = nullptr);
+    ~ScrollGuard();
+    ScrollGuard(const ScrollGuard&) = delete;
+    ScrollGuard& operator=(const ScrollGuard&) = delete;
+
+    bool Busy() const { return run_ != nullptr; }
+
+    // Runs `scroll` as the one scroll of this program and of every copy of
+    // it. Returns at once, doing nothing, while another scroll runs here or
+    // in another copy; that includes a call made from inside a running
+    // scroll's event processing.
+    [[nodiscard]] Outcome Run(const std::function<void(ScrollRun&)>& scroll);
+
+    // Runs a short chat command that lets no events in (a banner) under the
+    // same rule, so that its lines never fall between a scroll's.
+    [[nodiscard]] Outcome RunBrief(const std::function<void()>& send);
+
+    // Asks the running scroll to stop; nothing happens when none runs. A
+    // stop already asked for is only ever made stronger (Finish to Abandon).
+    void RequestStop(ScrollStop how = ScrollStop::Finish);
+
+private:
+    Events events_;
+    std::unique_ptr<CopyLock> copies_;
+    ScrollRun* run_ = nullptr;
+};
+
+}  // namespace qv
