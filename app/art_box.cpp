@@ -125,7 +125,9 @@ LRESULT ArtBox::Watched(UINT message, WPARAM wParam, LPARAM lParam, EditKind kin
     const std::optional<Keystroke> foreseen =
         watching_ == 0 ? Foresee(message, wParam, before) : std::nullopt;
     ++watching_;
+    plainKeystroke_ = foreseen.has_value();
     const LRESULT result = ::DefSubclassProc(box_, message, wParam, lParam);
+    plainKeystroke_ = false;
     --watching_;
     // A multi-line box may change its text without a notice (WM_SETTEXT):
     // that one is always looked at.

@@ -50,6 +50,11 @@ public:
 
     const UndoHistory& History() const { return history_; }
 
+    // True while the box handles a plain keystroke of a character that has a
+    // Windows-1252 form (or Enter, Backspace, Delete): the change it makes
+    // is known, and nothing else in the box changes.
+    bool InPlainKeystroke() const { return plainKeystroke_; }
+
 private:
     static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR self);
@@ -85,6 +90,7 @@ private:
     int watching_ = 0;     // depth of the box's own messages being watched
     bool boxChanged_ = false;
     bool showing_ = false;  // the box is being changed by this object
+    bool plainKeystroke_ = false;
 };
 
 }  // namespace qv

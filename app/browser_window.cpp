@@ -211,6 +211,7 @@ void BrowserWindow::LoadPreviewInShop() {
             const ArtFromFile file = ReadArtFile(previewPath_);
             if (file.art) {
                 if (loadInShop_) loadInShop_(*file.art);
+                if (notice_) notice_(file.convertedBrief);  // now of the whole file
             } else {
                 SetBoxText(text1_, file.why.empty()
                                        ? std::string("This file can no longer be read.")

@@ -407,7 +407,8 @@ void EditorWindow::RefreshCounts() {
 // than typing or pasting (an input method writing into the box itself) become
 // '?' at once, so the box shows what is saved and scrolled.
 void EditorWindow::OnArtBoxChanged() {
-    if (!replacingForeign_) {
+    // A plain keystroke brings nothing foreign: the box need not be read.
+    if (!replacingForeign_ && !art_->InPlainKeystroke()) {
         replacingForeign_ = true;
         const std::size_t replaced = ReplaceForeignCharacters(text1_);
         replacingForeign_ = false;

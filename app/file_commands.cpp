@@ -128,11 +128,12 @@ ArtFromFile ReadArtFile(const std::wstring& path) {
     if (!read) {
         switch (read.Error().code) {
             case ERROR_BAD_FILE_TYPE:
-                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L".", {}};
+                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L".", {}, {}};
             case ERROR_FILE_TOO_LARGE:
                 return {std::nullopt,
                         notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
                             L" an art file may have.",
+                        {},
                         {}};
             default:
                 return {};  // unreadable: nothing to say
@@ -146,13 +147,15 @@ ArtFromFile ReadArtFile(const std::wstring& path) {
         return {std::nullopt,
                 notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
                     L".",
+                {},
                 {}};
     std::wstring told;
     if (converted.unmappable > 0)
         told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
                L" text, which was converted to Windows-1252.\n\n" +
                Widen(DescribeUnmappable(converted));
-    return {std::move(converted.art), {}, std::move(told)};
+    std::string brief = ShortUnmappable(converted);
+    return {std::move(converted.art), {}, std::move(told), std::move(brief)};
 }
 
 FilePreview PreviewFile(const std::wstring& path) {

@@ -52,8 +52,10 @@ struct ArtFromFile {
     std::optional<std::string> art;
     std::wstring why;  // a sentence for the user that names the file
     // When characters had no Windows-1252 form and became '?': a sentence
-    // for the user that names the file, says how many and where.
+    // for the user that names the file, says how many and where; and the
+    // same in a few words for the status bar (as FilePreview::converted).
     std::wstring converted;
+    std::string convertedBrief;
 };
 ArtFromFile ReadArtFile(const std::wstring& path);
 

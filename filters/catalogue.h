@@ -1,6 +1,8 @@
 // The 34 filters of the Filters menu and its More Filters submenu, in menu
 // order. The editor builds both menus from this table and nothing else; the
 // command-line tool looks filters up in it by caption.
+//
+//   if (const Filter* shadow = FindFilter("Shadow")) art = shadow->apply(art, {});
 #pragma once
 
 #include <span>

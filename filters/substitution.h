@@ -1,4 +1,7 @@
 // The substitution engine: replace-all steps and chains of them.
+//
+//   constexpr SubstitutionStep kCurly[] = {{"\\", "}"}, {"/", "{"}};
+//   RunSubstitutionSteps("/__\\", kCurly);  // "{__}"
 #pragma once
 
 #include <span>

@@ -221,6 +221,28 @@ TEST_F(EditorArt, UndoRestoresTheSelectionOfAPaletteClick) {
     EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{2, 2}));
 }
 
+TEST_F(EditorArt, CutAndPasteAreStepsOfTheirOwn) {
+    qv::SetBoxText(Text1(),
+                   "a\xAF"
+                   "c");
+    Select(1, 2);
+    ::SendMessageW(Text1(), WM_CUT, 0, 0);
+    ASSERT_EQ(Art(), "ac");
+    Select(2, 2);
+    ::SendMessageW(Text1(), WM_PASTE, 0, 0);
+    ASSERT_EQ(Art(), "ac\xAF");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "ac");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(),
+              "a\xAF"
+              "c");
+    EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{1, 2}));
+    Key(kCtrlY);
+    Key(kCtrlY);
+    EXPECT_EQ(Art(), "ac\xAF");
+}
+
 TEST_F(EditorArt, NewAndOpenAreUndone) {
     const std::wstring file = folder_.File(L"art.txt");
     qv::test::WriteBytes(file, "from the file \xAF");

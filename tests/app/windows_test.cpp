@@ -16,20 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "winui/art_codec.h"
 #include "app/editor_window.h"
-#include "winui/pause.h"
 #include "app/program.h"
 #include "app/splash_window.h"
-#include "winui/text_box.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
+#include "winui/art_codec.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
 
 namespace qv::test {
 namespace {
-
 
 // What the editor did outside itself.
 struct Outside {
@@ -100,7 +99,8 @@ void ExpectBox(const RECT& r, int left, int top, int width, int height, const ch
 std::string Panel(HWND bar, int panel) {
     const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
     std::wstring text(LOWORD(len) + 1, L'\0');
-    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
+    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                   reinterpret_cast<LPARAM>(text.data()));
     text.resize(LOWORD(len));
     return qv::ArtFromWide(text);
 }
@@ -108,7 +108,8 @@ std::string Panel(HWND bar, int panel) {
 std::string ListEntry(HWND list, int index) {
     const LRESULT len = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     std::wstring text(static_cast<size_t>(len) + 1, L'\0');
-    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(len));
     return qv::ArtFromWide(text);
 }
@@ -117,7 +118,8 @@ std::string ListEntry(HWND list, int index) {
 void ClickEntry(HWND list, int index) {
     ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
     RECT item{};
-    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item));
     const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(list, WM_LBUTTONUP, 0, at);
@@ -134,7 +136,8 @@ class Editor : public ::testing::Test {
 protected:
     void SetUp() override {
         InitControls();
-        editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+        editor_ =
+            std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
         editor_->Show();
         qv::DoEvents();
     }
@@ -159,7 +162,8 @@ protected:
         for (const std::string& caption : captions) {
             const auto id = FindMenuId(::GetMenu(Window()), caption);
             if (!id) ADD_FAILURE() << "no menu item " << caption;
-            if (id && (::GetMenuState(::GetMenu(Window()), *id, MF_BYCOMMAND) & MF_GRAYED)) greyed.push_back(caption);
+            if (id && (::GetMenuState(::GetMenu(Window()), *id, MF_BYCOMMAND) & MF_GRAYED))
+                greyed.push_back(caption);
         }
         return greyed;
     }
@@ -187,7 +191,10 @@ TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
     EXPECT_FALSE(style & WS_THICKFRAME) << "fixed border";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(style & WS_CAPTION);
-    EXPECT_NE(::SendMessageW(Window(), WM_GETICON, ICON_BIG, 0) ? 1 : ::GetClassLongPtrW(Window(), GCLP_HICON), 0);
+    EXPECT_NE(::SendMessageW(Window(), WM_GETICON, ICON_BIG, 0)
+                  ? 1
+                  : ::GetClassLongPtrW(Window(), GCLP_HICON),
+              0);
 
     const LONG textStyle = ::GetWindowLongW(Text1(), GWL_STYLE);
     EXPECT_TRUE(textStyle & ES_MULTILINE);
@@ -198,7 +205,8 @@ TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(::GetFocus(), Text1());
 
     int edges[4] = {};
-    EXPECT_EQ(::SendMessageW(editor_->StatusBar1(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(
+        ::SendMessageW(editor_->StatusBar1(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
     EXPECT_EQ(edges[0], 96);
     EXPECT_EQ(edges[1], 192);
     EXPECT_EQ(edges[2], 420);
@@ -232,7 +240,8 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     HMENU options = ::GetSubMenu(bar, 1);
     ASSERT_EQ(::GetMenuItemCount(options), 4);
     const std::vector<std::string> optionItems{"Adv 1", "Adv 2", "Adv 3", "Browser"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(options, i), optionItems[static_cast<size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(MenuCaption(options, i), optionItems[static_cast<size_t>(i)]);
 
     std::vector<std::string> filters, more;
     for (const qv::Filter& f : qv::FilterCatalogue())
@@ -243,7 +252,8 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     EXPECT_EQ(more.back(), "Tarsk Top");
     HMENU filtersMenu = ::GetSubMenu(bar, 2);
     ASSERT_EQ(::GetMenuItemCount(filtersMenu), 21);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(MenuCaption(filtersMenu, i), filters[static_cast<size_t>(i)]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(MenuCaption(filtersMenu, i), filters[static_cast<size_t>(i)]);
     EXPECT_EQ(MenuCaption(filtersMenu, 20), "More Filters");
     HMENU moreMenu = ::GetSubMenu(filtersMenu, 20);
     ASSERT_NE(moreMenu, nullptr);
@@ -268,7 +278,7 @@ TEST_F(Editor, PalettesHoldTheirEntriesByteForByte) {
     EXPECT_EQ(ListEntry(list1, 122), "\x83");
     EXPECT_EQ(ListEntry(list2, 0), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
     EXPECT_EQ(ListEntry(list2, 23), "\xA8\x98\xB0\xAA\xB7\xAD.\xB8");  // soft hyphen AD
-    EXPECT_EQ(ListEntry(list2, 38), ".-^\xB4`\xAF`^-., ");            // ends with a space
+    EXPECT_EQ(ListEntry(list2, 38), ".-^\xB4`\xAF`^-., ");             // ends with a space
     EXPECT_EQ(ListEntry(list2, 42), "\xB8\xB7`\xAF\xA8\x98'*\xB7~-.\xB8");
     // Eight columns of 313 / 8 pixels, filled top to bottom.
     RECT first{}, later{};
@@ -285,7 +295,8 @@ TEST_F(Editor, ListClickReplacesTheSelectionAndGivesText1TheFocus) {
     ClickEntry(editor_->List1(), 1);
     EXPECT_EQ(Art(), "x\xA6z");
     DWORD start = 0, end = 0;
-    ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 2u);
     EXPECT_EQ(end, 2u);
     EXPECT_EQ(::GetFocus(), Text1());
@@ -325,7 +336,8 @@ TEST_F(Editor, StatusPanelsFollowTheText) {
 // The box's own text, before any conversion to the art's bytes.
 std::wstring WideText(HWND box) {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -454,8 +466,9 @@ TEST_F(Editor, AdvertisementsAndScrollGoToTheChat) {
 }
 
 // The commands whose greying follows what is running.
-const std::vector<std::string> kGuarded{"New", "Open...", "Save", "Adv 1", "Adv 2", "Adv 3", "Reverse",
-                                        "Indent", "Scroll AOL 2.5+", "Stop Scroll"};
+const std::vector<std::string> kGuarded{
+    "New",   "Open...", "Save",   "Adv 1",           "Adv 2",
+    "Adv 3", "Reverse", "Indent", "Scroll AOL 2.5+", "Stop Scroll"};
 
 // While a scroll runs, the chat commands are greyed and ignored, its
 // progress shows in panel 3, and Esc (in any control), Scroll, Stop Scroll
@@ -469,8 +482,10 @@ TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
         bool abandoned;
     };
     const std::vector<Case> cases{
-        {"Esc in Text1", [&] { ::SendMessageW(Text1(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, false},
-        {"Esc in List2", [&] { ::SendMessageW(editor_->List2(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, false},
+        {"Esc in Text1", [&] { ::SendMessageW(Text1(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); },
+         false},
+        {"Esc in List2",
+         [&] { ::SendMessageW(editor_->List2(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, false},
         {"Stop Scroll", [&] { Command("Stop Scroll"); }, false},
         {"Exit", [&] { Command("Exit"); }, true},
     };
@@ -495,8 +510,9 @@ TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
         EXPECT_EQ(outside_.scrolls, 1) << c.name;
         EXPECT_TRUE(stopping) << c.name;
         EXPECT_EQ(abandoned, c.abandoned) << c.name;
-        const std::vector<qv::Banner> banners =
-            c.abandoned ? std::vector<qv::Banner>{qv::Banner::StatusOff} : std::vector<qv::Banner>{};
+        const std::vector<qv::Banner> banners = c.abandoned
+                                                    ? std::vector<qv::Banner>{qv::Banner::StatusOff}
+                                                    : std::vector<qv::Banner>{};
         EXPECT_EQ(outside_.banners, banners) << c.name;
         EXPECT_EQ(Panel(bar, 2), "quillet ascii version : beta\xB2") << c.name;
         EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"}) << c.name;
@@ -535,7 +551,8 @@ TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     check = [&] {
         checked = true;
         EXPECT_TRUE(::GetWindowLongW(Text1(), GWL_STYLE) & ES_READONLY);
-        const std::vector<std::string> greyed{"New", "Open...", "Reverse", "Indent", "Scroll AOL 2.5+", "Stop Scroll"};
+        const std::vector<std::string> greyed{"New",    "Open...",         "Reverse",
+                                              "Indent", "Scroll AOL 2.5+", "Stop Scroll"};
         EXPECT_EQ(Greyed(kGuarded), greyed);
     };
 
@@ -545,13 +562,15 @@ TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     PostCommand("Scroll AOL 2.5+");
     ::PostMessageW(Text1(), WM_CHAR, 'x', 1);
     ::PostMessageW(Text1(), WM_CHAR, 0x1A, 1);  // Ctrl+Z
-    ::PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(editor_->List1()), LBN_SELCHANGE),
+    ::PostMessageW(Window(), WM_COMMAND,
+                   MAKEWPARAM(::GetDlgCtrlID(editor_->List1()), LBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(editor_->List1()));
     Command("Indent");
     check = nullptr;
     ::DestroyWindow(probe);
     EXPECT_TRUE(checked) << "Indent let no events in";
-    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {})) << "the art changed while Indent worked";
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}))
+        << "the art changed while Indent worked";
     EXPECT_EQ(outside_.scrolls, 0);
     EXPECT_FALSE(::GetWindowLongW(Text1(), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"});
@@ -664,7 +683,8 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
 
     // Over a file that cannot be replaced (another program holds it open
     // without sharing): it keeps its content.
-    HANDLE held = ::CreateFileW(previous.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        ::CreateFileW(previous.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     outside_.saveChoices = {previous};
     Command("Save");
@@ -833,12 +853,14 @@ TEST_F(Splash, AClickHandsOverToTheEditorOnce) {
         EXPECT_TRUE(splash_->Image1Visible());
         EXPECT_TRUE(::IsWindowVisible(splash_->Window()));
         EXPECT_EQ(program_->Editor(), nullptr);
-        Click(100, 40);   // on Image1: nothing
-        Click(440, 88);   // on the strip Image1 leaves: a nested hand-over
+        Click(100, 40);  // on Image1: nothing
+        Click(440, 88);  // on the strip Image1 leaves: a nested hand-over
     };
     ::SetTimer(nullptr, 0, 250, &DuringWait::Fire);
     Click(0, 0);  // the very corner counts
-    for (int i = 0; i < 400 && !(program_->Editor() && checked && !::IsWindowVisible(splash_->Window())); ++i) {
+    for (int i = 0;
+         i < 400 && !(program_->Editor() && checked && !::IsWindowVisible(splash_->Window()));
+         ++i) {
         qv::DoEvents();
         ::Sleep(10);
     }

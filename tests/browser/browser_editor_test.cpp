@@ -13,10 +13,10 @@
 #include "app/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
-#include "tests/support/scratch_folder.h"
 
 namespace qv::test {
 namespace {
@@ -78,7 +78,8 @@ protected:
                                            reinterpret_cast<LPARAM>(name.c_str()));
         ASSERT_NE(index, LB_ERR);
         RECT box{};
-        SendMessageW(file1, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&box));
+        SendMessageW(file1, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&box));
         const LPARAM point = MAKELPARAM(box.left + 20, (box.top + box.bottom) / 2);
         SendMessageW(file1, WM_LBUTTONDOWN, MK_LBUTTON, point);
         SendMessageW(file1, WM_LBUTTONUP, 0, point);
@@ -100,7 +101,8 @@ TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
     SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
     DoEvents();
     EXPECT_EQ(GetBoxText(editor_->Text1()), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
-    EXPECT_EQ(GetBoxText(GetDlgItem(BrowserWindow(), kBrowserText1)), "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
+    EXPECT_EQ(GetBoxText(GetDlgItem(BrowserWindow(), kBrowserText1)),
+              "\xB8,.-\xB7~\xAC\xB2\xB0''\x98\xA8");
 
     // Ctrl+Z typed into the editor's art.
     SetFocus(editor_->Text1());
@@ -114,6 +116,9 @@ TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
 // and where the first is until a preview has nothing to say.
 TEST_F(BrowserBesideEditor, PreviewConvertsUtf8AndTellsOfUnmappableCharacters) {
     tree_.AddFile(L"utf8.txt", "\xC2\xAF\xC2\xAF\r\n(\xE2\x98\xBA)\xE2\x98\xBA");
+    std::string big;
+    while (big.size() < (300u << 10)) big += std::string(40, '_') + "\xC2\xAF\r\n";
+    tree_.AddFile(L"big.txt", big + "\xE2\x98\xBA");
     ChooseBrowser();
     auto panel = [&] {
         HWND bar = editor_->StatusBar1();
@@ -130,6 +135,16 @@ TEST_F(BrowserBesideEditor, PreviewConvertsUtf8AndTellsOfUnmappableCharacters) {
 
     ClickFile(L"wave.txt");
     EXPECT_EQ(panel(), "quillet ascii version : beta\xB2");
+
+    // A large file previews its start only; "load in shop" takes the whole
+    // file, and then tells of the character beyond the preview.
+    ClickFile(L"big.txt");
+    EXPECT_EQ(panel(), "quillet ascii version : beta\xB2");
+    SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
+    DoEvents();
+    const std::size_t lines = big.size() / 44;
+    EXPECT_EQ(panel(), "1 char now \"?\" (line " + std::to_string(lines + 1) + ", col 1)");
+    EXPECT_EQ(GetBoxText(editor_->Text1()).size(), big.size() - lines + 1);
 }
 
 // Leaves the editor and the browser on the screen for a while, so that a

@@ -24,8 +24,7 @@ public:
 
     double TimeOfDay() override { return std::fmod(startOfDay_ + elapsed_, 86400.0); }
     double Steady() override { return 1000.0 + elapsed_; }
-    bool ProcessEvents() override
-    {
+    bool ProcessEvents() override {
         ++eventRounds;
         if (eventRounds > 10000) {
             ADD_FAILURE() << "the wait never ends";
@@ -33,8 +32,7 @@ public:
         }
         return !quitAfter || eventRounds < quitAfter;
     }
-    void WaitForEvents(double seconds) override
-    {
+    void WaitForEvents(double seconds) override {
         EXPECT_GT(seconds, 0.0);
         elapsed_ += std::min(seconds, 0.25);  // an event may end a sleep early
     }
@@ -57,8 +55,7 @@ struct PauseCase {
 
 class PauseArithmetic : public testing::TestWithParam<PauseCase> {};
 
-TEST_P(PauseArithmetic, EndsOnceTheRoundedReferencePlusSecondsIsReached)
-{
+TEST_P(PauseArithmetic, EndsOnceTheRoundedReferencePlusSecondsIsReached) {
     const PauseCase& c = GetParam();
     ScriptedSystem system(c.startOfDay);
     PauseWith(c.seconds, system);
@@ -73,17 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PauseCase{100.4, 0.0, 100.4, false},   // reference 100: already over
                     PauseCase{100.6, 0.0, 101.0, true},    // reference 101 lies ahead
                     PauseCase{100.4, -1.0, 100.4, false},  // never waits
-                    PauseCase{100.6, -1.0, 100.6, false},
-                    PauseCase{100.6, -0.5, 100.6, false},
-                    PauseCase{100.4, 1.1, 101.1, true},
-                    PauseCase{100.6, 1.1, 102.1, true},
-                    PauseCase{100.5, 0.5, 100.5, false},   // halves go to the even second: 100
-                    PauseCase{101.5, 0.5, 102.5, true},    // ... and here to 102
+                    PauseCase{100.6, -1.0, 100.6, false}, PauseCase{100.6, -0.5, 100.6, false},
+                    PauseCase{100.4, 1.1, 101.1, true}, PauseCase{100.6, 1.1, 102.1, true},
+                    PauseCase{100.5, 0.5, 100.5, false},     // halves go to the even second: 100
+                    PauseCase{101.5, 0.5, 102.5, true},      // ... and here to 102
                     PauseCase{86399.7, 1.1, 86401.1, true},  // reference is midnight itself
                     PauseCase{86399.2, 1.43, 86400.43, true}));
 
-TEST(PauseArithmetic, EndsWhenTheEventsBringAQuit)
-{
+TEST(PauseArithmetic, EndsWhenTheEventsBringAQuit) {
     ScriptedSystem system(100.0);
     system.quitAfter = 2;
     PauseWith(10.0, system);
@@ -91,8 +85,7 @@ TEST(PauseArithmetic, EndsWhenTheEventsBringAQuit)
     EXPECT_LT(system.Elapsed(), 1.0);
 }
 
-TEST(PauseArithmetic, AStopEndsTheWaitRightAfterTheEventsThatAskedForIt)
-{
+TEST(PauseArithmetic, AStopEndsTheWaitRightAfterTheEventsThatAskedForIt) {
     struct Case {
         int stopAfterRound;  // 0: asked for before the wait began
         int rounds;
@@ -105,8 +98,7 @@ TEST(PauseArithmetic, AStopEndsTheWaitRightAfterTheEventsThatAskedForIt)
     }
 }
 
-TEST(PauseArithmetic, RoundsHalvesToEven)
-{
+TEST(PauseArithmetic, RoundsHalvesToEven) {
     using qv::detail::NearestWholeHalfEven;
     EXPECT_EQ(NearestWholeHalfEven(100.5), 100.0);
     EXPECT_EQ(NearestWholeHalfEven(101.5), 102.0);
@@ -120,8 +112,7 @@ TEST(PauseArithmetic, RoundsHalvesToEven)
 constexpr UINT kPing = WM_APP + 1;
 int g_pings = 0;
 
-LRESULT CALLBACK PingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK PingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kPing) {
         ++g_pings;
         return 0;
@@ -131,29 +122,26 @@ LRESULT CALLBACK PingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 class RealPause : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WNDCLASSEXA windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &PingProcedure;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = "QvPauseTestWindow";
         RegisterClassExA(&windowClass);
-        window_ = CreateWindowExA(0, "QvPauseTestWindow", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+        window_ = CreateWindowExA(0, "QvPauseTestWindow", "", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
         g_pings = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DestroyWindow(window_);
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
 
-    static double Now()
-    {
+    static double Now() {
         LARGE_INTEGER ticks, frequency;
         QueryPerformanceCounter(&ticks);
         QueryPerformanceFrequency(&frequency);
@@ -163,8 +151,7 @@ protected:
     HWND window_ = nullptr;
 };
 
-TEST_F(RealPause, HandlesMessagesPostedDuringTheWait)
-{
+TEST_F(RealPause, HandlesMessagesPostedDuringTheWait) {
     PostMessageA(window_, kPing, 0, 0);
     const double start = Now();
     qv::Pause(1.0);
@@ -174,13 +161,13 @@ TEST_F(RealPause, HandlesMessagesPostedDuringTheWait)
     EXPECT_LE(lasted, 2.5);
 }
 
-TEST_F(RealPause, GivesTheProcessorUpWhileWaiting)
-{
+TEST_F(RealPause, GivesTheProcessorUpWhileWaiting) {
     auto cpuSeconds = [] {
         FILETIME created, exited, kernel, user;
         GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
         auto seconds = [](FILETIME t) {
-            return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+            return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                       t.dwLowDateTime) /
                    1e7;
         };
         return seconds(kernel) + seconds(user);
@@ -190,7 +177,8 @@ TEST_F(RealPause, GivesTheProcessorUpWhileWaiting)
     qv::Pause(2.0);
     const double wall = Now() - start;
     const double cpu = cpuSeconds() - cpuBefore;
-    std::cout << "Pause(2.0): " << wall << " s wall, " << cpu << " s processor (" << 100.0 * cpu / wall << "%)\n";
+    std::cout << "Pause(2.0): " << wall << " s wall, " << cpu << " s processor ("
+              << 100.0 * cpu / wall << "%)\n";
     RecordProperty("processor_percent", static_cast<int>(100.0 * cpu / wall));
     EXPECT_GE(wall, 1.49);
     // Under Wine much of a busy loop's cost lands in the wine server rather
@@ -198,8 +186,7 @@ TEST_F(RealPause, GivesTheProcessorUpWhileWaiting)
     EXPECT_LT(cpu, 0.1 * wall);
 }
 
-TEST_F(RealPause, PassesAQuitOnToTheOuterLoop)
-{
+TEST_F(RealPause, PassesAQuitOnToTheOuterLoop) {
     PostQuitMessage(7);
     const double start = Now();
     qv::Pause(30.0);
@@ -210,8 +197,7 @@ TEST_F(RealPause, PassesAQuitOnToTheOuterLoop)
     EXPECT_EQ(message.wParam, 7u);
 }
 
-TEST_F(RealPause, DoEventsHandlesWhatIsPendingAndPassesAQuitOn)
-{
+TEST_F(RealPause, DoEventsHandlesWhatIsPendingAndPassesAQuitOn) {
     PostMessageA(window_, kPing, 0, 0);
     PostMessageA(window_, kPing, 0, 0);
     qv::DoEvents();

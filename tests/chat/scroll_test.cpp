@@ -15,28 +15,27 @@
 namespace qv::test {
 namespace {
 
-
 // The expected lines, written out here on their own (Windows-1252 bytes).
 const std::string kPrefix = "<font color=#H0><font . color=color face=\"Arial\">";
 const std::string kTitle =
     "<font color=#00aaff>q<font color=#H0>uillet <font color=#00aaff>a<font color=#H0>scii : "
     "<font color=#00aaff>t<font color=#H0>arsk";
 const std::string kHeader1 = kPrefix + "(\xAF`\x95\xB7 " + kTitle;
-const std::string kHeader2 =
-    kPrefix + " `\xB7._)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : <font color=#00aaff>i<font color=#H0>ncoming";
-const std::string kClosing2 =
-    kPrefix + " `\xB7._)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : <font color=#00aaff>d<font color=#H0>one";
+const std::string kHeader2 = kPrefix +
+                             " `\xB7._)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : <font "
+                             "color=#00aaff>i<font color=#H0>ncoming";
+const std::string kClosing2 = kPrefix +
+                              " `\xB7._)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : "
+                              "<font color=#00aaff>d<font color=#H0>one";
 
 class ChatRoomFixture {
 public:
-    static StandinProcess*& Client()
-    {
+    static StandinProcess*& Client() {
         static StandinProcess* client = nullptr;
         return client;
     }
     static void Start() { Client() = new StandinProcess(); }
-    static void Stop()
-    {
+    static void Stop() {
         delete Client();
         Client() = nullptr;
     }
@@ -46,8 +45,7 @@ public:
 // day): each wait runs from its start rounded to the whole second (halves
 // to even) and is over at once when that point has passed. `delay` is added
 // after each wait, for the work done between waits.
-double AfterWaits(double t, const std::vector<double>& waits, double delay)
-{
+double AfterWaits(double t, const std::vector<double>& waits, double delay) {
     for (const double seconds : waits) {
         const double end = std::nearbyint(t) + seconds;
         if (end > t) {
@@ -60,8 +58,7 @@ double AfterWaits(double t, const std::vector<double>& waits, double delay)
 
 // The waits between each two neighbouring chat lines of a scroll of `lines`
 // art lines: header, art, closing.
-std::vector<std::vector<double>> ScrollWaits(std::size_t lines)
-{
+std::vector<std::vector<double>> ScrollWaits(std::size_t lines) {
     std::vector<std::vector<double>> gaps;
     gaps.push_back({});     // the two header lines
     gaps.push_back({1.4});  // header to the first art line
@@ -93,8 +90,7 @@ protected:
     static void TearDownTestSuite() { ChatRoomFixture::Stop(); }
 };
 
-TEST_P(ScrollCommand, SendsHeaderArtLinesAndClosingWithTheirWaits)
-{
+TEST_P(ScrollCommand, SendsHeaderArtLinesAndClosingWithTheirWaits) {
     StandinProcess& client = *ChatRoomFixture::Client();
     ASSERT_TRUE(client.Ready());
     const std::size_t before = client.Posts().size();
@@ -110,7 +106,8 @@ TEST_P(ScrollCommand, SendsHeaderArtLinesAndClosingWithTheirWaits)
     EXPECT_EQ(postsWhenRead, 2u) << "the art is read after the header has gone out";
 
     const std::vector<ClientEvent> all = client.Posts();
-    const std::vector<ClientEvent> posts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    const std::vector<ClientEvent> posts(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                         all.end());
     std::vector<std::string> expected = {kHeader1, kHeader2};
     for (const std::string& line : GetParam().artLines) {
         expected.push_back(kPrefix + " " + line);
@@ -130,8 +127,8 @@ TEST_P(ScrollCommand, SendsHeaderArtLinesAndClosingWithTheirWaits)
         const double earliest = AfterWaits(previous, gaps[i], 0.0);
         const double latest = AfterWaits(previous, gaps[i], 0.3) + 0.6;
         std::ostringstream where;
-        where << "between chat lines " << i + 1 << " and " << i + 2 << ": " << previous << " -> " << posts[i + 1].seconds
-              << " (expected " << earliest << " to " << latest << ")";
+        where << "between chat lines " << i + 1 << " and " << i + 2 << ": " << previous << " -> "
+              << posts[i + 1].seconds << " (expected " << earliest << " to " << latest << ")";
         EXPECT_GE(posts[i + 1].seconds, earliest - 0.02) << where.str();
         EXPECT_LE(posts[i + 1].seconds, latest) << where.str();
     }
@@ -169,8 +166,7 @@ protected:
     static void TearDownTestSuite() { ChatRoomFixture::Stop(); }
 };
 
-TEST_P(StoppedScroll, SendsNoArtLineAfterTheStop)
-{
+TEST_P(StoppedScroll, SendsNoArtLineAfterTheStop) {
     const StopCase& c = GetParam();
     StandinProcess& client = *ChatRoomFixture::Client();
     ASSERT_TRUE(client.Ready());
@@ -226,11 +222,12 @@ TEST_P(StoppedScroll, SendsNoArtLineAfterTheStop)
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, StoppedScroll,
-    testing::Values(StopCase{"BeforeTheArtIsRead", 0, qv::ScrollStop::Finish, true, 0, false, true},
-                    StopCase{"InsideAGroupOfThree", 2, qv::ScrollStop::Finish, true, 2, true, true},
-                    StopCase{"AtTheEndOfAGroup", 3, qv::ScrollStop::Finish, true, 3, true, true},
-                    StopCase{"AbandonedInsideAGroup", 2, qv::ScrollStop::Abandon, true, 2, true, false},
-                    StopCase{"AbandonedAsItBegins", 0, qv::ScrollStop::Abandon, false, 0, false, false}),
+    testing::Values(
+        StopCase{"BeforeTheArtIsRead", 0, qv::ScrollStop::Finish, true, 0, false, true},
+        StopCase{"InsideAGroupOfThree", 2, qv::ScrollStop::Finish, true, 2, true, true},
+        StopCase{"AtTheEndOfAGroup", 3, qv::ScrollStop::Finish, true, 3, true, true},
+        StopCase{"AbandonedInsideAGroup", 2, qv::ScrollStop::Abandon, true, 2, true, false},
+        StopCase{"AbandonedAsItBegins", 0, qv::ScrollStop::Abandon, false, 0, false, false}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 class Banners : public testing::Test {
@@ -239,8 +236,7 @@ protected:
     static void TearDownTestSuite() { ChatRoomFixture::Stop(); }
 };
 
-TEST_F(Banners, GoOutByteForByte)
-{
+TEST_F(Banners, GoOutByteForByte) {
     StandinProcess& client = *ChatRoomFixture::Client();
     ASSERT_TRUE(client.Ready());
     const std::string shared1 = "   \x95\xB4\xAF)   .\xB7\xB4\xAF)";
@@ -253,29 +249,35 @@ TEST_F(Banners, GoOutByteForByte)
     const std::vector<Expected> banners = {
         {qv::Banner::StatusOn,
          {shared1, shared2, shared3,
-          "                (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : <font "
+          "                (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : "
+          "<font "
           "color=#00aaff>o<font color=#H0>n : <font color=#00aaff>b<font color=#H0>eta\xB2"}},
         {qv::Banner::StatusOff,
          {shared1, shared2, shared3,
-          "                (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : <font "
+          "                (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>s<font color=#H0>tatus : "
+          "<font "
           "color=#00aaff>o<font color=#H0>ff : <font color=#00aaff>b<font color=#H0>eta\xB2"}},
         {qv::Banner::Adv1,
          {shared1, shared2, shared3,
-          "                (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>r<font color=#H0>elease : <font "
+          "                (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>r<font color=#H0>elease : "
+          "<font "
           "color=#00aaff>s<font color=#H0>oon : <font color=#00aaff>b<font color=#H0>eta\xB2"}},
         {qv::Banner::Adv2,
          {"   \x95\xB4\xAF)  ' .\xB7\xB4\xAF)             .\xB7\xB4\xAF)",
           "     (_.\xB7\xB4  .\xB7\xB4  .\xB7\xB4\xAF)\x95\xB7 " + kTitle,
-          "           (_.\xB7\xB4    (_.\xB7\xB4  .\xB7\xB4  .\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>v<font "
+          "           (_.\xB7\xB4    (_.\xB7\xB4  .\xB7\xB4  .\xB7\xB4\xAF)\x95\xB7 <font "
+          "color=#00aaff>v<font "
           "color=#H0>ostrand",
-          "                           (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff>p<font "
+          "                           (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 <font "
+          "color=#00aaff>p<font "
           "color=#H0>roductions"}},
         {qv::Banner::Adv3,
          {"                       .\xB7\xB4\xAF)",
           "  \x95\xB4\xAF)   .\xB7\xB4\xAF)\x95\xB7 " + kTitle,
           "  .\xB7\xB4 '.\xB7\xB4  .\xB7\xB4  .\xB7\xB4 ' .\xB7\xB4  .\xB7\xB4\xAF)\x95\xB7 <font "
           "color=#00aaff>c<font color=#H0>oming <font color=#00aaff>s<font color=#H0>oon",
-          "(_.\xB7\xB4    (_.\xB7\xB4     (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 <font color=#00aaff><i>(</i><font "
+          "(_.\xB7\xB4    (_.\xB7\xB4     (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 <font "
+          "color=#00aaff><i>(</i><font "
           "color=#H0> beta\xB2 <font color=#00aaff><i>)</i><font color=#H0>"}},
     };
     for (const Expected& expected : banners) {
