@@ -7,8 +7,8 @@
 namespace qv {
 namespace {
 
-constexpr int kIndent = 8;        // pixels per level
-constexpr int kGlyphWidth = 16;   // room taken by the folder picture
+constexpr int kIndent = 8;       // pixels per level
+constexpr int kGlyphWidth = 16;  // room taken by the folder picture
 constexpr int kGlyphHeight = 11;
 constexpr int kMinimumHeight = 16;
 
@@ -27,7 +27,7 @@ void DrawShape(HDC dc, const POINT* points, int count, COLORREF fill) {
 // A folder 14 x 11 pixels with its tab on the top left; an open one shows
 // its front flap tilted forward.
 void DrawFolder(HDC dc, int x, int y, bool open) {
-    const POINT back[] = {{x, y + 1},      {x + 1, y},       {x + 5, y},     {x + 6, y + 2},
+    const POINT back[] = {{x, y + 1},      {x + 1, y},       {x + 5, y}, {x + 6, y + 2},
                           {x + 13, y + 2}, {x + 13, y + 10}, {x, y + 10}};
     DrawShape(dc, back, 7, open ? kFolderBack : kFolderFront);
     if (open) {

@@ -3,7 +3,9 @@
 namespace qv {
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 // Position of the next separator at or after `from`, or the path's length.
 std::size_t NextSeparator(std::wstring_view path, std::size_t from) {

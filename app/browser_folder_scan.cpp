@@ -24,7 +24,8 @@ std::vector<std::wstring> ListEntries(const std::wstring& folder, bool folders) 
     if (!search) return names;
     do {
         const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder == folders && !IsDotEntry(found.cFileName)) names.emplace_back(found.cFileName);
+        if (isFolder == folders && !IsDotEntry(found.cFileName))
+            names.emplace_back(found.cFileName);
     } while (FindNextFileW(search.get(), &found));
     SortNames(names);
     return names;

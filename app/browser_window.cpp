@@ -21,11 +21,12 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = 0;
 constexpr RECT kClientArea = {112, 119, 112 + 649, 119 + 313};
 
-constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
-                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
+                              ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
 constexpr DWORD kCommandStyle = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kFile1Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-constexpr DWORD kDir1Style = kFile1Style | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT;
+constexpr DWORD kDir1Style =
+    kFile1Style | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT;
 constexpr DWORD kEdge = WS_EX_CLIENTEDGE;
 
 // The controls in tab order (left, top, left + width, top + height).

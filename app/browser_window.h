@@ -35,7 +35,7 @@ enum BrowserControl : int {
 };
 
 class BrowserWindow final : public WindowBase<BrowserWindow> {
-   public:
+public:
     // No window yet: Show() creates it.
     BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice = {});
     ~BrowserWindow();
@@ -45,7 +45,7 @@ class BrowserWindow final : public WindowBase<BrowserWindow> {
     // close box. "exit" only hides it, so showing it again finds it as it was.
     void Show();
 
-   private:
+private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void OnCreate();

@@ -90,7 +90,9 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
                 }},
                ScrollLockAcrossCopies()) {
     // Load: the status-on banner goes out before the window is ever shown.
-    if (services_.sendBanner) services_.sendBanner(Banner::StatusOn);
+    // A client that cannot take it holds the window back for its time-out
+    // at most, and the status bar says why once the window is up.
+    if (services_.sendBanner) startNotice_ = ChatStopText(services_.sendBanner(Banner::StatusOn));
 
     font_.reset(CreateArtFont());
 
@@ -211,7 +213,9 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
-        ShowPanel3(scrolls_.Busy() ? std::string_view(scrollText_) : kVersionPanelText);
+        ShowPanel3(scrolls_.Busy()          ? std::string_view(scrollText_)
+                   : !startNotice_.empty() ? std::exchange(startNotice_, {})
+                                           : kVersionPanelText);
     }
     focus_.OnActivate(Window(), wParam);
 }
@@ -339,7 +343,9 @@ void EditorWindow::RunScroll(const std::function<void(ScrollRun&)>& scroll) {
 
 void EditorWindow::RunBanner(Banner banner) {
     const auto send = [this, banner] {
-        if (services_.sendBanner) services_.sendBanner(banner);
+        if (!services_.sendBanner) return;
+        if (const std::string_view why = ChatStopText(services_.sendBanner(banner)); !why.empty())
+            ShowPanel3(why);
     };
     if (scrolls_.RunBrief(send) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
 }

@@ -13,6 +13,7 @@
 #include "app/editor_menus.h"
 #include "app/file_commands.h"
 #include "chat/chat_lines.h"
+#include "chat/send_chat.h"
 #include "chat/scroll_guard.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
@@ -24,7 +25,9 @@ namespace qv {
 // StandardEditorServices() (program.h); tests put in their own.
 struct EditorServices {
     FileDialogs dialogs;
-    std::function<void(Banner)> sendBanner;
+    // Returns what became of the banner (a client that cannot take lines
+    // gets none of the rest).
+    std::function<ChatResult(Banner)> sendBanner;
     // Scroll AOL 2.5+: runs the scroll, reading the art through the
     // function, under the control of `run` (its stop and progress).
     std::function<void(const std::function<std::string()>& readArt, ScrollRun& run)> scroll;
@@ -92,6 +95,7 @@ private:
     HWND statusBar1_ = nullptr;
     FocusKeeper focus_;
     bool activatedOnce_ = false;
+    std::string_view startNotice_;  // why the status-on banner stopped, shown once the window is up
     bool replacingForeign_ = false;
     std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;

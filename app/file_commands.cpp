@@ -88,8 +88,8 @@ std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs,
 
 // `2 chars now "?" (line 1, col 3)`: short enough for the status bar.
 std::string ShortUnmappable(const ConvertedArt& converted) {
-    if (converted.unmappable == 0 || converted.first_places.empty()) return {};
-    const TextPlace first = converted.first_places.front();
+    if (converted.unmappable == 0 || converted.firstPlaces.empty()) return {};
+    const TextPlace first = converted.firstPlaces.front();
     return std::to_string(converted.unmappable) + (converted.unmappable == 1 ? " char" : " chars") +
            " now \"?\" (line " + std::to_string(first.line) + ", col " +
            std::to_string(first.column) + ")";

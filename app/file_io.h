@@ -30,7 +30,7 @@ struct FileError {
 // stopped it.
 template <typename T>
 class [[nodiscard]] FileResult {
-   public:
+public:
     FileResult(T value) : outcome_(std::move(value)) {}
     FileResult(FileError error) : outcome_(error) {}
 
@@ -44,7 +44,7 @@ class [[nodiscard]] FileResult {
         return result && *result == value;
     }
 
-   private:
+private:
     std::variant<T, FileError> outcome_;
 };
 

@@ -11,7 +11,7 @@ namespace qv {
 EditorServices StandardEditorServices() {
     EditorServices s;
     s.dialogs = StandardFileDialogs();
-    s.sendBanner = [](Banner b) { SendBanner(b); };
+    s.sendBanner = [](Banner b) { return SendBanner(b); };
     s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
         ScrollCommand(readArt, run);
     };

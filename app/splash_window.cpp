@@ -33,7 +33,9 @@ constexpr COLORREF kShape1Colour = RGB(0x80, 0x80, 0xFF);
 constexpr int kShape1Border = 3;
 constexpr double kHandOverWait = 1.1;
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool Inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 HBITMAP LoadPicture(HINSTANCE instance, int id) {
     return static_cast<HBITMAP>(
@@ -72,7 +74,9 @@ SplashWindow::SplashWindow(HINSTANCE instance, std::function<void()> handOver)
     static_cast<void>(Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame}));
 }
 
-SplashWindow::~SplashWindow() { DestroyWindowNow(); }
+SplashWindow::~SplashWindow() {
+    DestroyWindowNow();
+}
 
 void SplashWindow::Show() {
     ::ShowWindow(Window(), SW_SHOW);
@@ -135,7 +139,8 @@ void SplashWindow::OnActivate() {
 
 void SplashWindow::OnButtonDown(POINT at) {
     // Image1, while shown, takes the presses on its area and does nothing.
-    pressedOnLabel1_ = !(image1Visible_ && Inside(BoxOf(Element::Image1), at)) && Inside(BoxOf(Element::Label1), at);
+    pressedOnLabel1_ = !(image1Visible_ && Inside(BoxOf(Element::Image1), at)) &&
+                       Inside(BoxOf(Element::Label1), at);
     if (pressedOnLabel1_) ::SetCapture(Window());
 }
 

@@ -1,7 +1,7 @@
 #include "app/window_look.h"
 
-#include "winui/handles.h"
 #include "assets/resource_ids.h"
+#include "winui/handles.h"
 
 namespace qv {
 
@@ -15,8 +15,9 @@ namespace {
 
 HBITMAP GradientBitmap() {
     // Loaded once and kept for the life of the program.
-    static const BitmapHandle bitmap(static_cast<HBITMAP>(::LoadImageW(
-        ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_GRADIENT), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    static const BitmapHandle bitmap(static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_GRADIENT), IMAGE_BITMAP, 0,
+                     0, LR_CREATEDIBSECTION)));
     return bitmap.get();
 }
 
@@ -43,8 +44,8 @@ void PaintBackground(HWND window, HDC dc) {
 
 HICON AppIcon() {
     // LR_SHARED: the system owns the icon; it is never destroyed by us.
-    static const HICON icon = static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_QUILLET), IMAGE_ICON, 32, 32, LR_SHARED));
+    static const HICON icon = static_cast<HICON>(::LoadImageW(
+        ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_QUILLET), IMAGE_ICON, 32, 32, LR_SHARED));
     return icon;
 }
 

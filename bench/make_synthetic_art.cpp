@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-synthetic-art: bad size '%s'\n", argv[1]);
         return 2;
     }
-    if (*end == 'K' || *end == 'k') size <<= 10, ++end;
-    else if (*end == 'M' || *end == 'm') size <<= 20, ++end;
+    if (*end == 'K' || *end == 'k')
+        size <<= 10, ++end;
+    else if (*end == 'M' || *end == 'm')
+        size <<= 20, ++end;
     if (*end != '\0') {
         std::fprintf(stderr, "make-synthetic-art: bad size '%s'\n", argv[1]);
         return 2;

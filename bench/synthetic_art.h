@@ -13,7 +13,7 @@
 namespace qv::bench {
 
 class SplitMix64 {
-   public:
+public:
     explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
     std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -26,7 +26,7 @@ class SplitMix64 {
         return lo + static_cast<std::size_t>(Next() % (hi - lo + 1));
     }
 
-   private:
+private:
     std::uint64_t state_;
 };
 

@@ -8,6 +8,19 @@
 
 namespace qv {
 
+namespace {
+
+// Sends one line of a scroll. A client that cannot take it ends the scroll
+// at once, as a stop that sends nothing further does, saying why; false then.
+bool SendScrollLine(const std::string& line, ScrollRun* run) {
+    const ChatResult result = SendChat(line);
+    if (!ClientRefuses(result)) return true;
+    if (run != nullptr) run->Abandon(std::string(ChatStopText(result)));
+    return false;
+}
+
+}  // namespace
+
 void ScrollArt(std::string_view art, ScrollRun* run) {
     const auto stopping = [run] { return run != nullptr && run->Stopping(); };
     if (run != nullptr) {
@@ -34,7 +47,9 @@ void ScrollArt(std::string_view art, ScrollRun* run) {
         line.assign(kChatFontPrefix);
         line += ' ';
         line.append(art.substr(start, end - start));
-        SendChat(line);
+        if (!SendScrollLine(line, run)) {
+            return;
+        }
         if (run != nullptr) {
             run->LineSent();
         }
@@ -64,10 +79,9 @@ void ScrollCommand(const std::function<std::string()>& readArt, ScrollRun& run) 
     const auto stopping = [&run] { return run.Stopping(); };
     const auto abandoned = [&run] { return run.Abandoned(); };
     for (const std::string& line : ScrollHeaderLines()) {
-        if (abandoned()) {
+        if (abandoned() || !SendScrollLine(line, &run)) {
             return;
         }
-        SendChat(line);
     }
     Pause(1.4, stopping);
     if (!stopping()) {
@@ -75,10 +89,9 @@ void ScrollCommand(const std::function<std::string()>& readArt, ScrollRun& run) 
     }
     Pause(1.2, abandoned);
     for (const std::string& line : ScrollClosingLines()) {
-        if (abandoned()) {
+        if (abandoned() || !SendScrollLine(line, &run)) {
             return;
         }
-        SendChat(line);
     }
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 // True when `window` has direct children of all four control classes of a
 // chat room. All four lookups are made, whatever the earlier ones found.
-bool HoldsChatControls(HWND window)
-{
+bool HoldsChatControls(HWND window) {
     const HWND text = FindWindowExA(window, nullptr, "RICHCNTL", nullptr);
     const HWND list = FindWindowExA(window, nullptr, "_AOL_Listbox", nullptr);
     const HWND icon = FindWindowExA(window, nullptr, "_AOL_Icon", nullptr);
@@ -19,8 +18,7 @@ bool HoldsChatControls(HWND window)
 
 }  // namespace
 
-HWND FindChatRoom()
-{
+HWND FindChatRoom() {
     const HWND frame = FindWindowA("AOL Frame25", nullptr);
     const HWND documents = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
 
@@ -48,8 +46,7 @@ HWND FindChatRoom()
     return nullptr;
 }
 
-std::string ReadWindowText(HWND window)
-{
+std::string ReadWindowText(HWND window) {
     std::string text;
     static_cast<void>(ReadClientText(window, text));
     return text;

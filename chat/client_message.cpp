@@ -29,7 +29,7 @@ struct Delivery {
 
 // A thread that sends one message at a time, for the program's whole run.
 class Helper {
-   public:
+public:
     Helper() {
         DWORD id = 0;
         thread_.reset(::CreateThread(nullptr, 64 * 1024, &Helper::Run, this, 0, &id));
@@ -43,7 +43,7 @@ class Helper {
         ::SetEvent(wake_.get());
     }
 
-   private:
+private:
     static DWORD WINAPI Run(void* self) {
         auto& helper = *static_cast<Helper*>(self);
         for (;;) {
@@ -104,7 +104,7 @@ bool WaitKeepingWindowsAlive(HANDLE handle, ULONGLONG deadline) {
 }
 
 class Messenger {
-   public:
+public:
     static Messenger& Get() {
         static Messenger* const messenger = new Messenger;  // lives as long as the process
         return *messenger;
@@ -128,7 +128,7 @@ class Messenger {
         return ::IsWindow(delivery->window) ? ClientAnswer::Silent : ClientAnswer::Gone;
     }
 
-   private:
+private:
     // Beyond the helper's own time-out, for the helper to come back with it.
     static constexpr ULONGLONG kGrace = 50;
 

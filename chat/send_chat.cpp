@@ -11,15 +11,13 @@ namespace qv {
 
 namespace {
 
-ChatResult ResultOf(ClientAnswer answer)
-{
+ChatResult ResultOf(ClientAnswer answer) {
     return answer == ClientAnswer::Silent ? ChatResult::NotAnswering : ChatResult::NoRoom;
 }
 
 }  // namespace
 
-ChatResult SendChat(std::string_view line)
-{
+ChatResult SendChat(std::string_view line) {
     const HWND room = FindChatRoom();
     if (room == nullptr) {
         return ChatResult::NoRoom;  // no client or no room open: the line is dropped
@@ -38,10 +36,12 @@ ChatResult SendChat(std::string_view line)
         return ResultOf(answer);
     }
     if (!left.empty()) {
-        if (const ClientAnswer answer = SendToClient(entry, WM_CHAR, 13, 0); answer != ClientAnswer::Answered) {
+        if (const ClientAnswer answer = SendToClient(entry, WM_CHAR, 13, 0);
+            answer != ClientAnswer::Answered) {
             return ResultOf(answer);
         }
-        if (const ClientAnswer answer = ReadClientText(entry, left); answer != ClientAnswer::Answered) {
+        if (const ClientAnswer answer = ReadClientText(entry, left);
+            answer != ClientAnswer::Answered) {
             return ResultOf(answer);
         }
         if (!left.empty()) {
@@ -52,22 +52,22 @@ ChatResult SendChat(std::string_view line)
     if (const ClientAnswer answer = SetClientText(entry, line); answer != ClientAnswer::Answered) {
         return ResultOf(answer);
     }
-    if (const ClientAnswer answer = SendToClient(entry, WM_CHAR, 13, 0); answer != ClientAnswer::Answered) {
+    if (const ClientAnswer answer = SendToClient(entry, WM_CHAR, 13, 0);
+        answer != ClientAnswer::Answered) {
         return ResultOf(answer);
     }
     return ChatResult::Sent;
 }
 
-std::string_view ChatStopText(ChatResult result)
-{
+std::string_view ChatStopText(ChatResult result) {
     switch (result) {
-    case ChatResult::NotAnswering:
-        return "stopped: chat client not answering";
-    case ChatResult::BoxStuck:
-        return "stopped: chat box never empties";
-    case ChatResult::Sent:
-    case ChatResult::NoRoom:
-        break;
+        case ChatResult::NotAnswering:
+            return "stopped: chat client not answering";
+        case ChatResult::BoxStuck:
+            return "stopped: chat box never empties";
+        case ChatResult::Sent:
+        case ChatResult::NoRoom:
+            break;
     }
     return {};
 }

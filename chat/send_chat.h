@@ -22,8 +22,7 @@ enum class ChatResult {
 ChatResult SendChat(std::string_view line);
 
 // Whether the client can take no more lines for now.
-constexpr bool ClientRefuses(ChatResult result)
-{
+constexpr bool ClientRefuses(ChatResult result) {
     return result == ChatResult::NotAnswering || result == ChatResult::BoxStuck;
 }
 

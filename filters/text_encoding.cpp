@@ -68,10 +68,10 @@ std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_
     return length;
 }
 
-bool IsValidUtf8(std::string_view bytes, bool& has_high) {
+bool IsValidUtf8(std::string_view bytes, bool& hasHigh) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    has_high = false;
+    hasHigh = false;
     while (p < end) {
         // Runs of ASCII eight bytes at a time.
         while (end - p >= 8) {
@@ -85,7 +85,7 @@ bool IsValidUtf8(std::string_view bytes, bool& has_high) {
             ++p;
             continue;
         }
-        has_high = true;
+        hasHigh = true;
         char32_t c;
         std::size_t bad;
         const std::size_t n = DecodeUtf8(p, end, c, bad);
@@ -108,15 +108,15 @@ public:
         }
         if (byte == '\n' && !out_.art.empty() && out_.art.back() == '\r') {
             ++line_;
-            line_start_ = out_.art.size() + 1;
+            lineStart_ = out_.art.size() + 1;
         }
         out_.art.push_back(static_cast<char>(byte));
     }
 
     void Unmappable() {
         ++out_.unmappable;
-        if (out_.first_places.size() < ConvertedArt::kPlacesKept) {
-            out_.first_places.push_back({line_, out_.art.size() - line_start_ + 1});
+        if (out_.firstPlaces.size() < ConvertedArt::kPlacesKept) {
+            out_.firstPlaces.push_back({line_, out_.art.size() - lineStart_ + 1});
         }
         out_.art.push_back('?');
     }
@@ -124,7 +124,7 @@ public:
 private:
     ConvertedArt& out_;
     std::size_t line_ = 1;
-    std::size_t line_start_ = 0;
+    std::size_t lineStart_ = 0;
 };
 
 void ConvertUtf8(std::string_view bytes, ConvertedArt& out) {
@@ -209,13 +209,13 @@ SourceEncoding RecogniseEncoding(std::string_view bytes) {
     if (StartsWith(bytes, kUtf8Bom)) return SourceEncoding::Utf8WithBom;
     if (StartsWith(bytes, kUtf16LeBom)) return SourceEncoding::Utf16LittleEndian;
     if (StartsWith(bytes, kUtf16BeBom)) return SourceEncoding::Utf16BigEndian;
-    bool has_high = false;
-    if (IsValidUtf8(bytes, has_high) && has_high) return SourceEncoding::Utf8;
+    bool hasHigh = false;
+    if (IsValidUtf8(bytes, hasHigh) && hasHigh) return SourceEncoding::Utf8;
     return SourceEncoding::Windows1252;
 }
 
-ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cut_short) {
-    if (cut_short) bytes = WithoutCutCharacter(bytes);
+ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cutShort) {
+    if (cutShort) bytes = WithoutCutCharacter(bytes);
     ConvertedArt out;
     out.from = RecogniseEncoding(bytes);
     switch (out.from) {
@@ -291,12 +291,12 @@ std::string DescribeUnmappable(const ConvertedArt& converted) {
     std::string text = std::to_string(converted.unmappable);
     text += converted.unmappable == 1 ? " character has" : " characters have";
     text += " no Windows-1252 form and became \"?\" (";
-    for (std::size_t i = 0; i < converted.first_places.size(); ++i) {
+    for (std::size_t i = 0; i < converted.firstPlaces.size(); ++i) {
         if (i > 0) text += "; ";
-        text += "line " + std::to_string(converted.first_places[i].line) + ", column " +
-                std::to_string(converted.first_places[i].column);
+        text += "line " + std::to_string(converted.firstPlaces[i].line) + ", column " +
+                std::to_string(converted.firstPlaces[i].column);
     }
-    if (converted.unmappable > converted.first_places.size()) text += "; ...";
+    if (converted.unmappable > converted.firstPlaces.size()) text += "; ...";
     text += ").";
     return text;
 }

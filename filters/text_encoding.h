@@ -41,18 +41,18 @@ struct ConvertedArt {
     // which became one '?'.
     std::size_t unmappable = 0;
     // Where the first of them are in the art (at most kPlacesKept).
-    std::vector<TextPlace> first_places;
+    std::vector<TextPlace> firstPlaces;
 
     static constexpr std::size_t kPlacesKept = 3;
 };
 
 SourceEncoding RecogniseEncoding(std::string_view bytes);
 
-// The art that a file's bytes hold, by the rules above. With `cut_short`
+// The art that a file's bytes hold, by the rules above. With `cutShort`
 // the bytes are only the start of the file: a character that the cut split
 // at the end is left out instead of counting as malformed (and does not
 // keep UTF-8 from being recognised).
-ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cut_short = false);
+ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cutShort = false);
 
 // The art from bytes that are meant to be UTF-8 (a byte-order mark is
 // skipped); malformed sequences become '?' and count as unmappable.

@@ -48,30 +48,29 @@ Splice DifferenceOf(std::string_view before, std::string_view after, std::size_t
     return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
 }
 
-UndoHistory::UndoHistory(std::size_t byte_limit, std::uint64_t group_pause_ms)
-    : byte_limit_(byte_limit), group_pause_ms_(group_pause_ms) {}
+UndoHistory::UndoHistory(std::size_t byteLimit, std::uint64_t groupPauseMs)
+    : byteLimit_(byteLimit), groupPauseMs_(groupPauseMs) {}
 
 std::size_t UndoHistory::Cost(const Step& step) {
     return sizeof(Step) + step.kept.capacity();
 }
 
-void UndoHistory::Record(std::string_view before, std::string_view after,
-                         Selection selection_before, Selection selection_after, EditKind kind,
-                         std::uint64_t now_ms) {
+void UndoHistory::Record(std::string_view before, std::string_view after, Selection selectionBefore,
+                         Selection selectionAfter, EditKind kind, std::uint64_t nowMs) {
     // Where a keystroke changed the text is known from the caret: it starts
     // no later than the selection did, which settles the place of a letter
     // typed into a run of the same letter.
     std::size_t limit = before.size();
     if (kind == EditKind::Keyboard) {
-        limit = std::min(Low(selection_before), Low(selection_after));
+        limit = std::min(Low(selectionBefore), Low(selectionAfter));
     }
     const auto [prefix, removed, inserted] = DifferenceOf(before, after, limit);
     if (removed == 0 && inserted == 0 && kind == EditKind::Keyboard) return;
 
     DropRedo();
-    if (JoinsLastStep(prefix, removed, inserted, selection_before, kind, now_ms)) {
+    if (JoinsLastStep(prefix, removed, inserted, selectionBefore, kind, nowMs)) {
         Step& last = undo_.back();
-        bytes_used_ -= Cost(last);
+        bytesUsed_ -= Cost(last);
         if (removed == 0) {
             last.other += inserted;
         } else if (prefix == last.at) {
@@ -80,9 +79,9 @@ void UndoHistory::Record(std::string_view before, std::string_view after,
             last.kept.insert(0, before.substr(prefix, removed));  // Backspace
             last.at = prefix;
         }
-        last.after = selection_after;
-        last.last_ms = now_ms;
-        bytes_used_ += Cost(last);
+        last.after = selectionAfter;
+        last.lastMs = nowMs;
+        bytesUsed_ += Cost(last);
         Trim();
         return;
     }
@@ -91,21 +90,21 @@ void UndoHistory::Record(std::string_view before, std::string_view after,
     step.at = prefix;
     step.kept.assign(before.substr(prefix, removed));
     step.other = inserted;
-    step.before = selection_before;
-    step.after = selection_after;
-    step.last_ms = now_ms;
+    step.before = selectionBefore;
+    step.after = selectionAfter;
+    step.lastMs = nowMs;
     if (kind == EditKind::Keyboard) step.group = inserted > 0 ? Group::Typing : Group::Deleting;
     Push(std::move(step));
-    group_open_ = kind == EditKind::Keyboard;
+    groupOpen_ = kind == EditKind::Keyboard;
 }
 
 bool UndoHistory::JoinsLastStep(std::size_t at, std::size_t removed, std::size_t inserted,
-                                Selection selection_before, EditKind kind,
-                                std::uint64_t now_ms) const {
-    if (kind != EditKind::Keyboard || !group_open_ || undo_.empty()) return false;
+                                Selection selectionBefore, EditKind kind,
+                                std::uint64_t nowMs) const {
+    if (kind != EditKind::Keyboard || !groupOpen_ || undo_.empty()) return false;
     const Step& last = undo_.back();
-    if (last.after != selection_before) return false;  // the caret moved
-    if (now_ms < last.last_ms || now_ms - last.last_ms > group_pause_ms_) return false;
+    if (last.after != selectionBefore) return false;  // the caret moved
+    if (nowMs < last.lastMs || nowMs - last.lastMs > groupPauseMs_) return false;
     switch (last.group) {
         case Group::Typing:
             return removed == 0 && at == last.at + last.other;
@@ -119,74 +118,74 @@ bool UndoHistory::JoinsLastStep(std::size_t at, std::size_t removed, std::size_t
 
 void UndoHistory::Push(Step step) {
     const std::size_t cost = Cost(step);
-    if (cost > byte_limit_) {
+    if (cost > byteLimit_) {
         Clear();
         return;
     }
-    bytes_used_ += cost;
+    bytesUsed_ += cost;
     undo_.push_back(std::move(step));
     Trim();
 }
 
 void UndoHistory::DropRedo() {
-    for (const Step& step : redo_) bytes_used_ -= Cost(step);
+    for (const Step& step : redo_) bytesUsed_ -= Cost(step);
     redo_.clear();
 }
 
 void UndoHistory::Trim() {
     // The oldest undo steps go first; then the redo steps farthest away.
-    while (bytes_used_ > byte_limit_ && !undo_.empty()) {
-        bytes_used_ -= Cost(undo_.front());
+    while (bytesUsed_ > byteLimit_ && !undo_.empty()) {
+        bytesUsed_ -= Cost(undo_.front());
         undo_.pop_front();
     }
-    while (bytes_used_ > byte_limit_ && !redo_.empty()) {
-        bytes_used_ -= Cost(redo_.front());
+    while (bytesUsed_ > byteLimit_ && !redo_.empty()) {
+        bytesUsed_ -= Cost(redo_.front());
         redo_.erase(redo_.begin());
     }
 }
 
 void UndoHistory::EndGroup() {
-    group_open_ = false;
+    groupOpen_ = false;
 }
 
 std::optional<Restored> UndoHistory::Undo(std::string& text) {
-    group_open_ = false;
+    groupOpen_ = false;
     if (undo_.empty()) return std::nullopt;
     Step step = std::move(undo_.back());
     undo_.pop_back();
-    bytes_used_ -= Cost(step);
+    bytesUsed_ -= Cost(step);
     if (step.at > text.size() || step.other > text.size() - step.at) {
         // Not the text the history was kept for: nothing can be undone.
         Clear();
         return std::nullopt;
     }
-    std::string put_in = text.substr(step.at, step.other);
+    std::string putIn = text.substr(step.at, step.other);
     text.replace(step.at, step.other, step.kept);
-    const Restored restored{step.at, put_in.size(), step.kept.size(), step.before};
+    const Restored restored{step.at, putIn.size(), step.kept.size(), step.before};
     step.other = step.kept.size();
-    step.kept = std::move(put_in);
-    bytes_used_ += Cost(step);
+    step.kept = std::move(putIn);
+    bytesUsed_ += Cost(step);
     redo_.push_back(std::move(step));
     Trim();
     return restored;
 }
 
 std::optional<Restored> UndoHistory::Redo(std::string& text) {
-    group_open_ = false;
+    groupOpen_ = false;
     if (redo_.empty()) return std::nullopt;
     Step step = std::move(redo_.back());
     redo_.pop_back();
-    bytes_used_ -= Cost(step);
+    bytesUsed_ -= Cost(step);
     if (step.at > text.size() || step.other > text.size() - step.at) {
         Clear();
         return std::nullopt;
     }
-    std::string taken_out = text.substr(step.at, step.other);
+    std::string takenOut = text.substr(step.at, step.other);
     text.replace(step.at, step.other, step.kept);
-    const Restored restored{step.at, taken_out.size(), step.kept.size(), step.after};
+    const Restored restored{step.at, takenOut.size(), step.kept.size(), step.after};
     step.other = step.kept.size();
-    step.kept = std::move(taken_out);
-    bytes_used_ += Cost(step);
+    step.kept = std::move(takenOut);
+    bytesUsed_ += Cost(step);
     undo_.push_back(std::move(step));
     Trim();
     return restored;
@@ -195,8 +194,8 @@ std::optional<Restored> UndoHistory::Redo(std::string& text) {
 void UndoHistory::Clear() {
     undo_.clear();
     redo_.clear();
-    bytes_used_ = 0;
-    group_open_ = false;
+    bytesUsed_ = 0;
+    groupOpen_ = false;
 }
 
 }  // namespace qv

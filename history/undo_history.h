@@ -17,8 +17,8 @@
 // Undo and Redo, and must report every change of it with Record, in order.
 //
 //   UndoHistory history;
-//   history.Record(before, after, selection_before, selection_after,
-//                  EditKind::Command, now_ms);
+//   history.Record(before, after, selectionBefore, selectionAfter,
+//                  EditKind::Command, nowMs);
 //   std::optional<Restored> back = history.Undo(text);  // text == before
 #pragma once
 
@@ -72,22 +72,22 @@ public:
     static constexpr std::size_t kDefaultByteLimit = std::size_t{64} << 20;
     static constexpr std::uint64_t kDefaultGroupPauseMs = 2000;
 
-    // `byte_limit` bounds the memory the steps use; when a new step would
+    // `byteLimit` bounds the memory the steps use; when a new step would
     // pass it, the oldest steps are dropped first. Keyboard edits more than
-    // `group_pause_ms` apart are separate steps.
-    explicit UndoHistory(std::size_t byte_limit = kDefaultByteLimit,
-                         std::uint64_t group_pause_ms = kDefaultGroupPauseMs);
+    // `groupPauseMs` apart are separate steps.
+    explicit UndoHistory(std::size_t byteLimit = kDefaultByteLimit,
+                         std::uint64_t groupPauseMs = kDefaultGroupPauseMs);
 
     // Records a change of the text from `before` to `after`, with the
-    // selection before and after it, at time `now_ms` (any steady clock in
+    // selection before and after it, at time `nowMs` (any steady clock in
     // milliseconds). Drops every step that could be redone. A command that
     // leaves the text as it was is still a step of its own (so that each
     // command takes one undo), a keystroke that changes nothing is not
     // recorded. A single change larger than
     // the whole limit is not kept, and the history is then emptied, since
     // older steps could no longer be reached.
-    void Record(std::string_view before, std::string_view after, Selection selection_before,
-                Selection selection_after, EditKind kind, std::uint64_t now_ms);
+    void Record(std::string_view before, std::string_view after, Selection selectionBefore,
+                Selection selectionAfter, EditKind kind, std::uint64_t nowMs);
 
     // Ends the current group of keyboard edits: the next keystroke starts a
     // new step even if it continues at the same place.
@@ -112,7 +112,7 @@ public:
 
     // The bytes the steps hold, with their bookkeeping; never more than the
     // limit.
-    std::size_t BytesUsed() const { return bytes_used_; }
+    std::size_t BytesUsed() const { return bytesUsed_; }
 
 private:
     enum class Group { None, Typing, Deleting };
@@ -127,22 +127,22 @@ private:
         Selection before;
         Selection after;
         Group group = Group::None;
-        std::uint64_t last_ms = 0;
+        std::uint64_t lastMs = 0;
     };
 
     static std::size_t Cost(const Step& step);
     bool JoinsLastStep(std::size_t at, std::size_t removed, std::size_t inserted,
-                       Selection selection_before, EditKind kind, std::uint64_t now_ms) const;
+                       Selection selectionBefore, EditKind kind, std::uint64_t nowMs) const;
     void Push(Step step);
     void DropRedo();
     void Trim();
 
-    std::size_t byte_limit_;
-    std::uint64_t group_pause_ms_;
+    std::size_t byteLimit_;
+    std::uint64_t groupPauseMs_;
     std::deque<Step> undo_;
     std::vector<Step> redo_;
-    std::size_t bytes_used_ = 0;
-    bool group_open_ = false;
+    std::size_t bytesUsed_ = 0;
+    bool groupOpen_ = false;
 };
 
 }  // namespace qv

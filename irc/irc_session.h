@@ -53,7 +53,7 @@ struct ScrollProgress {
 };
 
 class Session {
-   public:
+public:
     explicit Session(SessionSettings settings);
 
     // Queues the registration.
@@ -89,7 +89,7 @@ class Session {
     // Leaves the server; ends Closed.
     void Quit(double now, std::string_view message = "");
 
-   private:
+private:
     void Handle(const Message& m, double now);
     void HandleNumeric(const Message& m, int numeric, double now);
     void Fail(std::string message);

@@ -269,7 +269,7 @@ std::string Describe(std::size_t index, std::size_t count, bool banners) {
 }
 
 class Progress {
-   public:
+public:
     explicit Progress(bool shown) : shown_(shown) {}
     void Show(const qv::irc::Session& session) {
         if (!shown_ || session.phase() != qv::irc::Phase::Scrolling) return;
@@ -285,7 +285,7 @@ class Progress {
         open_ = false;
     }
 
-   private:
+private:
     bool shown_;
     bool open_ = false;
     std::size_t last_ = static_cast<std::size_t>(-1);

@@ -19,7 +19,7 @@ enum class Io {
 };
 
 class TcpConnection {
-   public:
+public:
     TcpConnection() = default;
     ~TcpConnection();
     TcpConnection(const TcpConnection&) = delete;
@@ -36,7 +36,7 @@ class TcpConnection {
 
     const std::string& error() const { return error_; }
 
-   private:
+private:
     std::intptr_t socket_ = -1;
     std::string error_;
 };

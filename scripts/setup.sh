@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ git
   googletest libgtest-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick

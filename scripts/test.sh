@@ -1,10 +1,12 @@
 #!/bin/bash
-# Installs what is missing, builds everything and runs every test: the host
-# build (filters, tool, unit tests), the filters' fuzz target for half a
-# minute, and the Windows build under Wine.
+# Installs what is missing, checks the format of every C++ source, builds
+# everything and runs every test: the host build (filters, tool, unit
+# tests), the filters' fuzz target for half a minute, and the Windows build
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check_format.sh
 
 cmake --preset host >/dev/null
 cmake --build --preset host

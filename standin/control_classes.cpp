@@ -5,8 +5,7 @@ namespace standin {
 namespace {
 
 // Registers `name` as a copy of the system class `base` (superclassing).
-void RegisterCopy(HINSTANCE instance, const char* base, const char* name)
-{
+void RegisterCopy(HINSTANCE instance, const char* base, const char* name) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     if (!GetClassInfoExA(nullptr, base, &windowClass)) {
@@ -20,8 +19,7 @@ void RegisterCopy(HINSTANCE instance, const char* base, const char* name)
 
 }  // namespace
 
-void RegisterControlClasses(HINSTANCE instance)
-{
+void RegisterControlClasses(HINSTANCE instance) {
     RegisterCopy(instance, "LISTBOX", kListboxClass);
     RegisterCopy(instance, "BUTTON", kIconClass);
     RegisterCopy(instance, "STATIC", kStaticClass);

@@ -11,10 +11,10 @@ constexpr UINT kFirstDocumentId = 50000;
 
 }  // namespace
 
-FrameWindow::FrameWindow(const Options& options, Recorder& recorder) : options_(options), recorder_(recorder) {}
+FrameWindow::FrameWindow(const Options& options, Recorder& recorder)
+    : options_(options), recorder_(recorder) {}
 
-void FrameWindow::RegisterWindowClass(HINSTANCE instance)
-{
+void FrameWindow::RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass{};
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -24,10 +24,9 @@ void FrameWindow::RegisterWindowClass(HINSTANCE instance)
     Register(windowClass);
 }
 
-bool FrameWindow::Create(HINSTANCE instance, int show)
-{
-    CreateWindowExA(0, kClassName, kFrameTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 960, 680, nullptr,
-                    nullptr, instance, this);
+bool FrameWindow::Create(HINSTANCE instance, int show) {
+    CreateWindowExA(0, kClassName, kFrameTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 960,
+                    680, nullptr, nullptr, instance, this);
     if (Window() == nullptr) {
         return false;
     }
@@ -37,42 +36,38 @@ bool FrameWindow::Create(HINSTANCE instance, int show)
     return true;
 }
 
-LRESULT FrameWindow::Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT FrameWindow::Unattached(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefFrameProcA(window, nullptr, message, wParam, lParam);
 }
 
-LRESULT FrameWindow::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT FrameWindow::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefFrameProcA(Window(), documentArea_, message, wParam, lParam);
 }
 
-LRESULT FrameWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT FrameWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: {
-        CLIENTCREATESTRUCT client{};
-        client.idFirstChild = kFirstDocumentId;
-        documentArea_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", nullptr,
-                                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0,
-                                        0, Window(), nullptr,
-                                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window(), GWLP_HINSTANCE)),
-                                        &client);
-        return documentArea_ != nullptr ? 0 : -1;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefaultHandling(message, wParam, lParam);
+        case WM_CREATE: {
+            CLIENTCREATESTRUCT client{};
+            client.idFirstChild = kFirstDocumentId;
+            documentArea_ = CreateWindowExA(
+                WS_EX_CLIENTEDGE, "MDIClient", nullptr,
+                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+                Window(), nullptr,
+                reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window(), GWLP_HINSTANCE)), &client);
+            return documentArea_ != nullptr ? 0 : -1;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefaultHandling(message, wParam, lParam);
     }
 }
 
 // Documents open bottom first, so that each new one (activated on top of
 // the others) ends up above those opened before: room1 is the upper room,
 // and a decoy lies above all rooms.
-void FrameWindow::OpenDocuments()
-{
+void FrameWindow::OpenDocuments() {
     std::vector<DocumentSpec> topFirst;
     if (!options_.decoyWithout.empty()) {
         DocumentSpec decoy;

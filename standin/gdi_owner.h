@@ -8,8 +8,7 @@ namespace standin {
 class GdiOwner {
 public:
     explicit GdiOwner(HGDIOBJ object = nullptr) : object_(object) {}
-    ~GdiOwner()
-    {
+    ~GdiOwner() {
         if (object_ != nullptr) {
             DeleteObject(object_);
         }

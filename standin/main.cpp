@@ -17,8 +17,7 @@
 
 namespace {
 
-std::vector<std::wstring> Arguments()
-{
+std::vector<std::wstring> Arguments() {
     std::vector<std::wstring> args;
     int count = 0;
     LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -34,8 +33,7 @@ std::vector<std::wstring> Arguments()
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     using namespace standin;
     Options options;
     bool help = false;
@@ -52,7 +50,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 
     Recorder recorder(options.recordPath);
     if (recorder.Failed()) {
-        MessageBoxA(nullptr, "The record file cannot be created.", kFrameTitle, MB_OK | MB_ICONERROR);
+        MessageBoxA(nullptr, "The record file cannot be created.", kFrameTitle,
+                    MB_OK | MB_ICONERROR);
         return 1;
     }
 

@@ -31,15 +31,15 @@ const char kUsage[] =
 
 namespace {
 
-bool IsControlClass(const std::string& name)
-{
-    return name == "RICHCNTL" || name == "_AOL_Listbox" || name == "_AOL_Icon" || name == "_AOL_Static";
+bool IsControlClass(const std::string& name) {
+    return name == "RICHCNTL" || name == "_AOL_Listbox" || name == "_AOL_Icon" ||
+           name == "_AOL_Static";
 }
 
 }  // namespace
 
-bool ParseOptions(const std::vector<std::wstring>& args, Options& options, bool& help, std::string& error)
-{
+bool ParseOptions(const std::vector<std::wstring>& args, Options& options, bool& help,
+                  std::string& error) {
     help = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];

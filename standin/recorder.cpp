@@ -6,8 +6,7 @@ namespace standin {
 
 namespace {
 
-long long MillisecondsSinceMidnight()
-{
+long long MillisecondsSinceMidnight() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return ((now.wHour * 60LL + now.wMinute) * 60LL + now.wSecond) * 1000LL + now.wMilliseconds;
@@ -15,30 +14,27 @@ long long MillisecondsSinceMidnight()
 
 }  // namespace
 
-Recorder::Recorder(const std::wstring& path)
-{
+Recorder::Recorder(const std::wstring& path) {
     if (path.empty()) {
         return;
     }
-    file_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file_ = CreateFileW(path.c_str(), GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     failed_ = file_ == INVALID_HANDLE_VALUE;
 }
 
-Recorder::~Recorder()
-{
+Recorder::~Recorder() {
     if (file_ != INVALID_HANDLE_VALUE) {
         CloseHandle(file_);
     }
 }
 
-void Recorder::Ready()
-{
+void Recorder::Ready() {
     Write("ready\n");
 }
 
-void Recorder::Event(std::string_view window, std::string_view event, std::string_view bytes)
-{
+void Recorder::Event(std::string_view window, std::string_view event, std::string_view bytes) {
     std::string line = std::to_string(MillisecondsSinceMidnight());
     line += ' ';
     line += window;
@@ -54,8 +50,7 @@ void Recorder::Event(std::string_view window, std::string_view event, std::strin
 
 // Each line goes straight to the file in one write, so a reader sees whole
 // lines as soon as they happen.
-void Recorder::Write(const std::string& line)
-{
+void Recorder::Write(const std::string& line) {
     if (file_ == INVALID_HANDLE_VALUE) {
         return;
     }

@@ -15,8 +15,7 @@ constexpr char kClassName[] = "RICHCNTL";
 // How long a hung box keeps the client from answering.
 constexpr DWORD kHungMilliseconds = 12000;
 
-int LineHeight(HDC dc)
-{
+int LineHeight(HDC dc) {
     TEXTMETRICW metrics;
     GetTextMetricsW(dc, &metrics);
     return metrics.tmHeight + metrics.tmExternalLeading;
@@ -24,16 +23,14 @@ int LineHeight(HDC dc)
 
 }  // namespace
 
-HFONT ChatFont()
-{
-    static const GdiOwner font(CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                           FIXED_PITCH | FF_MODERN, L"Courier New"));
+HFONT ChatFont() {
+    static const GdiOwner font(CreateFontW(
+        -14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New"));
     return static_cast<HFONT>(font.get());
 }
 
-void RichControl::RegisterWindowClass(HINSTANCE instance)
-{
+void RichControl::RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.hInstance = instance;
@@ -43,38 +40,35 @@ void RichControl::RegisterWindowClass(HINSTANCE instance)
     Register(windowClass);
 }
 
-void RichControl::Create(HWND parent, int id)
-{
+void RichControl::Create(HWND parent, int id) {
     CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), this);
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                    reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), this);
 }
 
-LRESULT RichControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT RichControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(Window(), &paint);
-        RECT area;
-        GetClientRect(Window(), &area);
-        FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        const HGDIOBJ oldFont = SelectObject(dc, ChatFont());
-        SetBkMode(dc, TRANSPARENT);
-        Paint(dc, area);
-        SelectObject(dc, oldFont);
-        EndPaint(Window(), &paint);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        return DefaultHandling(message, wParam, lParam);
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Window(), &paint);
+            RECT area;
+            GetClientRect(Window(), &area);
+            FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            const HGDIOBJ oldFont = SelectObject(dc, ChatFont());
+            SetBkMode(dc, TRANSPARENT);
+            Paint(dc, area);
+            SelectObject(dc, oldFont);
+            EndPaint(Window(), &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            return DefaultHandling(message, wParam, lParam);
     }
 }
 
-void Transcript::Post(std::string_view line)
-{
+void Transcript::Post(std::string_view line) {
     recorder_.Event(room_, "post", line);
     lines_.emplace_back(line);
     if (Window() != nullptr) {
@@ -82,8 +76,7 @@ void Transcript::Post(std::string_view line)
     }
 }
 
-void Transcript::Paint(HDC dc, const RECT& area)
-{
+void Transcript::Paint(HDC dc, const RECT& area) {
     // The newest lines, from the bottom up, as far as they fit.
     const int height = LineHeight(dc);
     int bottom = area.bottom - 2;
@@ -94,8 +87,7 @@ void Transcript::Paint(HDC dc, const RECT& area)
     }
 }
 
-void EntryBox::Enter()
-{
+void EntryBox::Enter() {
     if (!text_.empty()) {
         const std::string line = text_;
         if (!stuck_) {
@@ -108,8 +100,7 @@ void EntryBox::Enter()
     }
 }
 
-void EntryBox::TypeCharacter(WPARAM code)
-{
+void EntryBox::TypeCharacter(WPARAM code) {
     recorder_.Event(room_, "char", std::string(1, static_cast<char>(code & 0xFF)));
     if (code == '\r') {
         Enter();
@@ -125,50 +116,48 @@ void EntryBox::TypeCharacter(WPARAM code)
     InvalidateRect(Window(), nullptr, FALSE);
 }
 
-LRESULT EntryBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT EntryBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        text_.assign(text != nullptr ? text : "");
-        recorder_.Event(room_, "settext", text_);
-        InvalidateRect(Window(), nullptr, FALSE);
-        if (hung_) {
-            Sleep(kHungMilliseconds);  // answers nothing meanwhile
+        case WM_SETTEXT: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            text_.assign(text != nullptr ? text : "");
+            recorder_.Event(room_, "settext", text_);
+            InvalidateRect(Window(), nullptr, FALSE);
+            if (hung_) {
+                Sleep(kHungMilliseconds);  // answers nothing meanwhile
+            }
+            return TRUE;
         }
-        return TRUE;
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(text_.size());
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(lParam);
-        if (buffer == nullptr || wParam == 0) {
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(text_.size());
+        case WM_GETTEXT: {
+            char* buffer = reinterpret_cast<char*>(lParam);
+            if (buffer == nullptr || wParam == 0) {
+                return 0;
+            }
+            const std::size_t count = std::min<std::size_t>(text_.size(), wParam - 1);
+            std::memcpy(buffer, text_.data(), count);
+            buffer[count] = '\0';
+            return static_cast<LRESULT>(count);
+        }
+        case WM_CHAR:
+            TypeCharacter(wParam);
             return 0;
-        }
-        const std::size_t count = std::min<std::size_t>(text_.size(), wParam - 1);
-        std::memcpy(buffer, text_.data(), count);
-        buffer[count] = '\0';
-        return static_cast<LRESULT>(count);
-    }
-    case WM_CHAR:
-        TypeCharacter(wParam);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTALLKEYS;
-    case WM_LBUTTONDOWN:
-        SetFocus(Window());
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(Window(), nullptr, FALSE);
-        return 0;
-    default:
-        return RichControl::HandleMessage(message, wParam, lParam);
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_WANTALLKEYS;
+        case WM_LBUTTONDOWN:
+            SetFocus(Window());
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(Window(), nullptr, FALSE);
+            return 0;
+        default:
+            return RichControl::HandleMessage(message, wParam, lParam);
     }
 }
 
-void EntryBox::Paint(HDC dc, const RECT& area)
-{
+void EntryBox::Paint(HDC dc, const RECT& area) {
     std::wstring shown = From1252(text_);
     if (GetFocus() == Window()) {
         shown += L'|';

@@ -33,7 +33,8 @@ protected:
 // The room's messages, newest at the bottom.
 class Transcript final : public RichControl {
 public:
-    Transcript(std::string room, Recorder& recorder) : room_(std::move(room)), recorder_(recorder) {}
+    Transcript(std::string room, Recorder& recorder)
+        : room_(std::move(room)), recorder_(recorder) {}
     void Post(std::string_view line);
 
 private:
@@ -51,9 +52,11 @@ private:
 class EntryBox final : public RichControl {
 public:
     EntryBox(std::string room, Recorder& recorder, std::string text, bool stuck, bool hung)
-        : room_(std::move(room)), recorder_(recorder), text_(std::move(text)), stuck_(stuck), hung_(hung)
-    {
-    }
+        : room_(std::move(room)),
+          recorder_(recorder),
+          text_(std::move(text)),
+          stuck_(stuck),
+          hung_(hung) {}
     std::function<void(const std::string&)> onEnter;
     void Enter();
 

@@ -12,8 +12,7 @@ constexpr UINT kWindows1252 = 1252;
 
 }  // namespace
 
-std::wstring From1252(std::string_view bytes)
-{
+std::wstring From1252(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
@@ -24,20 +23,19 @@ std::wstring From1252(std::string_view bytes)
     return text;
 }
 
-std::string To1252(std::wstring_view text)
-{
+std::string To1252(std::wstring_view text) {
     if (text.empty()) {
         return {};
     }
     const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(kWindows1252, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(kWindows1252, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(kWindows1252, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
 
-std::string WithoutTags(std::string_view line)
-{
+std::string WithoutTags(std::string_view line) {
     std::string shown;
     shown.reserve(line.size());
     std::size_t i = 0;
@@ -56,8 +54,7 @@ std::string WithoutTags(std::string_view line)
     return shown;
 }
 
-std::string Hex(std::string_view bytes)
-{
+std::string Hex(std::string_view bytes) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(bytes.size() * 2);

@@ -55,7 +55,7 @@ protected:
     // Registers the class (the first time) and creates the window; false
     // when either fails. HandleMessage sees the messages of the creation.
     [[nodiscard]] bool Create(HINSTANCE instance, const WindowClass& windowClass,
-                const WindowPlacement& placement) {
+                              const WindowPlacement& placement) {
         WNDCLASSEXW known{};
         known.cbSize = sizeof known;
         if (!::GetClassInfoExW(instance, windowClass.name, &known)) {
@@ -72,9 +72,8 @@ protected:
         }
         const RECT& frame = placement.frame;
         ::CreateWindowExW(placement.exStyle, windowClass.name, placement.caption, placement.style,
-                          frame.left, frame.top, frame.right - frame.left,
-                          frame.bottom - frame.top, nullptr, placement.menu, instance,
-                          static_cast<Derived*>(this));
+                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                          nullptr, placement.menu, instance, static_cast<Derived*>(this));
         return window_ != nullptr;
     }
 

@@ -55,6 +55,8 @@ void FocusKeeper::OnActivate(HWND window, WPARAM wParam) {
     if (!HIWORD(wParam)) Restore();
 }
 
-void FocusKeeper::Restore() const { ::SetFocus(::IsWindow(last_) ? last_ : fallback_); }
+void FocusKeeper::Restore() const {
+    ::SetFocus(::IsWindow(last_) ? last_ : fallback_);
+}
 
 }  // namespace qv

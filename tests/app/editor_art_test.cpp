@@ -26,6 +26,7 @@
 #include "winui/pause.h"
 #include "winui/text_box.h"
 
+namespace qv::test {
 namespace {
 
 constexpr WPARAM kCtrlY = 0x19, kCtrlZ = 0x1A;
@@ -40,7 +41,7 @@ struct Outside {
         s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
         s.dialogs.inform = [this](HWND, const std::wstring& m) { notes.push_back(m); };
-        s.sendBanner = [](qv::Banner) {};
+        s.sendBanner = [](qv::Banner) { return qv::ChatResult::Sent; };
         s.scroll = [](const std::function<std::string()>&, qv::ScrollRun&) {};
         s.endProgram = [] {};
         return s;
@@ -408,3 +409,4 @@ TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -6,9 +6,9 @@
 
 #include "app/file_io.h"
 #include "app/status_counts.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/text_box.h"
 #include "winui/window_moves.h"
-#include "tests/support/scratch_folder.h"
 
 namespace qv::test {
 namespace {
@@ -74,7 +74,8 @@ std::string AllBytes() {
 class TextBox : public ::testing::Test {
 protected:
     void SetUp() override {
-        box_ = ::CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
+        box_ = ::CreateWindowExW(0, L"EDIT", L"",
+                                 WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
                                  200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(box_, nullptr);
         qv::LiftBoxLimit(box_);
@@ -117,7 +118,8 @@ TEST_F(TextBox, ReplacementsAreUndoable) {
     qv::ReplaceBoxSelection(box_, "\xA6\xA6");
     EXPECT_EQ(qv::GetBoxText(box_), "x\xA6\xA6z");
     DWORD start = 0, end = 0;
-    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 3u);
     EXPECT_EQ(end, 3u);
 }
@@ -142,9 +144,9 @@ TEST(FileIo, ReadsWholePlainFilesOnly) {
     };
     const Case cases[] = {
         {folder.File(L"missing.txt"), 0},
-        {folder.Path(), 0},                               // a folder does not open as a file
-        {L"NUL", ERROR_BAD_FILE_TYPE},                    // the null device
-        {L"Z:\\dev\\zero", ERROR_BAD_FILE_TYPE},          // endless; through Wine's drive Z:
+        {folder.Path(), 0},                       // a folder does not open as a file
+        {L"NUL", ERROR_BAD_FILE_TYPE},            // the null device
+        {L"Z:\\dev\\zero", ERROR_BAD_FILE_TYPE},  // endless; through Wine's drive Z:
         {L"Z:\\dev\\urandom", ERROR_BAD_FILE_TYPE},
     };
     for (const Case& c : cases) {
@@ -167,7 +169,8 @@ TEST(FileIo, ReadsNoMoreThanTheBound) {
     const std::wstring path = folder.File(L"large.txt");
     WriteBytes(path, "start of a large file");
     {
-        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         LARGE_INTEGER end{};
         end.QuadPart = static_cast<LONGLONG>(qv::kMostArtFileBytes) + 1;
@@ -237,7 +240,8 @@ TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {
     // temporary goes away.
     const std::wstring locked = folder.File(L"locked.txt");
     WriteBytes(locked, "old art");
-    HANDLE held = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const auto overLocked = qv::WriteFileSafely(locked, "new art");
     ASSERT_FALSE(overLocked);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -260,6 +261,53 @@ TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     const std::vector<std::string> posts = Posts(*standin_);
     EXPECT_EQ(CountBanner(posts, qv::Banner::StatusOff), 1);
     EXPECT_EQ(posts.size(), expected.size() + 4);
+}
+
+// A chat client that stops answering holds the editor back by about a second
+// at start-up, the status bar says why, and a scroll then ends at once.
+TEST_F(Program, AChatClientThatStopsAnsweringHoldsTheProgramBackBrieflyAndIsNamed) {
+    standin_ = std::make_unique<StandinProcess>(std::vector<std::string>{"--hung-box"},
+                                                qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
+    ASSERT_TRUE(standin_->Ready());
+    HWND splash = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            splash = FindOwnWindow(L"Form2", L"Form2", quillet_->Id());
+            return splash && ::IsWindowVisible(splash);
+        },
+        60));
+    const auto clicked = std::chrono::steady_clock::now();
+    ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
+    ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            editor_ = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", quillet_->Id());
+            return editor_ && ::IsWindowVisible(editor_);
+        },
+        30));
+    const double shownAfter =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+    EXPECT_TRUE(WaitFor([&] { return Panel3(editor_) == "stopped: chat client not answering"; }, 10))
+        << Panel3(editor_);
+
+    SetArt(editor_, Joined(NumberedLines(30)));
+    const auto scrolled = std::chrono::steady_clock::now();
+    Command("Scroll AOL 2.5+");
+    // The scroll shows its progress, then why it ended.
+    ASSERT_TRUE(WaitFor([&] { return Panel3(editor_).find("scroll") != std::string::npos; }, 10))
+        << Panel3(editor_);
+    EXPECT_TRUE(WaitFor([&] { return Panel3(editor_) == "stopped: chat client not answering"; }, 10))
+        << Panel3(editor_);
+    const double scrollEnded =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - scrolled).count();
+    std::printf("[ figures  ] editor shown %.2f s after the click (the click's own wait is about "
+                "1 s); a 30-line scroll ended after %.2f s\n",
+                shownAfter, scrollEnded);
+    EXPECT_EQ(Posts(*standin_), std::vector<std::string>{});
+    // The status-on banner's first line reached the box; nothing else did.
+    const std::vector<ClientEvent> events = standin_->Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].bytes, Lines(qv::Banner::StatusOn)[0]);
 }
 
 TEST_F(Program, TheCloseBoxSendsOneStatusOffBannerAndEnds) {

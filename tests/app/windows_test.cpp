@@ -38,13 +38,17 @@ struct Outside {
     int scrolls = 0;
     int ends = 0;
     std::function<void(qv::ScrollRun&)> duringScroll;  // what the scroll does meanwhile
+    qv::ChatResult bannerResult = qv::ChatResult::Sent;  // what the chat client makes of a banner
 
     qv::EditorServices Services() {
         qv::EditorServices s;
         s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
         s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
-        s.sendBanner = [this](qv::Banner b) { banners.push_back(b); };
+        s.sendBanner = [this](qv::Banner b) {
+            banners.push_back(b);
+            return bannerResult;
+        };
         s.scroll = [this](const std::function<std::string()>&, qv::ScrollRun& run) {
             ++scrolls;
             if (duringScroll) duringScroll(run);
@@ -175,6 +179,25 @@ protected:
 TEST_F(Editor, LoadSendsTheStatusOnBannerOnce) {
     ASSERT_EQ(outside_.banners.size(), 1u);
     EXPECT_EQ(outside_.banners[0], qv::Banner::StatusOn);
+}
+
+// A chat client that cannot take a banner is named in the status bar: for
+// the status-on banner once the window is up, for the others at once.
+TEST(EditorChat, AClientThatCannotTakeABannerIsNamedInTheStatusBar) {
+    InitControls();
+    Outside outside;
+    outside.bannerResult = qv::ChatResult::NotAnswering;
+    qv::EditorWindow editor(::GetModuleHandleW(nullptr), outside.Services());
+    editor.Show();
+    qv::DoEvents();
+    EXPECT_EQ(Panel(editor.StatusBar1(), 2), "stopped: chat client not answering");
+
+    outside.bannerResult = qv::ChatResult::BoxStuck;
+    const auto adv2 = FindMenuId(::GetMenu(editor.Window()), "Adv 2");
+    ASSERT_TRUE(adv2);
+    ::SendMessageW(editor.Window(), WM_COMMAND, MAKEWPARAM(*adv2, 0), 0);
+    EXPECT_EQ(Panel(editor.StatusBar1(), 2), "stopped: chat box never empties");
+    EXPECT_EQ(outside.banners, (std::vector<qv::Banner>{qv::Banner::StatusOn, qv::Banner::Adv2}));
 }
 
 TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {

@@ -31,7 +31,7 @@ UINT BrowserMenuId() {
 
 EditorServices QuietServices() {
     EditorServices services;
-    services.sendBanner = [](Banner) {};
+    services.sendBanner = [](Banner) { return ChatResult::Sent; };
     services.scroll = [](const std::function<std::string()>&, ScrollRun&) {};
     services.endProgram = [] {};
     return services;

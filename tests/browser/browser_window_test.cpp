@@ -12,10 +12,10 @@
 #include "app/browser_folder_scan.h"
 #include "app/browser_window.h"
 #include "app/file_commands.h"
-#include "winui/pause.h"
-#include "winui/text_box.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
 
 namespace qv::test {
 namespace {
@@ -42,7 +42,8 @@ std::vector<std::wstring> Items(HWND list) {
     std::vector<std::wstring> items;
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                          L'\0');
         text.resize(static_cast<std::size_t>(
             SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
         items.push_back(text);
@@ -51,8 +52,8 @@ std::vector<std::wstring> Items(HWND list) {
 }
 
 int IndexOf(HWND list, const std::wstring& name) {
-    return static_cast<int>(
-        SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())));
+    return static_cast<int>(SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(name.c_str())));
 }
 
 std::wstring Selected(HWND list) {
@@ -161,9 +162,13 @@ TEST_F(BrowserTest, OpensAtWorkingDirectoryAsLaidOut) {
     EXPECT_EQ(origin.y, 119);
     EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
 
-    struct Place { int id, left, top, width, height; };
-    const Place places[] = {{kBrowserText1, 152, 8, 489, 297}, {kBrowserCommand2, 8, 288, 65, 17},
-                            {kBrowserCommand1, 80, 288, 65, 17}, {kBrowserFile1, 8, 136, 137, 145},
+    struct Place {
+        int id, left, top, width, height;
+    };
+    const Place places[] = {{kBrowserText1, 152, 8, 489, 297},
+                            {kBrowserCommand2, 8, 288, 65, 17},
+                            {kBrowserCommand1, 80, 288, 65, 17},
+                            {kBrowserFile1, 8, 136, 137, 145},
                             {kBrowserDir1, 8, 8, 137, 122}};
     HWND previous = nullptr;
     for (const Place& p : places) {
@@ -189,7 +194,8 @@ TEST_F(BrowserTest, OpensAtWorkingDirectoryAsLaidOut) {
     EXPECT_EQ(std::wstring(text), L"exit");
 
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(kBrowserText1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(kBrowserText1), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"Arial");
     EXPECT_EQ(font.lfHeight, -13);
     EXPECT_EQ(font.lfWeight, 400);
@@ -217,10 +223,16 @@ TEST_F(BrowserTest, OpensAtWorkingDirectoryAsLaidOut) {
 TEST_F(BrowserTest, ClickPreviewsFileBytesUnchanged) {
     Open();
     HWND file1 = Control(kBrowserFile1);
-    struct Case { const wchar_t* name; std::string bytes; };
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+    };
     // Each case follows a file with text, so an empty preview is a real change.
-    const Case cases[] = {{L"art.txt", AllBytesArt()}, {L"empty.txt", ""}, {L"lf.txt", kLfOnly},
-                          {L"art.txt", AllBytesArt()}, {L"plain.txt", "plain"}};
+    const Case cases[] = {{L"art.txt", AllBytesArt()},
+                          {L"empty.txt", ""},
+                          {L"lf.txt", kLfOnly},
+                          {L"art.txt", AllBytesArt()},
+                          {L"plain.txt", "plain"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.name)));
         ClickItem(file1, c.name);
@@ -236,8 +248,8 @@ TEST_F(BrowserTest, UnreadableFileEmptiesPreview) {
     ASSERT_EQ(Preview(), AllBytesArt());
 
     // Held open by another handle that shares nothing.
-    HANDLE lock = CreateFileW(tree_.File(L"plain.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE lock = CreateFileW(tree_.File(L"plain.txt").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     ClickItem(file1, L"plain.txt");
     EXPECT_EQ(Preview(), "");
@@ -354,7 +366,8 @@ TEST_F(BrowserTest, OpeningFoldersMovesBothLists) {
     // Up the list with the keyboard and Enter: back to the parent folder.
     PressKey(dir1, VK_UP);
     EXPECT_EQ(SendMessageW(dir1, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(rootIndex));
-    EXPECT_EQ(Items(file1), (std::vector<std::wstring>{L"inside.txt"}));  // moving alone opens nothing
+    EXPECT_EQ(Items(file1),
+              (std::vector<std::wstring>{L"inside.txt"}));  // moving alone opens nothing
     PressKey(dir1, VK_RETURN);
     EXPECT_EQ(Items(file1),
               (std::vector<std::wstring>{L"art.txt", L"empty.txt", L"lf.txt", L"plain.txt"}));
@@ -371,7 +384,8 @@ TEST_F(BrowserTest, OpeningFoldersMovesBothLists) {
 }
 
 TEST_F(BrowserTest, PreviewAtDriveRoot) {
-    const std::wstring name = L"qv-browser-root-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring name =
+        L"qv-browser-root-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     const std::wstring path = L"C:\\" + name;
     WriteBytes(path, "at the root\r\n\xB7");
     ASSERT_EQ(ReadBytes(path), "at the root\r\n\xB7");
@@ -471,7 +485,8 @@ TEST_F(BrowserTest, TabWalksTheControlsInOrder) {
         }
     };
     ASSERT_EQ(GetFocus(), Control(kBrowserText1));
-    for (int id : {kBrowserCommand2, kBrowserCommand1, kBrowserFile1, kBrowserDir1, kBrowserText1}) {
+    for (int id :
+         {kBrowserCommand2, kBrowserCommand1, kBrowserFile1, kBrowserDir1, kBrowserText1}) {
         tab(false);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
     }

@@ -15,8 +15,8 @@ namespace qv {
 
 // Found by the test framework beside the type it prints.
 void PrintTo(const DirListEntry& e, std::ostream* os) {
-    *os << "{" << ::testing::PrintToString(e.name) << ", " << ::testing::PrintToString(e.path) << ", "
-        << e.level << ", " << (e.open ? "open" : "closed") << "}";
+    *os << "{" << ::testing::PrintToString(e.name) << ", " << ::testing::PrintToString(e.path)
+        << ", " << e.level << ", " << (e.open ? "open" : "closed") << "}";
 }
 
 }  // namespace qv
@@ -114,10 +114,11 @@ TEST(DirListEntries, FixtureTreeFoldersAndFiles) {
 
 // The lists show names in the order a sorted list box gives them.
 TEST(DirListEntries, NamesSortLikeASortedListBox) {
-    std::vector<std::wstring> names = {L"b.txt",  L"A.txt",   L"_x.txt",  L"10.txt", L"9.txt",  L"a-b.txt",
-                                       L"ab.txt", L"\u00C4.txt", L"Zeta",  L"zeta2",  L"~tilde", L"a b.txt"};
-    HWND sorted = CreateWindowExW(0, L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    std::vector<std::wstring> names = {L"b.txt", L"A.txt",   L"_x.txt", L"10.txt",
+                                       L"9.txt", L"a-b.txt", L"ab.txt", L"\u00C4.txt",
+                                       L"Zeta",  L"zeta2",   L"~tilde", L"a b.txt"};
+    HWND sorted = CreateWindowExW(0, L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(sorted, nullptr);
     for (const std::wstring& name : names) {
         SendMessageW(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));

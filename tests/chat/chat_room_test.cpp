@@ -15,8 +15,7 @@ namespace {
 
 const char* const kControlClasses[] = {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"};
 
-void RegisterPlainClass(const char* name)
-{
+void RegisterPlainClass(const char* name) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &DefWindowProcA;
@@ -31,12 +30,12 @@ struct Document {
     bool nested = false;                // children inside a pane, one level deeper
 };
 
-const std::vector<std::string> kAllControls = {"RICHCNTL", "RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"};
+const std::vector<std::string> kAllControls = {"RICHCNTL", "RICHCNTL", "_AOL_Listbox", "_AOL_Icon",
+                                               "_AOL_Static"};
 
 class ChatRoomSearch : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         for (const char* name : {"AOL Frame25", "AOL Child", "QvTestPane"}) {
             RegisterPlainClass(name);
         }
@@ -45,15 +44,13 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (HWND window : topLevel_) {
             DestroyWindow(window);
         }
     }
 
-    HWND Create(const char* className, HWND parent)
-    {
+    HWND Create(const char* className, HWND parent) {
         const DWORD style = parent != nullptr ? WS_CHILD : WS_OVERLAPPED;
         const HWND window = CreateWindowExA(0, className, "", style, 0, 0, 50, 50, parent, nullptr,
                                             GetModuleHandleA(nullptr), nullptr);
@@ -68,8 +65,7 @@ protected:
         return window;
     }
 
-    HWND CreateDocument(HWND parent, const Document& document)
-    {
+    HWND CreateDocument(HWND parent, const Document& document) {
         const HWND window = Create("AOL Child", parent);
         const HWND holder = document.nested ? Create("QvTestPane", window) : window;
         for (const std::string& control : document.controls) {
@@ -79,20 +75,20 @@ protected:
     }
 
     // A frame with its document area holding `documents`; their handles.
-    std::vector<HWND> CreateClient(const std::vector<Document>& documents)
-    {
+    std::vector<HWND> CreateClient(const std::vector<Document>& documents) {
         const HWND frame = Create("AOL Frame25", nullptr);
         CLIENTCREATESTRUCT client{};
         client.idFirstChild = 1000;
-        const HWND area = CreateWindowExA(0, "MDIClient", nullptr, WS_CHILD, 0, 0, 400, 400, frame, nullptr,
-                                          GetModuleHandleA(nullptr), &client);
+        const HWND area = CreateWindowExA(0, "MDIClient", nullptr, WS_CHILD, 0, 0, 400, 400, frame,
+                                          nullptr, GetModuleHandleA(nullptr), &client);
         EXPECT_NE(area, nullptr);
         std::vector<HWND> handles;
         for (const Document& document : documents) {
             handles.push_back(CreateDocument(area, document));
         }
         if (!handles.empty()) {
-            EXPECT_EQ(GetWindow(area, GW_CHILD), handles.front()) << "fixture: unexpected child order";
+            EXPECT_EQ(GetWindow(area, GW_CHILD), handles.front())
+                << "fixture: unexpected child order";
         }
         return handles;
     }
@@ -100,8 +96,7 @@ protected:
     std::vector<HWND> topLevel_;
 };
 
-std::vector<std::string> Without(const std::string& className)
-{
+std::vector<std::string> Without(const std::string& className) {
     std::vector<std::string> controls;
     for (const std::string& control : kAllControls) {
         if (control != className) {
@@ -111,28 +106,25 @@ std::vector<std::string> Without(const std::string& className)
     return controls;
 }
 
-TEST_F(ChatRoomSearch, FindsNothingWithoutTheClientFrame)
-{
+TEST_F(ChatRoomSearch, FindsNothingWithoutTheClientFrame) {
     EXPECT_EQ(FindWindowA("AOL Frame25", nullptr), nullptr) << "another client is running";
     EXPECT_EQ(qv::FindChatRoom(), nullptr);
 }
 
-TEST_F(ChatRoomSearch, IgnoresRoomLookalikesOutsideTheClient)
-{
+TEST_F(ChatRoomSearch, IgnoresRoomLookalikesOutsideTheClient) {
     // No frame, but a top-level document window with all four controls:
     // the search that goes on with no parent must not take it.
     CreateDocument(nullptr, Document{kAllControls});
     EXPECT_EQ(qv::FindChatRoom(), nullptr);
 }
 
-TEST_F(ChatRoomSearch, SkipsADocumentWithoutAListAboveTheRoom)
-{
-    const auto documents = CreateClient({Document{Without("_AOL_Listbox")}, Document{kAllControls}});
+TEST_F(ChatRoomSearch, SkipsADocumentWithoutAListAboveTheRoom) {
+    const auto documents =
+        CreateClient({Document{Without("_AOL_Listbox")}, Document{kAllControls}});
     EXPECT_EQ(qv::FindChatRoom(), documents[1]);
 }
 
-TEST_F(ChatRoomSearch, RequiresEachOfTheFourControlClasses)
-{
+TEST_F(ChatRoomSearch, RequiresEachOfTheFourControlClasses) {
     for (const char* missing : kControlClasses) {
         CreateClient({Document{Without(missing)}});
         EXPECT_EQ(qv::FindChatRoom(), nullptr) << "room without " << missing;
@@ -141,21 +133,19 @@ TEST_F(ChatRoomSearch, RequiresEachOfTheFourControlClasses)
     }
 }
 
-TEST_F(ChatRoomSearch, TakesTheUpperOfTwoRooms)
-{
+TEST_F(ChatRoomSearch, TakesTheUpperOfTwoRooms) {
     const auto documents = CreateClient({Document{kAllControls}, Document{kAllControls}});
     EXPECT_EQ(qv::FindChatRoom(), documents[0]);
 }
 
-TEST_F(ChatRoomSearch, CountsOnlyDirectChildren)
-{
+TEST_F(ChatRoomSearch, CountsOnlyDirectChildren) {
     CreateClient({Document{kAllControls, true}});
     EXPECT_EQ(qv::FindChatRoom(), nullptr);
 }
 
-TEST_F(ChatRoomSearch, AcceptsARoomWithASingleRichTextControl)
-{
-    const auto documents = CreateClient({Document{{"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"}}});
+TEST_F(ChatRoomSearch, AcceptsARoomWithASingleRichTextControl) {
+    const auto documents =
+        CreateClient({Document{{"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"}}});
     EXPECT_EQ(qv::FindChatRoom(), documents[0]);
 }
 
@@ -163,28 +153,26 @@ TEST_F(ChatRoomSearch, AcceptsARoomWithASingleRichTextControl)
 // conversion and with null characters kept.
 std::string g_heldText;
 
-LRESULT CALLBACK ByteTextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK ByteTextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(g_heldText.size());
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(lParam);
-        const std::size_t count = std::min<std::size_t>(g_heldText.size(), wParam - 1);
-        std::copy_n(g_heldText.data(), count, buffer);
-        buffer[count] = '\0';
-        return static_cast<LRESULT>(count);
-    }
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(g_heldText.size());
+        case WM_GETTEXT: {
+            char* buffer = reinterpret_cast<char*>(lParam);
+            const std::size_t count = std::min<std::size_t>(g_heldText.size(), wParam - 1);
+            std::copy_n(g_heldText.data(), count, buffer);
+            buffer[count] = '\0';
+            return static_cast<LRESULT>(count);
+        }
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-TEST(ReadWindowText, ReturnsTheWholeTextOfAWindow)
-{
+TEST(ReadWindowText, ReturnsTheWholeTextOfAWindow) {
     RegisterPlainClass("RICHCNTL");
-    const HWND control = CreateWindowExA(0, "RICHCNTL", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                         GetModuleHandleA(nullptr), nullptr);
+    const HWND control = CreateWindowExA(0, "RICHCNTL", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                                         nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(qv::ReadWindowText(control), "");
     SetWindowTextA(control, "abc");
@@ -194,16 +182,15 @@ TEST(ReadWindowText, ReturnsTheWholeTextOfAWindow)
     EXPECT_EQ(qv::ReadWindowText(nullptr), "");
 }
 
-TEST(ReadWindowText, KeepsEveryByteIncludingNulls)
-{
+TEST(ReadWindowText, KeepsEveryByteIncludingNulls) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &ByteTextProcedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "QvByteText";
     RegisterClassExA(&windowClass);
-    const HWND control = CreateWindowExA(0, "QvByteText", nullptr, WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                         GetModuleHandleA(nullptr), nullptr);
+    const HWND control = CreateWindowExA(0, "QvByteText", nullptr, WS_OVERLAPPED, 0, 0, 50, 50,
+                                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(control, nullptr);
     g_heldText = std::string("\x95\0\xB2", 3);
     EXPECT_EQ(qv::ReadWindowText(control), g_heldText);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chat/chat_commands.h"
+#include "tests/support/responsiveness_probe.h"
 #include "tests/support/standin_process.h"
 
 namespace qv::test {
@@ -292,6 +294,55 @@ TEST_F(Banners, GoOutByteForByte) {
             << "banner " << static_cast<int>(expected.banner);
     }
 }
+
+// A client that cannot take lines ends the scroll at once: nothing more goes
+// to it, the scroll says why, and this program's windows stay alive.
+struct MisbehavingClient {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> posts;  // what reaches the room, escaped
+    std::string why;
+    friend void PrintTo(const MisbehavingClient& c, std::ostream* out) { *out << c.name; }
+};
+
+class ScrollIntoAMisbehavingClient : public testing::TestWithParam<MisbehavingClient> {};
+
+TEST_P(ScrollIntoAMisbehavingClient, StopsAtOnceAndSaysWhy)
+{
+    const MisbehavingClient& c = GetParam();
+    StandinProcess client(c.options);
+    ASSERT_TRUE(client.Ready());
+    std::string art;
+    for (int line = 1; line <= 30; ++line) {
+        art += (line == 1 ? "line " : "\r\nline ") + std::to_string(line);
+    }
+    std::string why = "(the scroll did not end)";
+    qv::ScrollGuard guard({nullptr, nullptr, [&why](const std::string& reason) { why = reason; }});
+    ResponsivenessProbe probe;
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_EQ(guard.Run([&art](qv::ScrollRun& run) { qv::ScrollCommand([&art] { return art; }, run); }),
+              qv::ScrollGuard::Outcome::Ran);
+    const ULONGLONG took = GetTickCount64() - start;
+    const double longestWait = probe.Finish();
+    const std::vector<std::string> posts = BytesOf(client.Posts());
+    std::printf("[ figures  ] %s: a 30-line scroll ended after %llu ms with %zu posts; longest wait of a "
+                "posted message %.1f ms\n",
+                c.name, took, posts.size(), longestWait);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(posts, c.posts);
+    EXPECT_LT(longestWait, 250.0) << "the windows were held while the client misbehaved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, ScrollIntoAMisbehavingClient,
+    testing::Values(
+        // The first line reaches the box and the client stops answering.
+        MisbehavingClient{"Hung", {"--hung-box"}, {}, "stopped: chat client not answering"},
+        // The first line is posted but stays in the box; entered once more
+        // before the second, it stays again.
+        MisbehavingClient{"StuckBox", {"--stuck-box"}, {Escaped(kHeader1), Escaped(kHeader1)},
+                          "stopped: chat box never empties"}),
+    [](const testing::TestParamInfo<MisbehavingClient>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace qv::test {
 namespace {
 
 using namespace std::string_literals;
@@ -91,7 +92,7 @@ TEST(TextEncoding, RecognisesAndConvertsFiles) {
         EXPECT_EQ(got.from, c.from);
         EXPECT_EQ(got.art, c.art);
         EXPECT_EQ(got.unmappable, c.unmappable);
-        EXPECT_EQ(got.first_places, c.places);
+        EXPECT_EQ(got.firstPlaces, c.places);
     }
 }
 
@@ -166,3 +167,4 @@ TEST(TextEncoding, TellsHowManyAndWhere) {
 }
 
 }  // namespace
+}  // namespace qv::test

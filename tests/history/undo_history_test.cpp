@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace qv::test {
 namespace {
 
 using qv::EditKind;
@@ -26,10 +27,10 @@ struct Editor {
     explicit Editor(std::string start = {}, std::size_t limit = UndoHistory::kDefaultByteLimit)
         : text(std::move(start)), history(limit) {}
 
-    void Change(std::string after, Selection sel_after, EditKind kind) {
-        history.Record(text, after, sel, sel_after, kind, now);
+    void Change(std::string after, Selection selAfter, EditKind kind) {
+        history.Record(text, after, sel, selAfter, kind, now);
         text = std::move(after);
-        sel = sel_after;
+        sel = selAfter;
     }
     std::size_t Lo() const { return std::min(sel.start, sel.end); }
     std::size_t Hi() const { return std::max(sel.start, sel.end); }
@@ -154,8 +155,8 @@ TEST(UndoHistory, EachStepGivesBackItsExactTextAndSelection) {
     // the text and the selection after each.
     struct Point {
         std::string text;
-        Selection after;        // the selection the change left
-        Selection before_next;  // the selection when the next change was made
+        Selection after;       // the selection the change left
+        Selection beforeNext;  // the selection when the next change was made
     };
     std::mt19937 rng(7);
     Editor e("start");
@@ -167,14 +168,14 @@ TEST(UndoHistory, EachStepGivesBackItsExactTextAndSelection) {
                      std::string(1 + rng() % 5, static_cast<char>(rng())));
         if (rng() % 3 == 0) after.erase(0, rng() % (after.size() + 1));
         if (after == e.text) continue;
-        points.back().before_next = e.sel;
+        points.back().beforeNext = e.sel;
         e.Command(after);
         points.push_back({e.text, e.sel, e.sel});
     }
     for (std::size_t k = points.size() - 1; k-- > 0;) {
         ASSERT_TRUE(e.Undo());
         ASSERT_TRUE(e.text == points[k].text) << k;
-        ASSERT_EQ(e.sel, points[k].before_next) << k;
+        ASSERT_EQ(e.sel, points[k].beforeNext) << k;
     }
     EXPECT_FALSE(e.Undo());
     for (std::size_t k = 1; k < points.size(); ++k) {
@@ -253,11 +254,11 @@ TEST(UndoHistory, MemoryStaysWithinTheLimitAndTheNewestStepsRemain) {
 }
 
 TEST(UndoHistory, AThousandSmallEditsOfALargeArtCostLittle) {
-    for (std::size_t art_size : {std::size_t{10} << 10, std::size_t{1} << 20}) {
-        Editor e(std::string(art_size, '\xAF'));
+    for (std::size_t artSize : {std::size_t{10} << 10, std::size_t{1} << 20}) {
+        Editor e(std::string(artSize, '\xAF'));
         const std::string original = e.text;
         for (std::size_t i = 0; i < 1000; ++i) {
-            const std::size_t at = (i * 7919) % art_size;
+            const std::size_t at = (i * 7919) % artSize;
             e.Select(at, at);
             e.Type("#", 5000);  // a pause before each: 1,000 steps
         }
@@ -274,8 +275,8 @@ TEST(UndoHistory, KeystrokesGroupAsEditorsDo) {
         const char* what;
         void (*edits)(Editor&);
         std::size_t steps;
-        std::string after_one_undo;
-        Selection selection_after_one_undo;
+        std::string afterOneUndo;
+        Selection selectionAfterOneUndo;
     };
     const Case cases[] = {
         {"a run of typing is one step", [](Editor& e) { e.Type("abc"); }, 1, "12345", {5, 5}},
@@ -357,8 +358,8 @@ TEST(UndoHistory, KeystrokesGroupAsEditorsDo) {
         c.edits(e);
         EXPECT_EQ(e.history.UndoCount(), c.steps);
         ASSERT_TRUE(e.Undo());
-        EXPECT_EQ(e.text, c.after_one_undo);
-        EXPECT_EQ(e.sel, c.selection_after_one_undo);
+        EXPECT_EQ(e.text, c.afterOneUndo);
+        EXPECT_EQ(e.sel, c.selectionAfterOneUndo);
         while (e.Undo()) {
         }
         EXPECT_EQ(e.text, "12345");
@@ -366,3 +367,4 @@ TEST(UndoHistory, KeystrokesGroupAsEditorsDo) {
 }
 
 }  // namespace
+}  // namespace qv::test

@@ -9,8 +9,10 @@
 
 #include "irc/irc_text.h"
 
-namespace qv::irc {
+namespace qv::test {
 namespace {
+
+using namespace qv::irc;
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -270,4 +272,4 @@ TEST(IrcSession, SilenceWhileWaitingTimesOutButAnIdleChannelDoesNot) {
 }
 
 }  // namespace
-}  // namespace qv::irc
+}  // namespace qv::test

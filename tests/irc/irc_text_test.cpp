@@ -9,8 +9,10 @@
 
 #include "chat/chat_lines.h"
 
-namespace qv::irc {
+namespace qv::test {
 namespace {
+
+using namespace qv::irc;
 
 using Lines = std::vector<std::string>;
 
@@ -147,4 +149,4 @@ TEST(LongLines, CountTheRelayedPrefixAndCutOnlyBetweenCharacters) {
 }
 
 }  // namespace
-}  // namespace qv::irc
+}  // namespace qv::test

@@ -12,7 +12,7 @@
 namespace qv::test {
 
 class ResponsivenessProbe {
-   public:
+public:
     ResponsivenessProbe();
     ~ResponsivenessProbe();
     ResponsivenessProbe(const ResponsivenessProbe&) = delete;
@@ -23,7 +23,7 @@ class ResponsivenessProbe {
     double Finish();
     int Handled() const { return handled_; }
 
-   private:
+private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND window_ = nullptr;

@@ -12,8 +12,7 @@ namespace qv::test {
 
 namespace {
 
-std::wstring BesideThisProgram(const wchar_t* fileName)
-{
+std::wstring BesideThisProgram(const wchar_t* fileName) {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, length);
@@ -21,8 +20,7 @@ std::wstring BesideThisProgram(const wchar_t* fileName)
     return folder + fileName;
 }
 
-std::wstring TemporaryFile()
-{
+std::wstring TemporaryFile() {
     wchar_t folder[MAX_PATH];
     wchar_t path[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
@@ -30,8 +28,7 @@ std::wstring TemporaryFile()
     return path;
 }
 
-std::string FromHex(const std::string& hex)
-{
+std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
@@ -39,18 +36,16 @@ std::string FromHex(const std::string& hex)
     return bytes;
 }
 
-std::wstring Quoted(const std::wstring& argument)
-{
+std::wstring Quoted(const std::wstring& argument) {
     return L'"' + argument + L'"';
 }
 
 }  // namespace
 
 StandinProcess::StandinProcess(const std::vector<std::string>& options, const std::string& program)
-    : recordPath_(TemporaryFile())
-{
-    std::wstring commandLine =
-        Quoted(program.empty() ? BesideThisProgram(L"quillet-chat-standin.exe") : WideFromArt(program));
+    : recordPath_(TemporaryFile()) {
+    std::wstring commandLine = Quoted(
+        program.empty() ? BesideThisProgram(L"quillet-chat-standin.exe") : WideFromArt(program));
     commandLine += L" --record ";
     commandLine += Quoted(recordPath_);
     for (const std::string& option : options) {
@@ -75,8 +70,7 @@ StandinProcess::StandinProcess(const std::vector<std::string>& options, const st
     }
 }
 
-StandinProcess::~StandinProcess()
-{
+StandinProcess::~StandinProcess() {
     if (process_) {
         process_->Stop();
         process_.reset();  // by force, should it not have ended
@@ -84,8 +78,7 @@ StandinProcess::~StandinProcess()
     DeleteFileW(recordPath_.c_str());
 }
 
-std::vector<ClientEvent> StandinProcess::Events() const
-{
+std::vector<ClientEvent> StandinProcess::Events() const {
     std::vector<ClientEvent> events;
     std::ifstream record{std::filesystem::path(recordPath_)};
     std::string line;
@@ -113,8 +106,7 @@ std::vector<ClientEvent> StandinProcess::Events() const
     return events;
 }
 
-std::vector<ClientEvent> StandinProcess::Posts() const
-{
+std::vector<ClientEvent> StandinProcess::Posts() const {
     std::vector<ClientEvent> posts;
     for (const ClientEvent& event : Events()) {
         if (event.kind == "post") {
@@ -124,8 +116,7 @@ std::vector<ClientEvent> StandinProcess::Posts() const
     return posts;
 }
 
-std::vector<std::string> BytesOf(const std::vector<ClientEvent>& events)
-{
+std::vector<std::string> BytesOf(const std::vector<ClientEvent>& events) {
     std::vector<std::string> bytes;
     for (const ClientEvent& event : events) {
         bytes.push_back(Escaped(event.bytes));
@@ -133,8 +124,7 @@ std::vector<std::string> BytesOf(const std::vector<ClientEvent>& events)
     return bytes;
 }
 
-std::string Escaped(const std::string& bytes)
-{
+std::string Escaped(const std::string& bytes) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
     for (const char c : bytes) {

@@ -23,7 +23,8 @@ class StandinProcess {
 public:
     // Starts the stand-in with these options and waits until its windows
     // exist. `program` is its path; by default the copy beside this test.
-    explicit StandinProcess(const std::vector<std::string>& options = {}, const std::string& program = {});
+    explicit StandinProcess(const std::vector<std::string>& options = {},
+                            const std::string& program = {});
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
