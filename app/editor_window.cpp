@@ -213,7 +213,7 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
-        ShowPanel3(scrolls_.Busy()          ? std::string_view(scrollText_)
+        ShowPanel3(scrolls_.Busy()         ? std::string_view(scrollText_)
                    : !startNotice_.empty() ? std::exchange(startNotice_, {})
                                            : kVersionPanelText);
     }
@@ -283,7 +283,8 @@ void EditorWindow::OnMenuCommand(UINT id) {
             const HWND box = text1_;
             if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
             RunScroll([this, box](ScrollRun& run) {
-                services_.scrollIrc(Window(), [box] { return GetBoxText(box); }, run);
+                services_.scrollIrc(
+                    Window(), [box] { return GetBoxText(box); }, run);
             });
             break;
         }
@@ -331,9 +332,8 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command :
-         {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::ScrollIrc,
-          C::StopScroll})
+    for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
+                      C::ScrollIrc, C::StopScroll})
         EnableCommand(bar, command, Available(command));
 }
 

@@ -287,7 +287,8 @@ TEST_F(Program, AChatClientThatStopsAnsweringHoldsTheProgramBackBrieflyAndIsName
         30));
     const double shownAfter =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
-    EXPECT_TRUE(WaitFor([&] { return Panel3(editor_) == "stopped: chat client not answering"; }, 10))
+    EXPECT_TRUE(
+        WaitFor([&] { return Panel3(editor_) == "stopped: chat client not answering"; }, 10))
         << Panel3(editor_);
 
     SetArt(editor_, Joined(NumberedLines(30)));
@@ -296,13 +297,15 @@ TEST_F(Program, AChatClientThatStopsAnsweringHoldsTheProgramBackBrieflyAndIsName
     // The scroll shows its progress, then why it ended.
     ASSERT_TRUE(WaitFor([&] { return Panel3(editor_).find("scroll") != std::string::npos; }, 10))
         << Panel3(editor_);
-    EXPECT_TRUE(WaitFor([&] { return Panel3(editor_) == "stopped: chat client not answering"; }, 10))
+    EXPECT_TRUE(
+        WaitFor([&] { return Panel3(editor_) == "stopped: chat client not answering"; }, 10))
         << Panel3(editor_);
     const double scrollEnded =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - scrolled).count();
-    std::printf("[ figures  ] editor shown %.2f s after the click (the click's own wait is about "
-                "1 s); a 30-line scroll ended after %.2f s\n",
-                shownAfter, scrollEnded);
+    std::printf(
+        "[ figures  ] editor shown %.2f s after the click (the click's own wait is about "
+        "1 s); a 30-line scroll ended after %.2f s\n",
+        shownAfter, scrollEnded);
     EXPECT_EQ(Posts(*standin_), std::vector<std::string>{});
     // The status-on banner's first line reached the box; nothing else did.
     const std::vector<ClientEvent> events = standin_->Events();

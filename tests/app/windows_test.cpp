@@ -37,7 +37,7 @@ struct Outside {
     std::vector<std::wstring> reports;
     int scrolls = 0;
     int ends = 0;
-    std::function<void(qv::ScrollRun&)> duringScroll;  // what the scroll does meanwhile
+    std::function<void(qv::ScrollRun&)> duringScroll;    // what the scroll does meanwhile
     qv::ChatResult bannerResult = qv::ChatResult::Sent;  // what the chat client makes of a banner
 
     qv::EditorServices Services() {

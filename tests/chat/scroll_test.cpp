@@ -307,8 +307,7 @@ struct MisbehavingClient {
 
 class ScrollIntoAMisbehavingClient : public testing::TestWithParam<MisbehavingClient> {};
 
-TEST_P(ScrollIntoAMisbehavingClient, StopsAtOnceAndSaysWhy)
-{
+TEST_P(ScrollIntoAMisbehavingClient, StopsAtOnceAndSaysWhy) {
     const MisbehavingClient& c = GetParam();
     StandinProcess client(c.options);
     ASSERT_TRUE(client.Ready());
@@ -320,29 +319,35 @@ TEST_P(ScrollIntoAMisbehavingClient, StopsAtOnceAndSaysWhy)
     qv::ScrollGuard guard({nullptr, nullptr, [&why](const std::string& reason) { why = reason; }});
     ResponsivenessProbe probe;
     const ULONGLONG start = GetTickCount64();
-    ASSERT_EQ(guard.Run([&art](qv::ScrollRun& run) { qv::ScrollCommand([&art] { return art; }, run); }),
-              qv::ScrollGuard::Outcome::Ran);
+    ASSERT_EQ(
+        guard.Run([&art](qv::ScrollRun& run) { qv::ScrollCommand([&art] { return art; }, run); }),
+        qv::ScrollGuard::Outcome::Ran);
     const ULONGLONG took = GetTickCount64() - start;
     const double longestWait = probe.Finish();
     const std::vector<std::string> posts = BytesOf(client.Posts());
-    std::printf("[ figures  ] %s: a 30-line scroll ended after %llu ms with %zu posts; longest wait of a "
-                "posted message %.1f ms\n",
-                c.name, took, posts.size(), longestWait);
+    std::printf(
+        "[ figures  ] %s: a 30-line scroll ended after %llu ms with %zu posts; longest wait of a "
+        "posted message %.1f ms\n",
+        c.name, took, posts.size(), longestWait);
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(posts, c.posts);
     EXPECT_LT(longestWait, 250.0) << "the windows were held while the client misbehaved";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clients, ScrollIntoAMisbehavingClient,
-    testing::Values(
-        // The first line reaches the box and the client stops answering.
-        MisbehavingClient{"Hung", {"--hung-box"}, {}, "stopped: chat client not answering"},
-        // The first line is posted but stays in the box; entered once more
-        // before the second, it stays again.
-        MisbehavingClient{"StuckBox", {"--stuck-box"}, {Escaped(kHeader1), Escaped(kHeader1)},
-                          "stopped: chat box never empties"}),
-    [](const testing::TestParamInfo<MisbehavingClient>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clients, ScrollIntoAMisbehavingClient,
+                         testing::Values(
+                             // The first line reaches the box and the client stops answering.
+                             MisbehavingClient{
+                                 "Hung", {"--hung-box"}, {}, "stopped: chat client not answering"},
+                             // The first line is posted but stays in the box; entered once more
+                             // before the second, it stays again.
+                             MisbehavingClient{"StuckBox",
+                                               {"--stuck-box"},
+                                               {Escaped(kHeader1), Escaped(kHeader1)},
+                                               "stopped: chat box never empties"}),
+                         [](const testing::TestParamInfo<MisbehavingClient>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace qv::test
