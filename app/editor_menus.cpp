@@ -67,7 +67,8 @@ constexpr MenuItem kFiltersMenu[] = {
     Submenu("More Filters", kMoreFiltersMenu),
 };
 constexpr MenuItem kScrollMenu[] = {
-    Command("Scroll AOL 2.5+", 401, C::Scroll),
+    Command("Scroll AOL 2.5+", 401, C::Scroll), Command("Scroll to IRC...", 402, C::ScrollIrc),
+    Command("Disconnect from IRC", 403, C::DisconnectIrc),
     Command("Stop Scroll", 499, C::StopScroll),  // stays the last item
 };
 

@@ -24,6 +24,8 @@ enum class EditorCommand {
     Browser,
     Filter,
     Scroll,
+    ScrollIrc,
+    DisconnectIrc,
     StopScroll
 };
 

@@ -279,6 +279,18 @@ void EditorWindow::OnMenuCommand(UINT id) {
             });
             break;
         }
+        case EditorCommand::ScrollIrc: {
+            const HWND box = text1_;
+            if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
+            RunScroll([this, box](ScrollRun& run) {
+                services_.scrollIrc(
+                    Window(), [box] { return GetBoxText(box); }, run);
+            });
+            break;
+        }
+        case EditorCommand::DisconnectIrc:
+            if (services_.disconnectIrc) services_.disconnectIrc();
+            break;
         case EditorCommand::StopScroll:
             scrolls_.RequestStop(ScrollStop::Finish);
             break;
@@ -294,6 +306,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
 bool EditorWindow::Available(EditorCommand command) const {
     switch (command) {
         case EditorCommand::Scroll:
+        case EditorCommand::ScrollIrc:
             return !scrolls_.Busy() && !filtering_;
         case EditorCommand::Adv1:
         case EditorCommand::Adv2:
@@ -310,6 +323,7 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::ExportPicture:
         case EditorCommand::Exit:
         case EditorCommand::Browser:
+        case EditorCommand::DisconnectIrc:
             return true;
     }
     return true;
@@ -318,8 +332,8 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command :
-         {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::StopScroll})
+    for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
+                      C::ScrollIrc, C::StopScroll})
         EnableCommand(bar, command, Available(command));
 }
 

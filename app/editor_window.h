@@ -31,6 +31,16 @@ struct EditorServices {
     // Scroll AOL 2.5+: runs the scroll, reading the art through the
     // function, under the control of `run` (its stop and progress).
     std::function<void(const std::function<std::string()>& readArt, ScrollRun& run)> scroll;
+    // Scroll to IRC..., first step: asks for the server and channel over
+    // `owner`; false when the user cancels.
+    std::function<bool(HWND owner)> askIrc;
+    // Scroll to IRC..., second step: scrolls the art read through the
+    // function into the channel last confirmed, under the control of `run`.
+    // The channel stays joined afterwards.
+    std::function<void(HWND owner, const std::function<std::string()>& readArt, ScrollRun& run)>
+        scrollIrc;
+    // Disconnect from IRC: leaves the channel and the server.
+    std::function<void()> disconnectIrc;
     // Ends the program at once (no further window events).
     std::function<void()> endProgram;
 };

@@ -1,7 +1,9 @@
 #include "app/program.h"
 
+#include <memory>
 #include <utility>
 
+#include "app/irc_scroll.h"
 #include "chat/chat_commands.h"
 
 namespace qv {
@@ -13,6 +15,13 @@ EditorServices StandardEditorServices() {
     s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
         ScrollCommand(readArt, run);
     };
+    // One link to IRC for the whole run: its channel stays joined between scrolls.
+    auto irc = std::make_shared<IrcScrolls>(::GetModuleHandleW(nullptr));
+    s.askIrc = [irc](HWND owner) { return irc->Ask(owner); };
+    s.scrollIrc = [irc](HWND owner, const std::function<std::string()>& readArt, ScrollRun& run) {
+        irc->Scroll(owner, readArt, run);
+    };
+    s.disconnectIrc = [irc] { irc->Disconnect(); };
     s.endProgram = [] { ::ExitProcess(0); };
     return s;
 }

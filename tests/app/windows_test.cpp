@@ -284,9 +284,11 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     for (int i = 0; i < 14; ++i) EXPECT_EQ(MenuCaption(moreMenu, i), more[static_cast<size_t>(i)]);
 
     HMENU scroll = ::GetSubMenu(bar, 3);
-    ASSERT_EQ(::GetMenuItemCount(scroll), 2);
+    ASSERT_EQ(::GetMenuItemCount(scroll), 4);
     EXPECT_EQ(MenuCaption(scroll, 0), "Scroll AOL 2.5+");
-    EXPECT_EQ(MenuCaption(scroll, 1), "Stop Scroll");
+    EXPECT_EQ(MenuCaption(scroll, 1), "Scroll to IRC...");
+    EXPECT_EQ(MenuCaption(scroll, 2), "Disconnect from IRC");
+    EXPECT_EQ(MenuCaption(scroll, 3), "Stop Scroll");
 }
 
 TEST_F(Editor, PalettesHoldTheirEntriesByteForByte) {

@@ -1,0 +1,209 @@
+#include "app/irc_dialog.h"
+
+#include <iterator>
+
+#include "winui/controls.h"
+#include "winui/window_base.h"
+
+namespace qv {
+
+namespace {
+
+constexpr DWORD kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+
+constexpr ControlSpec kControls[] = {
+    {L"STATIC", 0, 0, {12, 15, 92, 35}, -1, "Server:"},
+    {L"EDIT", kEdit, 0, {96, 12, 296, 34}, kIrcServerField},
+    {L"STATIC", 0, 0, {12, 45, 92, 65}, -1, "Port:"},
+    {L"EDIT", kEdit | ES_NUMBER, 0, {96, 42, 166, 64}, kIrcPortField},
+    {L"STATIC", 0, 0, {12, 75, 92, 95}, -1, "Nickname:"},
+    {L"EDIT", kEdit, 0, {96, 72, 296, 94}, kIrcNickField},
+    {L"STATIC", 0, 0, {12, 105, 92, 125}, -1, "Channel:"},
+    {L"EDIT", kEdit, 0, {96, 102, 296, 124}, kIrcChannelField},
+    {L"STATIC", 0, 0, {12, 135, 92, 155}, -1, "Key:"},
+    {L"EDIT", kEdit, 0, {96, 132, 296, 154}, kIrcKeyField},
+    {L"STATIC", 0, 0, {12, 165, 92, 185}, -1, "Encoding:"},
+    {L"COMBOBOX",
+     WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+     0,
+     {96, 162, 296, 262},
+     kIrcEncodingField},
+    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 202, 204, 228}, IDOK, "OK"},
+    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 202, 296, 228}, IDCANCEL, "Cancel"},
+};
+
+bool IsDigits(std::wstring_view text) {
+    if (text.empty()) return false;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+    }
+    return true;
+}
+
+bool HasSpaceOrComma(std::wstring_view text) {
+    for (const wchar_t c : text) {
+        if (c <= L' ' || c == L',') return true;
+    }
+    return false;
+}
+
+class IrcDialog final : public WindowBase<IrcDialog> {
+public:
+    IrcDialog(HINSTANCE instance, HWND owner, const IrcDialogValues& values) : owner_(owner) {
+        RECT frame{0, 0, 316, 240 + ::GetSystemMetrics(SM_CYCAPTION)};
+        RECT around{};
+        if (owner && ::GetWindowRect(owner, &around)) {
+            ::OffsetRect(&frame, around.left + 40, around.top + 60);
+        }
+        if (!Create(instance, {L"QuilletIrcDialog", nullptr, ::GetSysColorBrush(COLOR_BTNFACE)},
+                    {kIrcDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, frame})) {
+            return;
+        }
+        if (owner)
+            ::SetWindowLongPtrW(Window(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        if (!CreateControls(Window(), kControls, font)) return;
+        for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        const HWND encoding = ::GetDlgItem(Window(), kIrcEncodingField);
+        ::SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"UTF-8"));
+        ::SendMessageW(encoding, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(L"Windows-1252 (8-bit bytes)"));
+        ::SendMessageW(encoding, CB_SETCURSEL, values.windows1252 ? 1 : 0, 0);
+        SetField(kIrcServerField, values.server);
+        SetField(kIrcPortField, values.port);
+        SetField(kIrcNickField, values.nick);
+        SetField(kIrcChannelField, values.channel);
+        SetField(kIrcKeyField, values.key);
+        ready_ = true;
+    }
+
+    ~IrcDialog() { DestroyWindowNow(); }
+
+    std::optional<IrcDialogValues> Run() {
+        if (!ready_) return std::nullopt;
+        if (owner_) ::EnableWindow(owner_, FALSE);
+        ::ShowWindow(Window(), SW_SHOW);
+        // The first empty field, or the server's, takes the keyboard.
+        int first = kIrcServerField;
+        for (int id : {kIrcServerField, kIrcPortField, kIrcNickField, kIrcChannelField}) {
+            if (::GetWindowTextLengthW(::GetDlgItem(Window(), id)) == 0) {
+                first = id;
+                break;
+            }
+        }
+        ::SetFocus(::GetDlgItem(Window(), first));
+        MSG msg;
+        bool quit = false;
+        while (!done_ && Window()) {
+            const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+            if (got <= 0) {
+                quit = got == 0;
+                break;
+            }
+            if (!::IsDialogMessageW(Window(), &msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        // The owner comes back before the dialog goes, so it keeps the focus.
+        if (owner_) {
+            ::EnableWindow(owner_, TRUE);
+            ::SetActiveWindow(owner_);
+        }
+        DestroyWindowNow();
+        if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return result_;
+    }
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_COMMAND:
+                if (LOWORD(wParam) == IDOK) {
+                    Confirm();
+                    return 0;
+                }
+                if (LOWORD(wParam) == IDCANCEL) {
+                    done_ = true;
+                    return 0;
+                }
+                break;
+            case WM_CLOSE:
+                done_ = true;
+                return 0;
+            default:
+                break;
+        }
+        return DefaultHandling(message, wParam, lParam);
+    }
+
+    void SetField(int id, const std::wstring& text) {
+        ::SetWindowTextW(::GetDlgItem(Window(), id), text.c_str());
+    }
+
+    std::wstring Field(int id) const {
+        const HWND control = ::GetDlgItem(Window(), id);
+        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    void Confirm() {
+        IrcDialogValues values;
+        values.server = Field(kIrcServerField);
+        values.port = Field(kIrcPortField);
+        values.nick = Field(kIrcNickField);
+        values.channel = Field(kIrcChannelField);
+        values.key = Field(kIrcKeyField);
+        values.windows1252 =
+            ::SendMessageW(::GetDlgItem(Window(), kIrcEncodingField), CB_GETCURSEL, 0, 0) == 1;
+        const std::wstring problem = CheckIrcDialogValues(values);
+        if (!problem.empty()) {
+            ::MessageBoxW(Window(), problem.c_str(), kIrcDialogTitle, MB_OK | MB_ICONWARNING);
+            return;
+        }
+        result_ = values;
+        done_ = true;
+    }
+
+    HWND owner_;
+    bool ready_ = false;
+    bool done_ = false;
+    std::optional<IrcDialogValues> result_;
+};
+
+}  // namespace
+
+std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
+    if (values.server.empty() || HasSpaceOrComma(values.server)) {
+        return L"Enter the IRC server's name or address, such as irc.example.net.";
+    }
+    if (!IsDigits(values.port) || values.port.size() > 5 || std::stoi(values.port) < 1 ||
+        std::stoi(values.port) > 65535) {
+        return L"The port is a number from 1 to 65535 (6667 on most servers).";
+    }
+    if (values.nick.empty() || HasSpaceOrComma(values.nick) || values.nick[0] == L'#' ||
+        values.nick[0] == L':') {
+        return L"Enter a nickname without spaces.";
+    }
+    if (values.channel.size() < 2 ||
+        std::wstring_view(L"#&+!").find(values.channel[0]) == std::wstring_view::npos ||
+        HasSpaceOrComma(values.channel)) {
+        return L"Enter the channel's name, beginning with #, such as #ascii.";
+    }
+    if (HasSpaceOrComma(values.key)) return L"The key holds no spaces or commas.";
+    return {};
+}
+
+std::optional<IrcDialogValues> AskIrcDialogValues(HINSTANCE instance, HWND owner,
+                                                  const IrcDialogValues& values) {
+    IrcDialog dialog(instance, owner, values);
+    return dialog.Run();
+}
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#include "app/irc_settings.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+namespace qv {
+
+namespace {
+
+std::string Utf8FromWide(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                          nullptr, nullptr);
+    return out;
+}
+
+std::wstring WideFromUtf8(std::string_view text) {
+    if (text.empty()) return {};
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+// Line ends would break the file's lines; the dialog's fields hold none.
+std::string OneLine(std::wstring_view value) {
+    std::string line = Utf8FromWide(value);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string FormatIrcSettings(const IrcDialogValues& values) {
+    std::string text;
+    text += "server=" + OneLine(values.server) + "\r\n";
+    text += "port=" + OneLine(values.port) + "\r\n";
+    text += "nick=" + OneLine(values.nick) + "\r\n";
+    text += "channel=" + OneLine(values.channel) + "\r\n";
+    text += "key=" + OneLine(values.key) + "\r\n";
+    text += std::string("encoding=") + (values.windows1252 ? "cp1252" : "utf-8") + "\r\n";
+    return text;
+}
+
+IrcDialogValues ParseIrcSettings(std::string_view text) {
+    IrcDialogValues values;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (name == "server") values.server = WideFromUtf8(value);
+        if (name == "port") values.port = WideFromUtf8(value);
+        if (name == "nick") values.nick = WideFromUtf8(value);
+        if (name == "channel") values.channel = WideFromUtf8(value);
+        if (name == "key") values.key = WideFromUtf8(value);
+        if (name == "encoding") values.windows1252 = value == "cp1252";
+    }
+    return values;
+}
+
+std::wstring IrcSettingsPath() {
+    PWSTR folder = nullptr;
+    std::wstring path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder))) {
+        path = std::wstring(folder) + L"\\Quillet Vuvod\\irc.txt";
+    }
+    ::CoTaskMemFree(folder);
+    return path;
+}
+
+IrcDialogValues LoadIrcSettings() {
+    const std::wstring path = IrcSettingsPath();
+    if (path.empty()) return {};
+    const FileResult<std::string> text = ReadFileBytes(path);
+    return text ? ParseIrcSettings(*text) : IrcDialogValues{};
+}
+
+FileResult<Written> SaveIrcSettings(const IrcDialogValues& values) {
+    const std::wstring path = IrcSettingsPath();
+    if (path.empty()) return FileError{ERROR_PATH_NOT_FOUND};
+    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        return FileError{::GetLastError()};
+    }
+    return WriteFileSafely(path, FormatIrcSettings(values));
+}
+
+}  // namespace qv

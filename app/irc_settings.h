@@ -1,0 +1,37 @@
+// The values of the "Scroll to IRC" dialog, remembered for the next run in a
+// small text file of the user's own: %APPDATA%\Quillet Vuvod\irc.txt, one
+// "name=value" line each, in UTF-8. It is the only thing the program stores.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/file_io.h"
+
+namespace qv {
+
+struct IrcDialogValues {
+    std::wstring server;
+    std::wstring port = L"6667";
+    std::wstring nick;
+    std::wstring channel;
+    std::wstring key;
+    bool windows1252 = false;  // send the art's own bytes instead of UTF-8
+
+    bool operator==(const IrcDialogValues&) const = default;
+};
+
+// The settings file's text for `values`, and `values` read back from it;
+// lines that are not ours are skipped, missing ones keep their defaults.
+std::string FormatIrcSettings(const IrcDialogValues& values);
+IrcDialogValues ParseIrcSettings(std::string_view text);
+
+// Where the file lives; empty when the system names no application-data folder.
+std::wstring IrcSettingsPath();
+
+// The remembered values, or the defaults when there are none.
+IrcDialogValues LoadIrcSettings();
+// Writes the values (creating the folder) with WriteFileSafely.
+[[nodiscard]] FileResult<Written> SaveIrcSettings(const IrcDialogValues& values);
+
+}  // namespace qv

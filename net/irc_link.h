@@ -1,0 +1,102 @@
+// A connection to one IRC channel kept open between scrolls, on a thread of
+// its own, for a program whose own thread must stay free for its windows.
+// The program starts a scroll and looks at status() whenever `changed` is
+// called (from the link's thread) or when it likes; the link answers the
+// server's PINGs while no scroll runs, so the join lasts until Disconnect()
+// or the link's end.
+//
+//   IrcLink link([&] { PostMessage(window, kLinkChanged, 0, 0); });
+//   link.StartScroll(settings, art, frame);
+//   ... on kLinkChanged: status = link.status(); show progress; answer a
+//   ... long-line question with link.AnswerLongLines(true / false).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "irc/irc_text.h"
+
+namespace qv::net {
+
+struct LinkSettings {
+    std::string host;
+    std::uint16_t port = 6667;
+    std::string nick;
+    std::string channel;
+    std::string key;
+    irc::Encoding encoding = irc::Encoding::Utf8;
+    double timeout = 60;
+
+    bool operator==(const LinkSettings&) const = default;
+};
+
+struct LinkStatus {
+    enum class State {
+        Idle,        // no scroll has run, or the last one was taken note of
+        Connecting,  // connecting, registering, joining
+        Asking,      // lines too long: waiting for AnswerLongLines
+        Scrolling,
+        Done,    // the scroll ended; `stopped` says whether early
+        Failed,  // the scroll ended with `failure`; the connection is closed
+    };
+    State state = State::Idle;
+    bool connected = false;  // in the channel
+    std::size_t sent = 0;
+    std::size_t accepted = 0;
+    std::size_t total = 0;
+    bool stopped = false;
+    std::string failure;
+    std::vector<irc::LongLine> longLines;  // while Asking
+    std::string nick;                      // the nick in use, once connected
+};
+
+class IrcLink {
+public:
+    explicit IrcLink(std::function<void()> changed = {});
+    ~IrcLink();  // leaves the server (QUIT) and ends the thread
+    IrcLink(const IrcLink&) = delete;
+    IrcLink& operator=(const IrcLink&) = delete;
+
+    // Scrolls `art` (Windows-1252) framed by `frame` into the channel of
+    // `settings`, joining first if need be (the old connection is left when
+    // the settings differ). False while a scroll is under way.
+    [[nodiscard]] bool StartScroll(const LinkSettings& settings, std::string art,
+                                   irc::ScrollFrame frame);
+    // No line after the one being sent; also cancels a join or a question.
+    void Stop();
+    // The answer to the long-line question: send them cut, or send nothing.
+    void AnswerLongLines(bool sendAnyway);
+    // Leaves the channel and the server; the next scroll joins afresh.
+    void Disconnect();
+
+    LinkStatus status() const;
+
+private:
+    struct Job {
+        LinkSettings settings;
+        std::string art;
+        irc::ScrollFrame frame;
+    };
+    void Work();
+    void RunJob(Job job);
+    void Update(const std::function<void(LinkStatus&)>& change);
+
+    std::function<void()> changed_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    LinkStatus status_;
+    std::optional<Job> job_;
+    std::optional<bool> answer_;
+    bool stop_ = false;
+    bool disconnect_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace qv::net

@@ -1,0 +1,132 @@
+// "Scroll to IRC..." in-process under Wine: the editor's menu item is chosen,
+// the dialog is filled in as a user would, through its fields and its OK
+// button, and the editor's art goes to a real IRC server. tests/irc/program_scroll_test.py starts
+// the server and an observer in the channel, runs this test, and checks what reached the channel.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor_window.h"
+#include "app/irc_dialog.h"
+#include "app/irc_settings.h"
+#include "app/program.h"
+#include "tests/app/menu_lookup.h"
+#include "winui/text_box.h"
+
+namespace qv::test {
+namespace {
+
+std::wstring Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::wstring(value, value + std::strlen(value)) : std::wstring();
+}
+
+bool gFilled = false;
+HWND gStatusBar = nullptr;
+std::vector<std::wstring> gPanelTexts;  // the scroll's panel, as it changed
+
+// Notes the status bar's third panel while the scroll runs.
+void CALLBACK NotePanel(HWND, UINT, UINT_PTR, DWORD) {
+    std::wstring text(256, L'\0');
+    const LRESULT length =
+        ::SendMessageW(gStatusBar, SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(LOWORD(length));
+    if (gPanelTexts.empty() || gPanelTexts.back() != text) gPanelTexts.push_back(text);
+}
+
+// Runs inside the dialog's own message loop: fills in the fields once the
+// dialog is up, and presses OK.
+void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = ::FindWindowW(L"QuilletIrcDialog", kIrcDialogTitle);
+    if (!dialog || !::IsWindowVisible(dialog)) return;
+    ::KillTimer(nullptr, timer);
+    const auto set = [dialog](int id, const std::wstring& text) {
+        ::SetWindowTextW(::GetDlgItem(dialog, id), text.c_str());
+    };
+    set(kIrcServerField, L"127.0.0.1");
+    set(kIrcPortField, Env("QV_IRC_PORT"));
+    set(kIrcNickField, Env("QV_IRC_NICK"));
+    set(kIrcChannelField, Env("QV_IRC_CHANNEL"));
+    set(kIrcKeyField, L"");
+    ::SendMessageW(::GetDlgItem(dialog, kIrcEncodingField), CB_SETCURSEL, 0, 0);
+    gFilled = true;
+    ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
+    ASSERT_FALSE(Env("QV_IRC_PORT").empty()) << "run through tests/irc/program_scroll_test.py";
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    // The program's own services, but the end of the program stays a test's.
+    EditorServices services = StandardEditorServices();
+    services.endProgram = [] {};
+    EditorWindow editor(::GetModuleHandleW(nullptr), services);
+    editor.Show();
+    SetBoxText(editor.Text1(), "  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95");
+
+    const HMENU bar = ::GetMenu(editor.Window());
+    EXPECT_EQ(MenuCaption(::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1), 1), "Scroll to IRC...");
+    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    ::SetTimer(nullptr, 0, 100, FillDialog);
+    gStatusBar = editor.StatusBar1();
+    const UINT_PTR noting = ::SetTimer(nullptr, 0, 20, NotePanel);
+    // The whole command, dialog and scroll, runs inside this call.
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    ::KillTimer(nullptr, noting);
+    EXPECT_TRUE(gFilled);
+    EXPECT_TRUE(::IsWindowEnabled(editor.Window()));
+    // The chat scroll's progress text, counting the art's four lines.
+    bool progressShown = false;
+    for (const std::wstring& text : gPanelTexts) {
+        if (text.find(L"scrolling") != std::wstring::npos &&
+            text.find(L" of 4") != std::wstring::npos)
+            progressShown = true;
+    }
+    EXPECT_TRUE(progressShown) << "panel texts: " << gPanelTexts.size();
+
+    // The values are remembered for the next run.
+    const IrcDialogValues remembered = LoadIrcSettings();
+    EXPECT_EQ(remembered.server, L"127.0.0.1");
+    EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
+    EXPECT_EQ(remembered.channel, Env("QV_IRC_CHANNEL"));
+    EXPECT_FALSE(remembered.windows1252);
+}
+
+TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
+    IrcDialogValues good{L"irc.example.net", L"6667", L"artist", L"#ascii", L"", false};
+    EXPECT_EQ(CheckIrcDialogValues(good), L"");
+    struct Case {
+        std::wstring IrcDialogValues::*field;
+        const wchar_t* value;
+    };
+    const Case bad[] = {
+        {&IrcDialogValues::server, L""},        {&IrcDialogValues::server, L"a b"},
+        {&IrcDialogValues::port, L"0"},         {&IrcDialogValues::port, L"65536"},
+        {&IrcDialogValues::port, L"66x"},       {&IrcDialogValues::nick, L""},
+        {&IrcDialogValues::nick, L"two words"}, {&IrcDialogValues::channel, L"ascii"},
+        {&IrcDialogValues::channel, L"#a,b"},   {&IrcDialogValues::key, L"a key"},
+    };
+    for (const Case& c : bad) {
+        IrcDialogValues values = good;
+        values.*c.field = c.value;
+        EXPECT_NE(CheckIrcDialogValues(values), L"") << c.value;
+    }
+    IrcDialogValues odd{
+        L"irc.\u00e9xample.net", L"7000", L"k\u00fcnstler", L"#\u00e4rt", L"s=1", true};
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(odd)), odd);
+    IrcDialogValues defaults;
+    defaults.port = L"6697";
+    EXPECT_EQ(ParseIrcSettings("junk\r\nport=6697\r\n"), defaults);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,60 @@
+"""The program's "Scroll to IRC..." under Wine against a real ngIRCd on
+loopback, watched by a python3-irc observer in the channel.
+
+    program_scroll_test.py --wine-run cmake/wine-run.sh --test app_irc_test.exe
+
+Starts the server and the observer, then the in-process Windows test, which
+fills in the dialog with the server's port (QV_IRC_PORT) and scrolls; then
+checks that the art reached the channel whole.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from irc_servers import IrcServer, Observer, wait_until  # noqa: E402
+
+CHANNEL = "#gallery"
+NICK = "painter"
+# The art the Windows test puts in the editor, as the channel must show it.
+ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--test", required=True)
+    args = parser.parse_args()
+    server = IrcServer("ngircd").start()
+    observer = Observer(server.port)
+    try:
+        observer.join(CHANNEL)
+        env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
+                   QV_IRC_NICK=NICK)
+        done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
+                              timeout=600)
+        if done.returncode != 0:
+            print("the Windows test failed (status %d)" % done.returncode)
+            return 1
+        expected = 2 + len(ART) + 2
+        try:
+            wait_until(lambda: len(observer.lines_from(NICK, CHANNEL)) >= expected, 30,
+                       "the scroll in the channel")
+        except AssertionError as e:
+            print(e, observer.messages)
+            return 1
+        got = [m[3].decode("utf-8") for m in observer.lines_from(NICK, CHANNEL)]
+        if got[2:-2] != ART or "\x0311" not in got[0] or "\x0311" not in got[-1]:
+            print("the channel shows something else:", got)
+            return 1
+        print("the scroll reached the channel:", len(got), "lines")
+        return 0
+    finally:
+        observer.close()
+        server.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
