@@ -141,7 +141,10 @@ void IrcScrolls::Scroll(HWND owner, const std::function<std::string()>& readArt,
             const std::size_t done = status.accepted <= kFrameHeader
                                          ? 0
                                          : std::min(status.accepted - kFrameHeader, artLines);
-            for (; shown < done; ++shown) run.LineSent();
+            // After a stop the closing lines follow the art at once; they
+            // are not art lines.
+            if (!stopSent)
+                for (; shown < done; ++shown) run.LineSent();
         }
     }
     running_ = false;

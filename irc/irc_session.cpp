@@ -1,6 +1,7 @@
 #include "irc/irc_session.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -268,7 +269,7 @@ void Session::Pump(double now) {
         SendPing(now);
     }
     if (progress_.accepted == progress_.sent && (stopping_ || progress_.sent == lines_.size())) {
-        progress_.stopped = progress_.sent < lines_.size();
+        progress_.stopped = cutShort_ || progress_.sent < lines_.size();
         phase_ = Phase::Ready;
         lines_.clear();
     }
@@ -305,11 +306,13 @@ std::size_t Session::RelayOverhead() const {
     return RelayPrefixLength(nick_, user_, host_, settings_.channel);
 }
 
-void Session::Scroll(std::vector<std::string> messages, double now) {
+void Session::Scroll(std::vector<std::string> messages, double now, std::size_t closing) {
     if (phase_ != Phase::Ready) return;
     lines_ = std::move(messages);
     progress_ = ScrollProgress{lines_.size(), 0, 0, false};
+    closing_ = std::min(closing, lines_.size());
     stopping_ = false;
+    cutShort_ = false;
     pingedUpTo_ = 0;
     pings_.clear();
     nextLineAt_ = now;
@@ -317,9 +320,19 @@ void Session::Scroll(std::vector<std::string> messages, double now) {
     Pump(now);
 }
 
-void Session::Stop(double now) {
+void Session::Stop(double now, bool closingToo) {
     if (phase_ != Phase::Scrolling) return;
-    stopping_ = true;
+    if (!closingToo) closing_ = 0;
+    // The lines not yet sent go, but the closing ones, so the channel sees
+    // the scroll end; once those are going there is nothing left to drop.
+    const std::size_t closingFrom = lines_.size() - closing_;
+    if (closing_ > 0 && progress_.sent < closingFrom) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(progress_.sent),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(closingFrom));
+        progress_.total = lines_.size();
+        cutShort_ = true;
+    }
+    if (closing_ == 0) stopping_ = true;
     Pump(now);
 }
 

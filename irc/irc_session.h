@@ -80,10 +80,12 @@ public:
 
     // Scrolls the messages (already encoded) into the channel. Only when Ready;
     // the phase returns to Ready when the server has handled the last line.
-    void Scroll(std::vector<std::string> messages, double now);
-    // No line after the one being sent; the phase returns to Ready once the
-    // server has handled the lines already sent.
-    void Stop(double now);
+    // The last `closing` messages close the scroll and go out even after Stop.
+    void Scroll(std::vector<std::string> messages, double now, std::size_t closing = 0);
+    // No line after the one being sent but the closing ones (none when
+    // `closingToo` is false); the phase returns to Ready once the server has
+    // handled the lines sent.
+    void Stop(double now, bool closingToo = true);
     const ScrollProgress& progress() const { return progress_; }
 
     // Leaves the server; ends Closed.
@@ -114,7 +116,9 @@ private:
 
     std::vector<std::string> lines_;
     ScrollProgress progress_;
+    std::size_t closing_ = 0;  // lines at the end that Stop keeps
     bool stopping_ = false;
+    bool cutShort_ = false;  // Stop dropped lines before the closing ones
     double nextLineAt_ = 0;
     std::size_t pingedUpTo_ = 0;  // lines followed by a PING already
     unsigned pingCount_ = 0;

@@ -241,9 +241,13 @@ void IrcLink::Work() {
             s.total = total;
             s.longLines.clear();
         });
-        session.Scroll(std::move(messages), MonotonicSeconds());
+        session.Scroll(std::move(messages), MonotonicSeconds(), job->frame.closing.size());
         RunControl control;
         control.stopRequested = stopRequested;
+        control.quitRequested = [this] {
+            std::lock_guard lock(mutex_);
+            return quit_;
+        };
         std::size_t shown = static_cast<std::size_t>(-1);
         control.progress = [&](const irc::Session& s) {
             if (s.progress().accepted == shown) return;

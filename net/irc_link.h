@@ -68,7 +68,8 @@ public:
     // the settings differ). False while a scroll is under way.
     [[nodiscard]] bool StartScroll(const LinkSettings& settings, std::string art,
                                    irc::ScrollFrame frame);
-    // No line after the one being sent; also cancels a join or a question.
+    // No art line after the one being sent, then the frame's closing lines;
+    // also cancels a join or a question.
     void Stop();
     // The answer to the long-line question: send them cut, or send nothing.
     void AnswerLongLines(bool sendAnyway);

@@ -29,7 +29,8 @@ void RunSession(TcpConnection& connection, irc::Session& session,
         if (Ended(session) || until(session)) return;
         if (!stopSent && control.stopRequested && control.stopRequested()) {
             stopSent = true;
-            session.Stop(MonotonicSeconds());
+            const bool quitting = control.quitRequested && control.quitRequested();
+            session.Stop(MonotonicSeconds(), !quitting);
             continue;
         }
         const double now = MonotonicSeconds();

@@ -11,8 +11,10 @@ namespace qv::net {
 
 struct RunControl {
     // Looked at least every 0.2 s; once true, a running scroll is stopped
-    // after the line being sent.
+    // after the line being sent (its closing lines still go, unless
+    // `quitRequested` holds too).
     std::function<bool()> stopRequested;
+    std::function<bool()> quitRequested;
     // Called whenever the scroll's progress may have changed.
     std::function<void(const irc::Session&)> progress;
 };

@@ -190,6 +190,37 @@ TEST(IrcSession, StopEndsAfterTheLinesAlreadySentAreHandled) {
     EXPECT_EQ(server.session.phase(), Phase::Closed);
 }
 
+// Stopped with closing lines, the scroll drops the art not yet sent and still
+// closes, so the channel sees its end; stopped for a quit, it only finishes
+// the lines already sent.
+TEST(IrcSession, StopStillSendsTheClosingLinesUnlessQuitting) {
+    for (const bool closingToo : {true, false}) {
+        SCOPED_TRACE(closingToo ? "Stop" : "quitting");
+        Server server(Settings());
+        server.Admit("artist");
+        std::vector<std::string> lines = Numbered(10);
+        lines.push_back("the end");
+        lines.push_back("thanks");
+        server.session.Scroll(lines, server.now, 2);
+        server.Heard();  // lines 1-4 and two PINGs
+        server.session.Stop(server.now, closingToo);
+        server.Say(":irc.test PONG irc.test :qv1");
+        server.Say(":irc.test PONG irc.test :qv2");
+        if (closingToo) {
+            EXPECT_EQ(server.Heard(),
+                      (std::vector<std::string>{"PRIVMSG #art :the end", "PRIVMSG #art :thanks",
+                                                "PING :qv3"}));
+            EXPECT_EQ(server.session.phase(), Phase::Scrolling);
+            server.session.Stop(server.now);  // once more: nothing else to drop
+            server.Say(":irc.test PONG irc.test :qv3");
+        }
+        EXPECT_TRUE(server.Heard().empty());
+        EXPECT_EQ(server.session.phase(), Phase::Ready);
+        EXPECT_TRUE(server.session.progress().stopped);
+        EXPECT_EQ(server.session.progress().accepted, closingToo ? 6u : 4u);
+    }
+}
+
 // Each refusal ends the session with a message that names its reason.
 TEST(IrcSession, EveryRefusalEndsWithItsReason) {
     enum class At { Registering, Joining, Scrolling };
