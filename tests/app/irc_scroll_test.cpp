@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -30,6 +31,7 @@ std::wstring Env(const char* name) {
 }
 
 bool gFilled = false;
+std::wstring gChannel;  // the channel the dialog is filled in with
 HWND gStatusBar = nullptr;
 std::vector<std::wstring> gPanelTexts;  // the scroll's panel, as it changed
 
@@ -54,7 +56,7 @@ void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     set(kIrcServerField, L"127.0.0.1");
     set(kIrcPortField, Env("QV_IRC_PORT"));
     set(kIrcNickField, Env("QV_IRC_NICK"));
-    set(kIrcChannelField, Env("QV_IRC_CHANNEL"));
+    set(kIrcChannelField, gChannel);
     set(kIrcKeyField, L"");
     ::SendMessageW(::GetDlgItem(dialog, kIrcEncodingField), CB_SETCURSEL, 0, 0);
     gFilled = true;
@@ -76,6 +78,7 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_EQ(MenuCaption(::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1), 1), "Scroll to IRC...");
     const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
     ASSERT_TRUE(item);
+    gChannel = Env("QV_IRC_CHANNEL");
     ::SetTimer(nullptr, 0, 100, FillDialog);
     gStatusBar = editor.StatusBar1();
     const UINT_PTR noting = ::SetTimer(nullptr, 0, 20, NotePanel);
@@ -99,6 +102,56 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
     EXPECT_EQ(remembered.channel, Env("QV_IRC_CHANNEL"));
     EXPECT_FALSE(remembered.windows1252);
+}
+
+HWND gEditor = nullptr;
+UINT gStopItem = 0;
+bool gStopChosen = false;
+
+// Chooses Stop Scroll once the scroll's third art line has gone out.
+void CALLBACK StopAtTheThirdLine(HWND, UINT, UINT_PTR timer, DWORD) {
+    NotePanel(nullptr, 0, 0, 0);
+    // The server acknowledges lines in groups, so the count may skip 3.
+    int sent = 0, total = 0;
+    if (gPanelTexts.empty() ||
+        std::swscanf(gPanelTexts.back().c_str(), L"scrolling %d of %d", &sent, &total) != 2 ||
+        sent < 3)
+        return;
+    ::KillTimer(nullptr, timer);
+    gStopChosen = true;
+    ::PostMessageW(gEditor, WM_COMMAND, gStopItem, 0);
+}
+
+// Stopped, the scroll sends no art line after the one going out and then the
+// two closing lines, so the channel sees its end (the observer checks).
+TEST(IrcScroll, StopEndsTheArtAndStillClosesTheScroll) {
+    ASSERT_FALSE(Env("QV_IRC_STOP_CHANNEL").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    EditorServices services = StandardEditorServices();
+    services.endProgram = [] {};
+    EditorWindow editor(::GetModuleHandleW(nullptr), services);
+    editor.Show();
+    std::string art;
+    for (int line = 1; line <= 40; ++line)
+        art += (line == 1 ? "art " : "\r\nart ") + std::to_string(line);
+    SetBoxText(editor.Text1(), art);
+
+    const HMENU bar = ::GetMenu(editor.Window());
+    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
+    const std::optional<UINT> stop = FindMenuId(bar, "Stop Scroll");
+    ASSERT_TRUE(item && stop);
+    gChannel = Env("QV_IRC_STOP_CHANNEL");
+    gFilled = false;
+    gPanelTexts.clear();
+    gEditor = editor.Window();
+    gStopItem = *stop;
+    gStatusBar = editor.StatusBar1();
+    ::SetTimer(nullptr, 0, 100, FillDialog);
+    const UINT_PTR stopping = ::SetTimer(nullptr, 0, 10, StopAtTheThirdLine);
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    ::KillTimer(nullptr, stopping);
+    EXPECT_TRUE(gFilled);
+    EXPECT_TRUE(gStopChosen);
 }
 
 TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {

@@ -12,11 +12,13 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from irc_servers import IrcServer, Observer, wait_until  # noqa: E402
 
 CHANNEL = "#gallery"
+STOP_CHANNEL = "#stopped"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
 ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
@@ -31,8 +33,9 @@ def main():
     observer = Observer(server.port)
     try:
         observer.join(CHANNEL)
+        observer.join(STOP_CHANNEL)
         env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
-                   QV_IRC_NICK=NICK)
+                   QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_NICK=NICK)
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
@@ -50,6 +53,19 @@ def main():
             print("the channel shows something else:", got)
             return 1
         print("the scroll reached the channel:", len(got), "lines")
+
+        # The stopped scroll: its header, the art up to the stop, then the
+        # same closing lines as the whole scroll's.
+        wait_until(lambda: len(observer.lines_from(NICK, STOP_CHANNEL)) >= 2 + 3 + 2, 30,
+                   "the stopped scroll in its channel")
+        time.sleep(2)  # nothing more may follow
+        stopped = [m[3].decode("utf-8") for m in observer.lines_from(NICK, STOP_CHANNEL)]
+        art = stopped[2:-2]
+        if (stopped[:2] != got[:2] or stopped[-2:] != got[-2:] or not 3 <= len(art) < 40
+                or art != ["art %d" % n for n in range(1, len(art) + 1)]):
+            print("the stopped scroll shows something else:", stopped)
+            return 1
+        print("the stopped scroll ended after art line %d with its closing lines" % len(art))
         return 0
     finally:
         observer.close()
