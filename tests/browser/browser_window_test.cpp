@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,6 +325,15 @@ TEST_F(BrowserTest, PreviewSaysWhatItCannotShowWhole) {
             Preview(),
             "This file is not shown: it is not a plain file but a device, a pipe or a folder.");
     }
+
+    // How long a preview of a 50 MB file holds the window (a figure, not a
+    // limit): only its first part is read.
+    std::string big;
+    while (big.size() < (50u << 20)) big += large;
+    tree_.AddFile(L"big.txt", big);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(PreviewArtFile(text1, tree_.File(L"big.txt")).kind, FilePreview::Kind::Part);
+    std::printf("[ figures  ] a 50 MB file previewed in %llu ms\n", GetTickCount64() - start);
 }
 
 TEST_F(BrowserTest, KeyboardSelectionPreviews) {
