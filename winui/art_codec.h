@@ -20,4 +20,8 @@ bool HasArtForm(wchar_t c);
 // (a surrogate pair is one character, one '?'); `replaced` counts them.
 std::wstring WithArtFormsOnly(std::wstring_view wide, std::size_t& replaced);
 
+// UTF-8 and UTF-16 for text that is not art: settings, what a server says.
+std::string Utf8FromWide(std::wstring_view text);
+std::wstring WideFromUtf8(std::string_view text);
+
 }  // namespace qv
