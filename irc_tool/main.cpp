@@ -272,9 +272,10 @@ class Progress {
 public:
     explicit Progress(bool shown) : shown_(shown) {}
     void Show(const qv::irc::Session& session) {
-        if (!shown_ || session.phase() != qv::irc::Phase::Scrolling) return;
+        if (!shown_) return;
+        // Shown until the last line is accepted, when the session is Ready again.
         const qv::irc::ScrollProgress& p = session.progress();
-        if (p.accepted == last_) return;
+        if (p.total == 0 || p.accepted == last_) return;
         last_ = p.accepted;
         std::fprintf(stderr, "\r%s: line %zu of %zu", kProgram.data(), p.accepted, p.total);
         std::fflush(stderr);

@@ -9,6 +9,7 @@ printed.
 
 import argparse
 import os
+import pty
 import re
 import signal
 import socket
@@ -149,6 +150,33 @@ class ServerTests(unittest.TestCase):
         self.assertIn("is in use; scrolling as watcher2", stderr)
         self.assertEqual([m[3] for m in self.received("watcher2", channel, 1)], [b"  hello"])
 
+
+    def test_progress_shows_on_a_terminal_only(self):
+        channel = self.channel("progress")
+        art = crlf([b"line %d" % i for i in range(6)])
+        master, slave = pty.openpty()
+        proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
+                                 "shower", "--channel", channel, "--no-banners"],
+                                stdin=subprocess.PIPE, stderr=slave)
+        os.close(slave)
+        proc.communicate(art, timeout=RUN_LIMIT)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal's other end is closed
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(master)
+        self.assertEqual(proc.returncode, 0, shown)
+        self.assertIn(b"\rquillet-scroll: line 6 of 6", shown)
+        self.assertTrue(shown.rstrip().endswith(b"line 6 of 6"), shown)
+
+        status, stderr, _ = scroll(self.server.port, "shower", channel, art, "--no-banners")
+        self.assertEqual(status, 0, stderr)
+        self.assertNotIn("line 6 of 6", stderr)
 
     def test_ctrl_c_stops_after_the_line_being_sent(self):
         channel = self.channel("stop")
