@@ -154,6 +154,54 @@ TEST(IrcScroll, StopEndsTheArtAndStillClosesTheScroll) {
     EXPECT_TRUE(gStopChosen);
 }
 
+int gAnswer = IDNO;
+std::vector<std::wstring> gQuestions;  // the long-line questions, as asked
+
+// Answers the long-line question with gAnswer, noting what it said.
+void CALLBACK AnswerLongLines(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = ::FindWindowW(L"#32770", kIrcDialogTitle);
+    if (!box || !::IsWindowVisible(box) || !::GetDlgItem(box, gAnswer)) return;
+    ::KillTimer(nullptr, timer);
+    std::wstring text(1024, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+    gQuestions.push_back(text);
+    ::PostMessageW(box, WM_COMMAND, gAnswer, 0);
+}
+
+// A line longer than the server passes on is named before anything is
+// sent: No sends nothing, Yes sends it cut at the limit (the observer checks
+// the channel).
+TEST(IrcScroll, LongLinesAreNamedFirstAndSentOnlyWhenTheUserSaysSo) {
+    ASSERT_FALSE(Env("QV_IRC_LONG_CHANNEL").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    EditorServices services = StandardEditorServices();
+    services.endProgram = [] {};
+    EditorWindow editor(::GetModuleHandleW(nullptr), services);
+    editor.Show();
+    // 300 macrons: 600 bytes in UTF-8.
+    SetBoxText(editor.Text1(), "short\r\n" + std::string(300, '\xAF') + "\r\nend");
+    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    gChannel = Env("QV_IRC_LONG_CHANNEL");
+    gQuestions.clear();
+    for (const int answer : {IDNO, IDYES}) {
+        gFilled = false;
+        gAnswer = answer;
+        ::SetTimer(nullptr, 0, 100, FillDialog);
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, AnswerLongLines);
+        ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+        ::KillTimer(nullptr, answering);
+        EXPECT_TRUE(gFilled);
+    }
+    ASSERT_EQ(gQuestions.size(), 2u);
+    EXPECT_NE(gQuestions[0].find(L"art line 2: "), std::wstring::npos) << gQuestions[0];
+    EXPECT_EQ(gQuestions[0].find(L"art line 1"), std::wstring::npos) << gQuestions[0];
+    EXPECT_EQ(gQuestions[0].find(L"art line 3"), std::wstring::npos) << gQuestions[0];
+}
+
 TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     IrcDialogValues good{L"irc.example.net", L"6667", L"artist", L"#ascii", L"", false};
     EXPECT_EQ(CheckIrcDialogValues(good), L"");

@@ -19,6 +19,7 @@ from irc_servers import IrcServer, Observer, wait_until  # noqa: E402
 
 CHANNEL = "#gallery"
 STOP_CHANNEL = "#stopped"
+LONG_CHANNEL = "#long"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
 ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
@@ -34,8 +35,10 @@ def main():
     try:
         observer.join(CHANNEL)
         observer.join(STOP_CHANNEL)
+        observer.join(LONG_CHANNEL)
         env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
-                   QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_NICK=NICK)
+                   QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_LONG_CHANNEL=LONG_CHANNEL,
+                   QV_IRC_NICK=NICK)
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
@@ -66,6 +69,18 @@ def main():
             print("the stopped scroll shows something else:", stopped)
             return 1
         print("the stopped scroll ended after art line %d with its closing lines" % len(art))
+
+        # The long line: nothing after No, then the scroll once, cut, after Yes.
+        wait_until(lambda: len(observer.lines_from(NICK, LONG_CHANNEL)) >= 2 + 3 + 2, 30,
+                   "the scroll with a long line")
+        time.sleep(2)
+        sent = [m[3].decode("utf-8") for m in observer.lines_from(NICK, LONG_CHANNEL)]
+        art = sent[2:-2]
+        if (len(sent) != 7 or art[0] != "short" or art[2] != "end"
+                or not 100 < len(art[1]) < 300 or art[1] != "\u00af" * len(art[1])):
+            print("the scroll with a long line shows something else:", sent)
+            return 1
+        print("the long line went once, cut to %d of 300 characters" % len(art[1]))
         return 0
     finally:
         observer.close()
