@@ -152,6 +152,7 @@ void EditorWindow::CreateChildren() {
     // Last: the window handles its messages once Text1 is known.
     text1_ = ::GetDlgItem(window, kText1);
     art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
+    for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
     KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
     focus_.Start(text1_);
     UpdateMenus();

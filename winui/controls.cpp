@@ -58,6 +58,25 @@ LRESULT CALLBACK EscapeProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
+LRESULT CALLBACK UndoKeysProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                              DWORD_PTR box) {
+    constexpr WPARAM kCtrlY = 0x19, kCtrlZ = 0x1A;
+    switch (message) {
+        case WM_CHAR:
+            if (wParam == kCtrlZ || wParam == kCtrlY) {
+                ::SendMessageW(reinterpret_cast<HWND>(box), WM_CHAR, wParam, lParam);
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(control, &UndoKeysProc, id);
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
 }  // namespace
 
 bool CreateControls(HWND parent, std::span<const ControlSpec> table, HFONT font) {
@@ -90,6 +109,10 @@ void MoveFocusOnTab(HWND control) {
 
 void SendEscapeAsCommand(HWND control, UINT command) {
     ::SetWindowSubclass(control, &EscapeProc, 0, command);
+}
+
+void SendUndoKeysTo(HWND control, HWND box) {
+    ::SetWindowSubclass(control, &UndoKeysProc, 0, reinterpret_cast<DWORD_PTR>(box));
 }
 
 std::wstring ListEntryText(HWND list, LRESULT index) {

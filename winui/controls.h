@@ -37,6 +37,10 @@ void MoveFocusOnTab(HWND control);
 // the Esc is not typed into the control.
 void SendEscapeAsCommand(HWND control, UINT command);
 
+// Makes Ctrl+Z and Ctrl+Y (Shift too) in `control` act on the text box `box`
+// as if typed there, so undo and redo work wherever the focus is.
+void SendUndoKeysTo(HWND control, HWND box);
+
 // The text of entry `index` of a list box; empty when there is none.
 std::wstring ListEntryText(HWND list, LRESULT index);
 

@@ -220,6 +220,12 @@ TEST_F(EditorArt, UndoRestoresTheSelectionOfAPaletteClick) {
     Key(kCtrlY);
     EXPECT_EQ(Art(), "x\xA6z");
     EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{2, 2}));
+
+    // The keys act on the art when a palette has the focus, too.
+    ::SendMessageW(editor_->List2(), WM_CHAR, kCtrlZ, 1);
+    EXPECT_EQ(Art(), "xyz");
+    ::SendMessageW(editor_->List1(), WM_CHAR, kCtrlY, 1);
+    EXPECT_EQ(Art(), "x\xA6z");
 }
 
 TEST_F(EditorArt, CutAndPasteAreStepsOfTheirOwn) {
