@@ -63,15 +63,24 @@ void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
 }
 
+// The editor with the program's own services, but the end of the program
+// stays a test's.
+struct ShownEditor {
+    static EditorServices Services() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+        ::InitCommonControlsEx(&controls);  // for the status bar
+        EditorServices services = StandardEditorServices();
+        services.endProgram = [] {};
+        return services;
+    }
+    ShownEditor() { editor.Show(); }
+    EditorWindow editor{::GetModuleHandleW(nullptr), Services()};
+};
+
 TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     ASSERT_FALSE(Env("QV_IRC_PORT").empty()) << "run through tests/irc/program_scroll_test.py";
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    // The program's own services, but the end of the program stays a test's.
-    EditorServices services = StandardEditorServices();
-    services.endProgram = [] {};
-    EditorWindow editor(::GetModuleHandleW(nullptr), services);
-    editor.Show();
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
     SetBoxText(editor.Text1(), "  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95");
 
     const HMENU bar = ::GetMenu(editor.Window());
@@ -127,10 +136,8 @@ void CALLBACK StopAtTheThirdLine(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST(IrcScroll, StopEndsTheArtAndStillClosesTheScroll) {
     ASSERT_FALSE(Env("QV_IRC_STOP_CHANNEL").empty())
         << "run through tests/irc/program_scroll_test.py";
-    EditorServices services = StandardEditorServices();
-    services.endProgram = [] {};
-    EditorWindow editor(::GetModuleHandleW(nullptr), services);
-    editor.Show();
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
     std::string art;
     for (int line = 1; line <= 40; ++line)
         art += (line == 1 ? "art " : "\r\nart ") + std::to_string(line);
@@ -175,12 +182,8 @@ void CALLBACK AnswerLongLines(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST(IrcScroll, LongLinesAreNamedFirstAndSentOnlyWhenTheUserSaysSo) {
     ASSERT_FALSE(Env("QV_IRC_LONG_CHANNEL").empty())
         << "run through tests/irc/program_scroll_test.py";
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    EditorServices services = StandardEditorServices();
-    services.endProgram = [] {};
-    EditorWindow editor(::GetModuleHandleW(nullptr), services);
-    editor.Show();
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
     // 300 macrons: 600 bytes in UTF-8.
     SetBoxText(editor.Text1(), "short\r\n" + std::string(300, '\xAF') + "\r\nend");
     const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
