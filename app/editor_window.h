@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/art_box.h"
-#include "app/browser_window.h"
+#include "app/browser/browser_window.h"
 #include "app/editor_menus.h"
-#include "app/file_commands.h"
+#include "app/shared/file_commands.h"
 #include "chat/chat_lines.h"
 #include "chat/scroll_guard.h"
 #include "chat/send_chat.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/irc_scroll.h"
+#include "app/channel/irc_scroll.h"
 #include "chat/chat_commands.h"
 
 namespace qv {

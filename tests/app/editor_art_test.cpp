@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/art_picture.h"
+#include "app/shared/art_picture.h"
 #include "app/editor_window.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/file_io.h"
+#include "winui/file_io.h"
 #include "tests/support/scratch_folder.h"
 
 namespace qv::test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_io.h"
+#include "winui/file_io.h"
 #include "app/status_counts.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/text_box.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/editor_window.h"
-#include "app/irc_dialog.h"
-#include "app/irc_settings.h"
+#include "app/channel/irc_dialog.h"
+#include "app/channel/irc_settings.h"
 #include "app/program.h"
 #include "tests/app/menu_lookup.h"
 #include "winui/text_box.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/browser_window.h"
+#include "app/browser/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
 #include "tests/support/scratch_folder.h"

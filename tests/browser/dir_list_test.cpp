@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/browser_dir_list.h"
-#include "app/browser_folder_scan.h"
+#include "app/browser/dir_list.h"
+#include "app/browser/folder_scan.h"
 #include "tests/support/scratch_folder.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/irc_settings.h"
+#include "app/channel/irc_settings.h"
 #include "chat/scroll_guard.h"
 #include "net/irc_link.h"
 #include "winui/handles.h"

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/browser_dir_list.h"
+#include "app/browser/dir_list.h"
 
 namespace qv {
 

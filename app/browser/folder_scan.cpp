@@ -1,10 +1,10 @@
-#include "app/browser_folder_scan.h"
+#include "app/browser/folder_scan.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "app/browser_dir_list.h"
+#include "app/browser/dir_list.h"
 #include "winui/handles.h"
 
 namespace qv {

@@ -1,12 +1,12 @@
-#include "app/file_commands.h"
+#include "app/shared/file_commands.h"
 
 #include <commdlg.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "app/art_picture.h"
-#include "app/file_io.h"
+#include "app/shared/art_picture.h"
+#include "winui/file_io.h"
 #include "filters/text_encoding.h"
 #include "winui/text_box.h"
 

@@ -1,4 +1,4 @@
-#include "app/irc_settings.h"
+#include "app/channel/irc_settings.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/irc_settings.h"
+#include "app/channel/irc_settings.h"
 
 namespace qv {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/browser_dir_list.h"
-#include "app/file_commands.h"
+#include "app/browser/dir_list.h"
+#include "app/shared/file_commands.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
 #include "winui/window_moves.h"

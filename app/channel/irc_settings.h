@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/file_io.h"
+#include "winui/file_io.h"
 
 namespace qv {
 

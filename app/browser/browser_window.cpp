@@ -1,13 +1,13 @@
-#include "app/browser_window.h"
+#include "app/browser/browser_window.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/browser_dir_draw.h"
-#include "app/browser_folder_scan.h"
-#include "app/file_commands.h"
-#include "app/window_look.h"
+#include "app/browser/dir_draw.h"
+#include "app/browser/folder_scan.h"
+#include "app/shared/file_commands.h"
+#include "app/shared/window_look.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"
 #include "winui/text_box.h"

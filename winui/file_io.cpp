@@ -1,4 +1,4 @@
-#include "app/file_io.h"
+#include "winui/file_io.h"
 
 #include <windows.h>
 

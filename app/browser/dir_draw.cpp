@@ -1,4 +1,4 @@
-#include "app/browser_dir_draw.h"
+#include "app/browser/dir_draw.h"
 
 #include <algorithm>
 

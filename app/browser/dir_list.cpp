@@ -1,4 +1,4 @@
-#include "app/browser_dir_list.h"
+#include "app/browser/dir_list.h"
 
 namespace qv {
 namespace {

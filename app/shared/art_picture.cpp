@@ -1,4 +1,4 @@
-#include "app/art_picture.h"
+#include "app/shared/art_picture.h"
 
 #include <windows.h>
 // The headers below need windows.h first.
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/window_look.h"
+#include "app/shared/window_look.h"
 #include "winui/art_codec.h"
 #include "winui/handles.h"
 

@@ -1,4 +1,4 @@
-#include "app/irc_dialog.h"
+#include "app/channel/irc_dialog.h"
 
 #include <iterator>
 

@@ -1,11 +1,11 @@
-#include "app/irc_scroll.h"
+#include "app/channel/irc_scroll.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
-#include "app/irc_dialog.h"
-#include "app/irc_settings.h"
+#include "app/channel/irc_dialog.h"
+#include "app/channel/irc_settings.h"
 #include "chat/chat_lines.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"

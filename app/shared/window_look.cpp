@@ -1,4 +1,4 @@
-#include "app/window_look.h"
+#include "app/shared/window_look.h"
 
 #include "assets/resource_ids.h"
 #include "winui/handles.h"

@@ -1,0 +1,31 @@
+# Run by qv_room (cmake -P): fails when a source of ROOM includes a project
+# header from a folder that is neither ROOM nor in ALLOWED, or, for a
+# PORTABLE room, a platform header.
+cmake_minimum_required(VERSION 3.25)
+set(platform_headers
+    "windows\\.h" "win[a-z0-9_]*\\.h" "ws2[a-z0-9_]*\\.h" "io\\.h" "unistd\\.h"
+    "fcntl\\.h" "poll\\.h" "netdb\\.h" "sys/.*" "arpa/.*" "netinet/.*")
+set(failures "")
+foreach(source IN LISTS SOURCES)
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      get_filename_component(folder "${header}" DIRECTORY)
+      if(NOT folder STREQUAL "" AND NOT folder STREQUAL ROOM AND NOT folder IN_LIST ALLOWED)
+        string(APPEND failures "\n  ${source}: includes \"${header}\"; ${ROOM}/ may include only ${ROOM}/ ${ALLOWED}")
+      endif()
+    elseif(PORTABLE AND line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      foreach(pattern IN LISTS platform_headers)
+        if(header MATCHES "^${pattern}$")
+          string(APPEND failures "\n  ${source}: includes <${header}>, a platform header, in the portable ${ROOM}/")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "Includes across rooms:${failures}")
+endif()
+file(TOUCH "${STAMP}")
