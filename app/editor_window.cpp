@@ -7,8 +7,8 @@
 
 #include "app/editor_menus.h"
 #include "app/palettes.h"
-#include "app/status_counts.h"
 #include "app/shared/window_look.h"
+#include "app/status_counts.h"
 #include "chat/copy_lock.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"

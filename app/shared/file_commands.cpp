@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/shared/art_picture.h"
-#include "winui/file_io.h"
 #include "filters/text_encoding.h"
+#include "winui/file_io.h"
 #include "winui/text_box.h"
 
 namespace qv {

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/shared/art_picture.h"
 #include "app/editor_window.h"
+#include "app/shared/art_picture.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/scratch_folder.h"

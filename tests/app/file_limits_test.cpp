@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "winui/file_io.h"
 #include "tests/support/scratch_folder.h"
+#include "winui/file_io.h"
 
 namespace qv::test {
 namespace {

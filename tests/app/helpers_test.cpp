@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "winui/file_io.h"
 #include "app/status_counts.h"
 #include "tests/support/scratch_folder.h"
+#include "winui/file_io.h"
 #include "winui/text_box.h"
 #include "winui/window_moves.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_window.h"
 #include "app/channel/irc_dialog.h"
 #include "app/channel/irc_settings.h"
+#include "app/editor_window.h"
 #include "app/program.h"
 #include "tests/app/menu_lookup.h"
 #include "winui/text_box.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/browser/browser_window.h"
 #include "app/browser/dir_list.h"
 #include "app/browser/folder_scan.h"
-#include "app/browser/browser_window.h"
 #include "app/shared/file_commands.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
