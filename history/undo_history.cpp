@@ -65,19 +65,27 @@ void UndoHistory::Record(std::string_view before, std::string_view after, Select
         limit = std::min(Low(selectionBefore), Low(selectionAfter));
     }
     const auto [prefix, removed, inserted] = DifferenceOf(before, after, limit);
+    RecordSplice(prefix, before.substr(prefix, removed), inserted, selectionBefore, selectionAfter,
+                 kind, nowMs);
+}
+
+void UndoHistory::RecordSplice(std::size_t at, std::string_view removedBytes, std::size_t inserted,
+                               Selection selectionBefore, Selection selectionAfter, EditKind kind,
+                               std::uint64_t nowMs) {
+    const std::size_t removed = removedBytes.size();
     if (removed == 0 && inserted == 0 && kind == EditKind::Keyboard) return;
 
     DropRedo();
-    if (JoinsLastStep(prefix, removed, inserted, selectionBefore, kind, nowMs)) {
+    if (JoinsLastStep(at, removed, inserted, selectionBefore, kind, nowMs)) {
         Step& last = undo_.back();
         bytesUsed_ -= Cost(last);
         if (removed == 0) {
             last.other += inserted;
-        } else if (prefix == last.at) {
-            last.kept.append(before.substr(prefix, removed));  // Delete key
+        } else if (at == last.at) {
+            last.kept.append(removedBytes);  // Delete key
         } else {
-            last.kept.insert(0, before.substr(prefix, removed));  // Backspace
-            last.at = prefix;
+            last.kept.insert(0, removedBytes);  // Backspace
+            last.at = at;
         }
         last.after = selectionAfter;
         last.lastMs = nowMs;
@@ -87,8 +95,8 @@ void UndoHistory::Record(std::string_view before, std::string_view after, Select
     }
 
     Step step;
-    step.at = prefix;
-    step.kept.assign(before.substr(prefix, removed));
+    step.at = at;
+    step.kept.assign(removedBytes);
     step.other = inserted;
     step.before = selectionBefore;
     step.after = selectionAfter;

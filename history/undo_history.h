@@ -89,6 +89,13 @@ public:
     void Record(std::string_view before, std::string_view after, Selection selectionBefore,
                 Selection selectionAfter, EditKind kind, std::uint64_t nowMs);
 
+    // Records a change already known as a splice, without comparing texts:
+    // at `at`, the bytes `removed` were replaced by `inserted` bytes. The
+    // same rules as Record apply.
+    void RecordSplice(std::size_t at, std::string_view removed, std::size_t inserted,
+                      Selection selectionBefore, Selection selectionAfter, EditKind kind,
+                      std::uint64_t nowMs);
+
     // Ends the current group of keyboard edits: the next keystroke starts a
     // new step even if it continues at the same place.
     void EndGroup();
