@@ -1,0 +1,150 @@
+// The art view: a window class of the program's own that shows and edits
+// an ArtModel. It paints only the lines in sight, one ExtTextOut per line
+// (or per run of a line that is partly selected) into a back buffer, every
+// character at the width the view keeps for it, so the caret, the mouse and
+// the drawing always agree; in fixed-cell mode every character gets one
+// width, so columns line up whatever font stands in.
+//
+// To its parent it is a multi-line edit control: it answers WM_GETTEXT,
+// WM_SETTEXT, WM_GETTEXTLENGTH, EM_GETLINECOUNT, EM_GETSEL, EM_SETSEL,
+// EM_REPLACESEL, EM_UNDO, WM_UNDO, EM_CANUNDO, EM_SETREADONLY (the
+// ES_READONLY style), WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, WM_SETFONT and
+// WM_GETFONT, and sends its parent EN_CHANGE (WM_COMMAND) after every change
+// of the art, EN_SETFOCUS and EN_KILLFOCUS. Text crosses in and out as
+// UTF-16 through the art codec; a character without a Windows-1252 form
+// becomes '?', and the view says how many (OnForeignCharacters).
+//
+// The undo history is the model's: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
+// redo, and so do the context menu's Undo, EM_UNDO and WM_UNDO.
+//
+//   RegisterArtView(instance);
+//   HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, kArtViewClass, L"", WS_CHILD | WS_VISIBLE |
+//                              WS_HSCROLL | WS_VSCROLL | ES_MULTILINE, ...);
+//   ArtView::Of(box)->ReplaceAll(art);
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/art_model.h"
+
+namespace qv {
+
+inline constexpr wchar_t kArtViewClass[] = L"QuilletArtView";
+
+// Registers the window class (once); false when it cannot be.
+[[nodiscard]] bool RegisterArtView(HINSTANCE instance);
+
+class ArtView {
+public:
+    // The view behind the window `box`; nullptr for any other window.
+    static ArtView* Of(HWND box);
+
+    HWND Box() const { return box_; }
+    const ArtModel& Model() const { return model_; }
+    const std::string& Art() const { return model_.Text(); }
+
+    // A command's change of the whole art: one undo step even when nothing
+    // changes; only the span that differs is repainted. The caret ends
+    // after it.
+    void ReplaceAll(std::string_view art);
+    // Replaces the selection (or inserts at the caret) as a step of its own;
+    // the caret ends after it.
+    void ReplaceSelection(std::string_view bytes);
+    // False when there was nothing to undo or redo.
+    bool Undo();
+    bool Redo();
+
+    // Fixed cells: every character drawn in a cell of the font's average
+    // character width. Otherwise each character has the font's own width.
+    void SetFixedCells(bool fixed);
+    bool FixedCells() const { return fixedCells_; }
+
+    // Hears how many characters typed, pasted or set became '?'.
+    void OnForeignCharacters(std::function<void(std::size_t replaced)> told) {
+        foreignTold_ = std::move(told);
+    }
+    // Hears of every key or command of the user refused because the view
+    // is read-only.
+    void OnRefusedInput(std::function<void()> told) { refusedTold_ = std::move(told); }
+
+private:
+    friend bool RegisterArtView(HINSTANCE instance);
+    explicit ArtView(HWND box);
+    static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Text crossing in from the system: '?' for what has no art form.
+    std::string ArtFromSystem(std::wstring_view wide);
+    bool ReadOnly() const;
+    bool Refused();  // true (and told) when read-only
+
+    void OnKeyDown(WPARAM key);
+    void OnChar(wchar_t c);
+    void TypeBytes(std::string_view bytes);
+    void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
+    void MoveVertically(std::ptrdiff_t lines, bool extend);
+    void OnMouseDown(POINT at, bool extend);
+    void OnMouseMove(POINT at);
+    void OnWheel(int delta, bool horizontal);
+    void OnScroll(int bar, int request);
+    void OnContextMenu(POINT at);
+
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
+    void SelectAll();
+
+    // After a change of the art: measures, scrolls, repaints and tells the
+    // parent.
+    void Changed(const ArtChange& change, bool wholeView);
+    void SelectionChanged(Selection before);
+    void Notify(WORD code);
+
+    void SetFont(HFONT font, bool redraw);
+    int CharWidth(unsigned char byte) const { return fixedCells_ ? cellWidth_ : widths_[byte]; }
+    int WidthOf(std::string_view bytes) const;
+    int LongestWidth();
+    int XOf(std::size_t offset) const;  // within its line
+    std::size_t OffsetAt(POINT at) const;
+    int VisibleLines() const;
+    RECT TextArea() const;
+    void ScrollTo(std::size_t topLine, int left);
+    void RevealCaret();  // scrolls the caret into sight
+    void PlaceCaret();
+    void UpdateScrollBars();
+    void InvalidateLines(std::size_t first, std::size_t last);
+    void Paint(HDC target, const RECT& dirty);
+
+    HWND box_;
+    ArtModel model_;
+    HFONT font_ = nullptr;
+    int lineHeight_ = 16;
+    int cellWidth_ = 8;
+    std::array<int, 256> widths_{};
+    bool fixedCells_ = false;
+    std::size_t topLine_ = 0;
+    int left_ = 0;  // pixels scrolled to the right
+    int longest_ = 0;
+    bool longestStale_ = true;
+    int goalX_ = -1;  // where up and down aim, in pixels from the line start
+    bool dragging_ = false;
+    bool focused_ = false;
+    int wheelRest_ = 0;
+    wchar_t highSurrogate_ = 0;
+    std::function<void(std::size_t)> foreignTold_;
+    std::function<void()> refusedTold_;
+    HBITMAP back_ = nullptr;  // the back buffer, at least the client's size
+    SIZE backSize_{};
+    std::vector<wchar_t> glyphs_;  // one line's characters and advances, reused
+    std::vector<INT> advances_;
+};
+
+}  // namespace qv
