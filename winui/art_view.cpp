@@ -135,7 +135,8 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const std::size_t count = std::min<std::size_t>(art.size(), wParam - 1);
             auto* out = reinterpret_cast<wchar_t*>(lParam);
             const auto& wide = WideOfByte();
-            for (std::size_t i = 0; i < count; ++i) out[i] = wide[static_cast<unsigned char>(art[i])];
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = wide[static_cast<unsigned char>(art[i])];
             out[count] = L'\0';
             return static_cast<LRESULT>(count);
         }
@@ -201,8 +202,8 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return line < model_.LineCount() ? static_cast<LRESULT>(model_.LineStart(line)) : -1;
         }
         case EM_LINELENGTH: {
-            const std::size_t line =
-                model_.LineOf(std::min<std::size_t>(static_cast<std::size_t>(wParam), model_.Size()));
+            const std::size_t line = model_.LineOf(
+                std::min<std::size_t>(static_cast<std::size_t>(wParam), model_.Size()));
             return static_cast<LRESULT>(model_.Line(line).size());
         }
         case EM_GETFIRSTVISIBLELINE:
@@ -249,7 +250,8 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Notify(EN_KILLFOCUS);
             return 0;
         case WM_LBUTTONDOWN:
-            OnMouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_SHIFT) != 0);
+            OnMouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                        (wParam & MK_SHIFT) != 0 || Held(VK_SHIFT));
             return 0;
         case WM_LBUTTONDBLCLK: {
             const Selection before = model_.GetSelection();
@@ -458,7 +460,8 @@ void ArtView::OnKeyDown(WPARAM key) {
             if (shift) {
                 Cut();
             } else if (!Refused()) {
-                if (control && !model_.HasSelection()) model_.Select(caret, model_.WordRight(caret));
+                if (control && !model_.HasSelection())
+                    model_.Select(caret, model_.WordRight(caret));
                 if (const auto change = model_.DeleteForward(Now())) Changed(*change, false);
             }
             break;
@@ -594,8 +597,8 @@ void ArtView::OnMouseDown(POINT at, bool extend) {
 
 void ArtView::OnMouseMove(POINT at) {
     const RECT area = TextArea();
-    const bool outside = at.y < area.top || at.y >= area.bottom || at.x < area.left ||
-                         at.x >= area.right;
+    const bool outside =
+        at.y < area.top || at.y >= area.bottom || at.x < area.left || at.x >= area.right;
     if (outside) {
         // Held outside the view: it scrolls toward the mouse as time goes.
         std::size_t top = topLine_;
@@ -690,7 +693,8 @@ void ArtView::SetFixedCells(bool fixed) {
 void ArtView::SetFont(HFONT font, bool redraw) {
     font_ = font;
     HDC dc = ::GetDC(box_);
-    HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    HGDIOBJ old =
+        ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     lineHeight_ = std::max<int>(metrics.tmHeight, 1);
@@ -715,7 +719,8 @@ void ArtView::SetFont(HFONT font, bool redraw) {
 }
 
 int ArtView::WidthOf(std::string_view bytes) const {
-    if (fixedCells_) return static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX / 64)) * cellWidth_;
+    if (fixedCells_)
+        return static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX / 64)) * cellWidth_;
     long long width = 0;
     for (char c : bytes) width += widths_[static_cast<unsigned char>(c)];
     return static_cast<int>(std::min<long long>(width, INT_MAX / 2));
@@ -739,7 +744,7 @@ int ArtView::XOf(std::size_t offset) const {
 std::size_t ArtView::OffsetAt(POINT at) const {
     const RECT area = TextArea();
     const int row = (at.y - area.top) >= 0 ? (at.y - area.top) / lineHeight_
-                                            : -1 - (area.top - at.y - 1) / lineHeight_;
+                                           : -1 - (area.top - at.y - 1) / lineHeight_;
     const auto wanted = static_cast<long long>(topLine_) + row;
     const auto line = static_cast<std::size_t>(
         std::clamp<long long>(wanted, 0, static_cast<long long>(model_.LineCount()) - 1));
@@ -774,7 +779,8 @@ void ArtView::ScrollTo(std::size_t topLine, int left) {
     const std::size_t lastTop = lines > visible ? lines - visible : 0;
     topLine = std::min(topLine, lastTop);
     const RECT area = TextArea();
-    const int most = std::max(0, LongestWidth() + cellWidth_ - static_cast<int>(area.right - area.left));
+    const int most =
+        std::max(0, LongestWidth() + cellWidth_ - static_cast<int>(area.right - area.left));
     left = std::clamp(left, 0, most);
     if (topLine == topLine_ && left == left_) return;
     topLine_ = topLine;
@@ -831,9 +837,9 @@ void ArtView::UpdateScrollBars() {
 void ArtView::InvalidateLines(std::size_t first, std::size_t last) {
     if (last < topLine_) return;
     const RECT area = TextArea();
-    const long long top = (static_cast<long long>(std::max(first, topLine_)) -
-                           static_cast<long long>(topLine_)) *
-                          lineHeight_;
+    const long long top =
+        (static_cast<long long>(std::max(first, topLine_)) - static_cast<long long>(topLine_)) *
+        lineHeight_;
     if (top >= area.bottom) return;
     const long long bottom =
         (static_cast<long long>(last) - static_cast<long long>(topLine_) + 1) * lineHeight_;
@@ -916,10 +922,12 @@ void ArtView::Paint(HDC target, const RECT& dirty) {
         int x = area.left - left_;
         std::size_t from = 0;
         if (fixedCells_) {
-            from = std::min<std::size_t>(static_cast<std::size_t>(left_ / cellWidth_), bytes.size());
+            from =
+                std::min<std::size_t>(static_cast<std::size_t>(left_ / cellWidth_), bytes.size());
             x += static_cast<int>(from) * cellWidth_;
         } else {
-            while (from < bytes.size() && x + CharWidth(static_cast<unsigned char>(bytes[from])) <= area.left)
+            while (from < bytes.size() &&
+                   x + CharWidth(static_cast<unsigned char>(bytes[from])) <= area.left)
                 x += CharWidth(static_cast<unsigned char>(bytes[from++]));
         }
         std::size_t to = from;
