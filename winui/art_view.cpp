@@ -820,18 +820,34 @@ void ArtView::PlaceCaret() {
 
 void ArtView::UpdateScrollBars() {
     const RECT area = TextArea();
+    const ScrollState wanted{
+        static_cast<int>(std::min<std::size_t>(model_.LineCount() - 1, INT_MAX)),
+        VisibleLines(),
+        static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX)),
+        LongestWidth() + cellWidth_,
+        std::max<int>(area.right - area.left, 1),
+        left_,
+    };
+    // Setting a scroll bar draws it at once, which costs more than drawing
+    // the lines: each bar is set only when it changes.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    info.nMin = 0;
-    info.nMax = static_cast<int>(std::min<std::size_t>(model_.LineCount() - 1, INT_MAX));
-    info.nPage = static_cast<UINT>(VisibleLines());
-    info.nPos = static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX));
-    ::SetScrollInfo(box_, SB_VERT, &info, TRUE);
-    info.nMax = LongestWidth() + cellWidth_;
-    info.nPage = static_cast<UINT>(std::max<LONG>(area.right - area.left, 1));
-    info.nPos = left_;
-    ::SetScrollInfo(box_, SB_HORZ, &info, TRUE);
+    if (wanted.lines != scrollState_.lines || wanted.page != scrollState_.page ||
+        wanted.top != scrollState_.top) {
+        info.nMax = wanted.lines;
+        info.nPage = static_cast<UINT>(wanted.page);
+        info.nPos = wanted.top;
+        ::SetScrollInfo(box_, SB_VERT, &info, TRUE);
+    }
+    if (wanted.width != scrollState_.width || wanted.view != scrollState_.view ||
+        wanted.left != scrollState_.left) {
+        info.nMax = wanted.width;
+        info.nPage = static_cast<UINT>(wanted.view);
+        info.nPos = wanted.left;
+        ::SetScrollInfo(box_, SB_HORZ, &info, TRUE);
+    }
+    scrollState_ = wanted;
 }
 
 void ArtView::InvalidateLines(std::size_t first, std::size_t last) {
