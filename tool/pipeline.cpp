@@ -1,0 +1,255 @@
+#include "tool/pipeline.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tool/byte_io.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{256} << 10;
+constexpr std::size_t kBlocks = 4;         // blocks in the reader's pool
+constexpr std::size_t kWaitingOutput = 2;  // results filtered but not yet taken by the writer
+constexpr std::size_t kSmallPart = 16 << 10;
+
+// A queue of at most `capacity` items between two threads. The producer
+// calls Finish when it has no more; either side calls Cancel to stop the
+// other, after which Push fails and Pop returns nothing.
+template <typename T>
+class Channel {
+public:
+    explicit Channel(std::size_t capacity) : capacity_(capacity) {}
+
+    bool Push(T item) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return items_.size() < capacity_ || cancelled_; });
+        if (cancelled_) return false;
+        items_.push_back(std::move(item));
+        changed_.notify_all();
+        return true;
+    }
+
+    std::optional<T> Pop() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !items_.empty() || finished_ || cancelled_; });
+        if (cancelled_ || items_.empty()) return std::nullopt;
+        T item = std::move(items_.front());
+        items_.pop_front();
+        changed_.notify_all();
+        return item;
+    }
+
+    void Finish() {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+
+    void Cancel() {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<T> items_;
+    std::size_t capacity_;
+    bool finished_ = false;
+    bool cancelled_ = false;
+};
+
+struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    bool failed = false;  // the read failed; `error` says why
+    std::string error;
+};
+
+// What the reader thread shares with the rest; held by the reader too, so
+// that a reader left waiting on its input when the rest has finished still
+// has it.
+struct ReaderShared {
+    ReaderShared() : empty(kBlocks), full(kBlocks) {}
+    Channel<Block> empty;  // blocks to read into
+    Channel<Block> full;   // blocks read
+};
+
+void Read(int fd, std::size_t blockSize, const std::shared_ptr<ReaderShared>& shared) {
+    while (std::optional<Block> block = shared->empty.Pop()) {
+        // One read, whatever it brings: what a pipe holds goes on at once.
+        const long long n = ReadSome(fd, block->bytes.get(), blockSize, block->error);
+        if (n <= 0) {
+            block->failed = n < 0;
+            block->size = 0;
+            if (block->failed) (void)shared->full.Push(std::move(*block));
+            shared->full.Finish();
+            return;
+        }
+        block->size = static_cast<std::size_t>(n);
+        if (!shared->full.Push(std::move(*block))) return;
+    }
+}
+
+using Parts = std::vector<std::string>;
+
+struct WriterShared {
+    Channel<Parts> results{kWaitingOutput};
+    std::string error;  // set when a write failed
+    bool wroteAny = false;
+};
+
+// Writes every part; small ones are gathered first, so that a block of short
+// lines does not cost a system call for each line break.
+void Write(WriterShared& shared) {
+    std::string gathered;
+    auto flush = [&] {
+        if (gathered.empty()) return true;
+        shared.wroteAny = true;
+        const bool written = WriteStandardOutput(gathered, shared.error);
+        gathered.clear();
+        return written;
+    };
+    while (std::optional<Parts> parts = shared.results.Pop()) {
+        for (const std::string& part : *parts) {
+            if (gathered.size() + part.size() <= kSmallPart) {
+                gathered += part;
+                continue;
+            }
+            if (!flush()) {
+                shared.results.Cancel();
+                return;
+            }
+            shared.wroteAny = true;
+            if (!WriteStandardOutput(part, shared.error)) {
+                shared.results.Cancel();
+                return;
+            }
+        }
+        if (!flush()) {
+            shared.results.Cancel();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t BlockSize() {
+    if (const char* text = std::getenv("QV_FILTER_BLOCK_BYTES")) {
+        const long long bytes = std::atoll(text);
+        if (bytes > 0) return static_cast<std::size_t>(bytes);
+    }
+    return kBlockSize;
+}
+
+PipeResult StreamThrough(int inputFd, ChainStream& stream, std::size_t blockSize) {
+    PipeResult result;
+    auto reading = std::make_shared<ReaderShared>();
+    WriterShared writing;
+    std::thread reader, writer;
+    try {
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            Block block;
+            block.bytes.reset(new char[blockSize]);
+            (void)reading->empty.Push(std::move(block));
+        }
+        reader = std::thread(Read, inputFd, blockSize, reading);
+        writer = std::thread(Write, std::ref(writing));
+    } catch (const std::bad_alloc&) {
+        result.failure = PipeResult::Failure::Memory;
+    } catch (const std::system_error& e) {
+        result.failure = PipeResult::Failure::Memory;
+        result.error = e.what();
+    }
+
+    bool writerGone = false;
+    if (result.failure == PipeResult::Failure::None) {
+        try {
+            Parts parts;
+            while (std::optional<Block> block = reading->full.Pop()) {
+                if (block->failed) {
+                    result.failure = PipeResult::Failure::Read;
+                    result.error = block->error;
+                    break;
+                }
+                stream.Feed({block->bytes.get(), block->size}, parts);
+                (void)reading->empty.Push(std::move(*block));
+                if (!parts.empty() && !writing.results.Push(std::exchange(parts, {}))) {
+                    writerGone = true;
+                    break;
+                }
+            }
+            if (result.failure == PipeResult::Failure::None && !writerGone) {
+                stream.Finish(parts);
+                writerGone = !writing.results.Push(std::move(parts));
+            }
+        } catch (const std::bad_alloc&) {
+            result.failure = PipeResult::Failure::Memory;
+        }
+    }
+
+    // Stop whatever is still running: a reader may be waiting on input that
+    // is no longer wanted, and is left to end with the program.
+    if (result.failure != PipeResult::Failure::None) writing.results.Cancel();
+    writing.results.Finish();
+    if (writer.joinable()) writer.join();
+    reading->empty.Cancel();
+    reading->full.Cancel();
+    if (reader.joinable()) {
+        if (result.failure == PipeResult::Failure::None && !writerGone) {
+            reader.join();
+        } else {
+            reader.detach();
+        }
+    }
+    if (writerGone || !writing.error.empty()) {
+        if (result.failure == PipeResult::Failure::None) {
+            result.failure = PipeResult::Failure::Write;
+            result.error = writing.error;
+        }
+    }
+    result.wroteAny = writing.wroteAny;
+    return result;
+}
+
+PipeResult ReadThrough(int inputFd, ChainStream& stream, std::size_t blockSize, int copyFd) {
+    PipeResult result;
+    try {
+        std::unique_ptr<char[]> buffer(new char[blockSize]);
+        Parts parts;
+        for (;;) {
+            const long long n = ReadSome(inputFd, buffer.get(), blockSize, result.error);
+            if (n < 0) {
+                result.failure = PipeResult::Failure::Read;
+                return result;
+            }
+            if (n == 0) break;
+            const std::string_view block(buffer.get(), static_cast<std::size_t>(n));
+            if (copyFd >= 0 && !WriteAll(copyFd, block, result.error)) {
+                result.failure = PipeResult::Failure::Scratch;
+                return result;
+            }
+            stream.Feed(block, parts);
+            parts.clear();
+        }
+        stream.Finish(parts);
+    } catch (const std::bad_alloc&) {
+        result.failure = PipeResult::Failure::Memory;
+    }
+    return result;
+}
+
+}  // namespace qv
