@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -23,29 +22,32 @@ constexpr std::size_t kBlocks = 4;         // blocks in the reader's pool
 constexpr std::size_t kWaitingOutput = 2;  // results filtered but not yet taken by the writer
 constexpr std::size_t kSmallPart = 16 << 10;
 
-// A queue of at most `capacity` items between two threads. The producer
-// calls Finish when it has no more; either side calls Cancel to stop the
-// other, after which Push fails and Pop returns nothing.
+// A queue of at most `capacity` items between two threads, its room taken
+// once, so that passing an item allocates nothing. The producer calls Finish
+// when it has no more; either side calls Cancel to stop the other, after
+// which Push fails and Pop returns nothing.
 template <typename T>
 class Channel {
 public:
-    explicit Channel(std::size_t capacity) : capacity_(capacity) {}
+    explicit Channel(std::size_t capacity) : items_(capacity) {}
 
     bool Push(T item) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return items_.size() < capacity_ || cancelled_; });
+        changed_.wait(lock, [&] { return count_ < items_.size() || cancelled_; });
         if (cancelled_) return false;
-        items_.push_back(std::move(item));
+        items_[(first_ + count_) % items_.size()] = std::move(item);
+        ++count_;
         changed_.notify_all();
         return true;
     }
 
     std::optional<T> Pop() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !items_.empty() || finished_ || cancelled_; });
-        if (cancelled_ || items_.empty()) return std::nullopt;
-        T item = std::move(items_.front());
-        items_.pop_front();
+        changed_.wait(lock, [&] { return count_ > 0 || finished_ || cancelled_; });
+        if (cancelled_ || count_ == 0) return std::nullopt;
+        T item = std::move(items_[first_]);
+        first_ = (first_ + 1) % items_.size();
+        --count_;
         changed_.notify_all();
         return item;
     }
@@ -65,41 +67,45 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<T> items_;
-    std::size_t capacity_;
+    std::vector<T> items_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
     bool finished_ = false;
     bool cancelled_ = false;
 };
 
 struct Block {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;
     std::size_t size = 0;
-    bool failed = false;  // the read failed; `error` says why
-    std::string error;
+    bool failed = false;  // the read failed; ReaderShared::error says why
 };
 
 // What the reader thread shares with the rest; held by the reader too, so
 // that a reader left waiting on its input when the rest has finished still
-// has it.
+// has it. The reader itself allocates nothing, so that it holds no lock of
+// the heap when the program ends around it.
 struct ReaderShared {
-    ReaderShared() : empty(kBlocks), full(kBlocks) {}
+    explicit ReaderShared(std::size_t blockSize) : empty(kBlocks), full(kBlocks) {
+        for (auto& bytes : pool) bytes.reset(new char[blockSize]);
+    }
+    std::unique_ptr<char[]> pool[kBlocks];
     Channel<Block> empty;  // blocks to read into
     Channel<Block> full;   // blocks read
+    std::string error;     // set before a failed block is passed on
 };
 
 void Read(int fd, std::size_t blockSize, const std::shared_ptr<ReaderShared>& shared) {
     while (std::optional<Block> block = shared->empty.Pop()) {
         // One read, whatever it brings: what a pipe holds goes on at once.
-        const long long n = ReadSome(fd, block->bytes.get(), blockSize, block->error);
+        const long long n = ReadSome(fd, block->bytes, blockSize, shared->error);
         if (n <= 0) {
             block->failed = n < 0;
-            block->size = 0;
-            if (block->failed) (void)shared->full.Push(std::move(*block));
+            if (block->failed) (void)shared->full.Push(*block);
             shared->full.Finish();
             return;
         }
         block->size = static_cast<std::size_t>(n);
-        if (!shared->full.Push(std::move(*block))) return;
+        if (!shared->full.Push(*block)) return;
     }
 }
 
@@ -157,22 +163,18 @@ std::size_t BlockSize() {
 
 PipeResult StreamThrough(int inputFd, ChainStream& stream, std::size_t blockSize) {
     PipeResult result;
-    auto reading = std::make_shared<ReaderShared>();
+    std::shared_ptr<ReaderShared> reading;
     WriterShared writing;
     std::thread reader, writer;
     try {
-        for (std::size_t i = 0; i < kBlocks; ++i) {
-            Block block;
-            block.bytes.reset(new char[blockSize]);
-            (void)reading->empty.Push(std::move(block));
-        }
+        reading = std::make_shared<ReaderShared>(blockSize);
+        for (auto& bytes : reading->pool) (void)reading->empty.Push(Block{bytes.get()});
         reader = std::thread(Read, inputFd, blockSize, reading);
         writer = std::thread(Write, std::ref(writing));
     } catch (const std::bad_alloc&) {
         result.failure = PipeResult::Failure::Memory;
-    } catch (const std::system_error& e) {
+    } catch (const std::system_error&) {  // no thread to be had: short of memory too
         result.failure = PipeResult::Failure::Memory;
-        result.error = e.what();
     }
 
     bool writerGone = false;
@@ -182,11 +184,11 @@ PipeResult StreamThrough(int inputFd, ChainStream& stream, std::size_t blockSize
             while (std::optional<Block> block = reading->full.Pop()) {
                 if (block->failed) {
                     result.failure = PipeResult::Failure::Read;
-                    result.error = block->error;
+                    result.error = reading->error;
                     break;
                 }
-                stream.Feed({block->bytes.get(), block->size}, parts);
-                (void)reading->empty.Push(std::move(*block));
+                stream.Feed({block->bytes, block->size}, parts);
+                (void)reading->empty.Push(*block);
                 if (!parts.empty() && !writing.results.Push(std::exchange(parts, {}))) {
                     writerGone = true;
                     break;
@@ -206,8 +208,10 @@ PipeResult StreamThrough(int inputFd, ChainStream& stream, std::size_t blockSize
     if (result.failure != PipeResult::Failure::None) writing.results.Cancel();
     writing.results.Finish();
     if (writer.joinable()) writer.join();
-    reading->empty.Cancel();
-    reading->full.Cancel();
+    if (reading) {
+        reading->empty.Cancel();
+        reading->full.Cancel();
+    }
     if (reader.joinable()) {
         if (result.failure == PipeResult::Failure::None && !writerGone) {
             reader.join();
