@@ -12,6 +12,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -249,6 +250,50 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
 
 bool WriteStandardOutput(std::string_view bytes, std::string& error) {
     return WriteAll(kStdout, bytes, error);
+}
+
+bool WriteStandardOutput(std::span<const std::string> parts, std::string& error) {
+#ifdef _WIN32
+    for (const std::string& part : parts) {
+        if (!WriteAll(kStdout, part, error)) return false;
+    }
+    return true;
+#else
+    // A few parts at a time, each written from where the last call stopped.
+    constexpr std::size_t kMost = 64;
+    std::size_t next = 0, skip = 0;  // the first part not yet written, and what of it was
+    while (next < parts.size()) {
+        iovec pieces[kMost];
+        int count = 0;
+        for (std::size_t i = next; i < parts.size() && count < static_cast<int>(kMost); ++i) {
+            const std::size_t from = i == next ? skip : 0;
+            if (parts[i].size() == from) continue;
+            pieces[count].iov_base = const_cast<char*>(parts[i].data() + from);
+            pieces[count].iov_len = parts[i].size() - from;
+            ++count;
+        }
+        if (count == 0) break;
+        const ssize_t n = ::writev(kStdout, pieces, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Describe(errno);
+            return false;
+        }
+        if (n == 0) {
+            error = "no progress writing";
+            return false;
+        }
+        // Move past what went out.
+        auto left = static_cast<std::size_t>(n);
+        while (next < parts.size() && left >= parts[next].size() - skip) {
+            left -= parts[next].size() - skip;
+            skip = 0;
+            ++next;
+        }
+        skip += left;
+    }
+    return true;
+#endif
 }
 
 bool CloseStandardOutput(std::string& error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,10 @@ long long RereadableStart(int fd);
 // Writes all of `bytes` to standard output. On failure returns false and sets
 // `error` to a short description of the cause.
 [[nodiscard]] bool WriteStandardOutput(std::string_view bytes, std::string& error);
+
+// Writes all of `parts`, one after another, to standard output: on POSIX
+// systems in as few system calls as the system allows.
+[[nodiscard]] bool WriteStandardOutput(std::span<const std::string> parts, std::string& error);
 
 // Closes standard output and reports a failure that shows only then (a file
 // system that reports write errors late).

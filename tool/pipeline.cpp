@@ -20,7 +20,6 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{256} << 10;
 constexpr std::size_t kBlocks = 4;         // blocks in the reader's pool
 constexpr std::size_t kWaitingOutput = 2;  // results filtered but not yet taken by the writer
-constexpr std::size_t kSmallPart = 16 << 10;
 
 // A queue of at most `capacity` items between two threads, its room taken
 // once, so that passing an item allocates nothing. The producer calls Finish
@@ -117,34 +116,10 @@ struct WriterShared {
     bool wroteAny = false;
 };
 
-// Writes every part; small ones are gathered first, so that a block of short
-// lines does not cost a system call for each line break.
 void Write(WriterShared& shared) {
-    std::string gathered;
-    auto flush = [&] {
-        if (gathered.empty()) return true;
-        shared.wroteAny = true;
-        const bool written = WriteStandardOutput(gathered, shared.error);
-        gathered.clear();
-        return written;
-    };
     while (std::optional<Parts> parts = shared.results.Pop()) {
-        for (const std::string& part : *parts) {
-            if (gathered.size() + part.size() <= kSmallPart) {
-                gathered += part;
-                continue;
-            }
-            if (!flush()) {
-                shared.results.Cancel();
-                return;
-            }
-            shared.wroteAny = true;
-            if (!WriteStandardOutput(part, shared.error)) {
-                shared.results.Cancel();
-                return;
-            }
-        }
-        if (!flush()) {
+        shared.wroteAny = true;
+        if (!WriteStandardOutput(*parts, shared.error)) {
             shared.results.Cancel();
             return;
         }
