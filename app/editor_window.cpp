@@ -293,6 +293,8 @@ bool EditorWindow::Available(EditorCommand command) const {
             return !scrolls_.Busy();
         case EditorCommand::StopScroll:
             return scrolls_.Busy();
+        case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
+            return !scrolls_.Busy();
         case EditorCommand::New:
         case EditorCommand::Open:
         case EditorCommand::Filter:
@@ -302,7 +304,6 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::ExportPicture:
         case EditorCommand::Exit:
         case EditorCommand::Browser:
-        case EditorCommand::DisconnectIrc:
             return true;
     }
     return true;
@@ -312,7 +313,7 @@ void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
     for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll})
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc})
         EnableCommand(bar, command, Available(command));
 }
 
