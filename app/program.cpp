@@ -23,6 +23,7 @@ EditorServices StandardEditorServices() {
     };
     s.disconnectIrc = [irc] { irc->Disconnect(); };
     s.endProgram = [] { ::ExitProcess(0); };
+    s.recoveryFolder = StandardRecoveryFolder();
     return s;
 }
 

@@ -133,22 +133,25 @@ std::int64_t SecondsBetween(CopyTime from, CopyTime to) {
     return seconds(to) - seconds(from);
 }
 
-std::string RecoveryCopyBytes(const RecoveryCopy& copy) {
-    std::string bytes;
-    bytes.reserve(kMagic.size() + 80 + copy.fileName.size() + copy.art.size());
-    bytes += kMagic;
+std::string RecoveryCopyHeader(CopyTime time, std::string_view fileName, std::uint64_t artBytes) {
+    std::string bytes(kMagic);
     bytes += kTimeKey;
-    bytes += TimeField(copy.time);
+    bytes += TimeField(time);
     bytes += "\r\n";
     bytes += kFileKey;
     // A file name never holds a line break; were one to come, it would end
     // the header early, so it goes.
-    for (const char c : copy.fileName)
+    for (const char c : fileName)
         if (c != '\r' && c != '\n') bytes += c;
     bytes += "\r\n";
     bytes += kSizeKey;
-    bytes += std::to_string(copy.art.size());
+    bytes += std::to_string(artBytes);
     bytes += "\r\n\r\n";
+    return bytes;
+}
+
+std::string RecoveryCopyBytes(const RecoveryCopy& copy) {
+    std::string bytes = RecoveryCopyHeader(copy.time, copy.fileName, copy.art.size());
     bytes += copy.art;
     return bytes;
 }

@@ -55,6 +55,8 @@ struct RecoveryCopy {
 
 // The bytes of a copy's file.
 std::string RecoveryCopyBytes(const RecoveryCopy& copy);
+// Its header alone, for art of `artBytes` bytes written after it.
+std::string RecoveryCopyHeader(CopyTime time, std::string_view fileName, std::uint64_t artBytes);
 
 // The copy a file holds; nullopt when its header is not a copy's or its art
 // is not all there.
