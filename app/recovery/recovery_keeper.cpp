@@ -15,6 +15,7 @@ namespace {
 constexpr UINT kWrittenMessage = WM_APP + 1;  // wParam: error, lParam: generation
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kWriteDelayMs = 1000;  // from the first change to the copy's write
+constexpr UINT kRetryDelayMs = 3000;  // after a failed write
 constexpr std::size_t kSummaryBytes = 4096;
 constexpr DWORD kChunk = 1u << 24;
 
@@ -59,9 +60,11 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 // Writes a copy through its temporary file, renamed over `path` once it is
 // whole; on failure the temporary file is removed and `path` is as it was.
+// With `flush`, the copy is on the disk when this returns (a power cut
+// spares it); without, in the system's hands (the program's end spares it).
 // The system's error code, or 0.
 DWORD WriteCopy(const std::wstring& folder, const std::wstring& path, std::string_view header,
-                std::string_view art) {
+                std::string_view art, bool flush) {
     ::CreateDirectoryW(folder.c_str(), nullptr);  // when it is missing
     const std::wstring temporary = path + L".tmp";
     FileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -69,12 +72,12 @@ DWORD WriteCopy(const std::wstring& folder, const std::wstring& path, std::strin
     if (!file) return ::GetLastError();
     DWORD error = ERROR_SUCCESS;
     if (!WriteAll(file.get(), header) || !WriteAll(file.get(), art) ||
-        !::FlushFileBuffers(file.get()))
+        (flush && !::FlushFileBuffers(file.get())))
         error = ::GetLastError();
     if (!file.close() && error == ERROR_SUCCESS) error = ::GetLastError();
     if (error == ERROR_SUCCESS &&
         !::MoveFileExW(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                       MOVEFILE_REPLACE_EXISTING | (flush ? MOVEFILE_WRITE_THROUGH : 0)))
         error = ::GetLastError();
     if (error != ERROR_SUCCESS) {
         ::DeleteFileW(temporary.c_str());
@@ -182,7 +185,7 @@ void RecoveryKeeper::ArtChanged() {
         timerSet_ = ::SetTimer(messages_, kTimerId, kWriteDelayMs, nullptr);
 }
 
-std::optional<RecoveryKeeper::Job> RecoveryKeeper::NextJob() {
+std::optional<std::string> RecoveryKeeper::HeaderToWrite() {
     if (generation_ == written_ || generation_ == queued_) return std::nullopt;
     const std::string& art = readArt_();
     if (art == cleanArt_) {
@@ -190,19 +193,19 @@ std::optional<RecoveryKeeper::Job> RecoveryKeeper::NextJob() {
         queued_ = written_ = generation_;
         return std::nullopt;
     }
-    return Job{ownPath_, RecoveryCopyHeader(Now(), Utf8FromWide(artFileName_), art.size()), art,
-               generation_};
+    return RecoveryCopyHeader(Now(), Utf8FromWide(artFileName_), art.size());
 }
 
 void RecoveryKeeper::OnTimer() {
     ::KillTimer(messages_, kTimerId);
     timerSet_ = false;
-    std::optional<Job> job = NextJob();
-    if (!job) return;
-    queued_ = job->generation;
+    std::optional<std::string> header = HeaderToWrite();
+    if (!header) return;
+    queued_ = generation_;
     {
+        // The writer gets a copy of the art: the editor goes on changing it.
         const std::lock_guard lock(mutex_);
-        pending_ = std::move(job);
+        pending_ = Job{ownPath_, std::move(*header), readArt_(), generation_};
     }
     wake_.notify_all();
 }
@@ -216,7 +219,7 @@ void RecoveryKeeper::Work() {
         pending_.reset();
         busy_ = true;
         lock.unlock();
-        const DWORD error = WriteCopy(folder_, job.path, job.header, job.art);
+        const DWORD error = WriteCopy(folder_, job.path, job.header, job.art, true);
         lock.lock();
         busy_ = false;
         wake_.notify_all();
@@ -241,8 +244,13 @@ void RecoveryKeeper::OnWritten(DWORD error, std::uint64_t generation) {
         failing_ = false;
         return;
     }
-    if (generation > written_ && queued_ == generation)
-        queued_ = written_;  // the next change tries again
+    if (generation > written_ && queued_ == generation) {
+        // Tried again in a while (a reader may have held the file), and with
+        // the next change.
+        queued_ = written_;
+        if (!timerSet_ && messages_)
+            timerSet_ = ::SetTimer(messages_, kTimerId, kRetryDelayMs, nullptr) != 0;
+    }
     Tell(error);
 }
 
@@ -263,11 +271,13 @@ void RecoveryKeeper::KeepNow() {
     while (messages_ &&
            ::PeekMessageW(&report, messages_, kWrittenMessage, kWrittenMessage, PM_REMOVE))
         OnWritten(static_cast<DWORD>(report.wParam), static_cast<std::uint64_t>(report.lParam));
-    std::optional<Job> job = NextJob();
-    if (!job) return;
-    const DWORD error = WriteCopy(folder_, job->path, job->header, job->art);
+    const std::optional<std::string> header = HeaderToWrite();
+    if (!header) return;
+    // Quick: no flush, as the program may be about to end, and what it has
+    // written survives it.
+    const DWORD error = WriteCopy(folder_, ownPath_, *header, readArt_(), false);
     queued_ = written_;
-    OnWritten(error, job->generation);
+    OnWritten(error, generation_);
 }
 
 void RecoveryKeeper::NextOwnPath() {

@@ -96,8 +96,9 @@ private:
     void Work();
     // Drops a job not yet begun and waits for the one being written.
     void WaitForWriter();
-    // The job for the current art, or nullopt when nothing needs writing.
-    std::optional<Job> NextJob();
+    // The header of the current art's copy, or nullopt when it needs no
+    // writing.
+    std::optional<std::string> HeaderToWrite();
     void NextOwnPath();
     void Retire(std::wstring& path);
     void Tell(DWORD error);
