@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -362,6 +363,26 @@ TEST_F(Recovery, AHardKillTwoSecondsAfterTheLastKeystrokeLosesNothing) {
     EXPECT_EQ(second.Recover(0), 1);
     EXPECT_TRUE(WaitFor([&] { return second.Art() == art; }, 10));
     second.End();
+}
+
+// The end of the Windows session: the program is told, keeps the art at
+// once, and may then be ended without another word.
+TEST_F(Recovery, TheEndOfTheSessionKeepsTheArtAtOnce) {
+    std::string art;
+    {
+        ProgramRun run(local_.Path());
+        ASSERT_NO_FATAL_FAILURE(run.OpenEditor());
+        run.SetArt("  _\r\n(\xAF\xAF)");
+        run.Type("\r\n \xB4`");
+        art = run.Art();
+        const HWND editor = FindOwnWindow(L"frmNotePad", nullptr, run.Process().Id());
+        EXPECT_EQ(::SendMessageW(editor, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        ::SendMessageW(editor, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    }  // ended by force at once, as the session's end would
+    const std::vector<std::wstring> copies = CopiesIn(Folder());
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_TRUE(ReadCopy(copies[0]));
+    EXPECT_EQ(ReadCopy(copies[0])->art, art);
 }
 
 // Two copies of the program running side by side each keep their own art;
