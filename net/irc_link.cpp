@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "irc/irc_session.h"
+#include "net/connection.h"
 #include "net/session_runner.h"
-#include "net/tcp_connection.h"
 
 namespace qv::net {
 
@@ -15,7 +15,7 @@ namespace {
 // session in the channel.
 struct Joined {
     LinkSettings settings;
-    TcpConnection connection;
+    Connection connection;
     std::unique_ptr<irc::Session> session;
 };
 
@@ -158,7 +158,7 @@ void IrcLink::Work() {
             joined = std::make_unique<Joined>();
             joined->settings = job->settings;
             if (!joined->connection.Connect(job->settings.host, job->settings.port,
-                                            job->settings.timeout)) {
+                                            job->settings.tls, job->settings.timeout)) {
                 fail(joined->connection.error());
                 continue;
             }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "irc/irc_text.h"
+#include "net/connection.h"
 
 namespace qv::net {
 
@@ -32,6 +33,7 @@ struct LinkSettings {
     std::string key;
     irc::Encoding encoding = irc::Encoding::Utf8;
     double timeout = 60;
+    TlsSettings tls;
 
     bool operator==(const LinkSettings&) const = default;
 };
