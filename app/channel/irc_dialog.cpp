@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "net/connection.h"
 #include "winui/controls.h"
 #include "winui/window_base.h"
 
@@ -16,6 +17,7 @@ constexpr ControlSpec kControls[] = {
     {L"EDIT", kEdit, 0, {96, 12, 296, 34}, kIrcServerField},
     {L"STATIC", 0, 0, {12, 45, 92, 65}, -1, "Port:"},
     {L"EDIT", kEdit | ES_NUMBER, 0, {96, 42, 166, 64}, kIrcPortField},
+    {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, {182, 42, 296, 64}, kIrcTlsField, "TLS"},
     {L"STATIC", 0, 0, {12, 75, 92, 95}, -1, "Nickname:"},
     {L"EDIT", kEdit, 0, {96, 72, 296, 94}, kIrcNickField},
     {L"STATIC", 0, 0, {12, 105, 92, 125}, -1, "Channel:"},
@@ -28,8 +30,11 @@ constexpr ControlSpec kControls[] = {
      0,
      {96, 162, 296, 262},
      kIrcEncodingField},
-    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 202, 204, 228}, IDOK, "OK"},
-    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 202, 296, 228}, IDCANCEL, "Cancel"},
+    {L"STATIC", 0, 0, {12, 195, 92, 215}, -1, "Fingerprint:"},
+    {L"EDIT", kEdit, 0, {96, 192, 296, 214}, kIrcFingerprintField},
+    {L"STATIC", 0, 0, {96, 217, 296, 233}, -1, "SHA-256 of a self-signed certificate, if any"},
+    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 242, 204, 268}, IDOK, "OK"},
+    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 242, 296, 268}, IDCANCEL, "Cancel"},
 };
 
 bool IsDigits(std::wstring_view text) {
@@ -50,7 +55,7 @@ bool HasSpaceOrComma(std::wstring_view text) {
 class IrcDialog final : public WindowBase<IrcDialog> {
 public:
     IrcDialog(HINSTANCE instance, HWND owner, const IrcDialogValues& values) : owner_(owner) {
-        RECT frame{0, 0, 316, 240 + ::GetSystemMetrics(SM_CYCAPTION)};
+        RECT frame{0, 0, 316, 280 + ::GetSystemMetrics(SM_CYCAPTION)};
         RECT around{};
         if (owner && ::GetWindowRect(owner, &around)) {
             ::OffsetRect(&frame, around.left + 40, around.top + 60);
@@ -78,6 +83,9 @@ public:
         SetField(kIrcNickField, values.nick);
         SetField(kIrcChannelField, values.channel);
         SetField(kIrcKeyField, values.key);
+        SetField(kIrcFingerprintField, values.fingerprint);
+        ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_SETCHECK,
+                       values.tls ? BST_CHECKED : BST_UNCHECKED, 0);
         ready_ = true;
     }
 
@@ -131,6 +139,10 @@ private:
                     done_ = true;
                     return 0;
                 }
+                if (LOWORD(wParam) == kIrcTlsField && HIWORD(wParam) == BN_CLICKED) {
+                    FollowTls();
+                    return 0;
+                }
                 break;
             case WM_CLOSE:
                 done_ = true;
@@ -139,6 +151,15 @@ private:
                 break;
         }
         return DefaultHandling(message, wParam, lParam);
+    }
+
+    // The usual port goes with the choice: 6697 for TLS, 6667 without.
+    void FollowTls() {
+        const bool tls =
+            ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const std::wstring port = Field(kIrcPortField);
+        if (tls && port == L"6667") SetField(kIrcPortField, L"6697");
+        if (!tls && port == L"6697") SetField(kIrcPortField, L"6667");
     }
 
     void SetField(int id, const std::wstring& text) {
@@ -160,6 +181,9 @@ private:
         values.nick = Field(kIrcNickField);
         values.channel = Field(kIrcChannelField);
         values.key = Field(kIrcKeyField);
+        values.tls =
+            ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        values.fingerprint = Field(kIrcFingerprintField);
         values.windows1252 =
             ::SendMessageW(::GetDlgItem(Window(), kIrcEncodingField), CB_GETCURSEL, 0, 0) == 1;
         const std::wstring problem = CheckIrcDialogValues(values);
@@ -197,6 +221,16 @@ std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
         return L"Enter the channel's name, beginning with #, such as #ascii.";
     }
     if (HasSpaceOrComma(values.key)) return L"The key holds no spaces or commas.";
+    if (!values.fingerprint.empty()) {
+        std::string ascii;
+        for (const wchar_t c : values.fingerprint) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+        std::string digest;
+        if (!net::ParseFingerprint(ascii, digest)) {
+            return L"The fingerprint is a SHA-256: 64 hex digits, in pairs with colons if you "
+                   L"like.";
+        }
+        if (!values.tls) return L"A fingerprint needs TLS: tick TLS or clear the fingerprint.";
+    }
     return {};
 }
 
