@@ -32,7 +32,7 @@ constexpr ControlSpec kControls[] = {
      kIrcEncodingField},
     {L"STATIC", 0, 0, {12, 195, 92, 215}, -1, "Fingerprint:"},
     {L"EDIT", kEdit, 0, {96, 192, 296, 214}, kIrcFingerprintField},
-    {L"STATIC", 0, 0, {96, 217, 296, 233}, -1, "SHA-256 of a self-signed certificate, if any"},
+    {L"STATIC", 0, 0, {96, 217, 296, 233}, -1, "SHA-256, for a self-signed certificate"},
     {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 242, 204, 268}, IDOK, "OK"},
     {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 242, 296, 268}, IDCANCEL, "Cancel"},
 };
