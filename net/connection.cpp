@@ -97,7 +97,7 @@ bool Connection::Connect(const std::string& host, std::uint16_t port, const TlsS
     error_.clear();
     const double deadline = MonotonicSeconds() + timeout;
     if (!tcp_.Connect(host, port, timeout)) {
-        error_ = tcp_.error();
+        error_ = tcp_.Error();
         return false;
     }
     if (!tls.enabled) return true;
@@ -120,13 +120,13 @@ bool Connection::Connect(const std::string& host, std::uint16_t port, const TlsS
 
 Io Connection::SendAll(std::string_view bytes, double timeout) {
     const Io io = tls_ ? tls_->Send(tcp_, bytes, timeout, error_) : tcp_.SendAll(bytes, timeout);
-    if (!tls_ && io == Io::Failed) error_ = tcp_.error();
+    if (!tls_ && io == Io::Failed) error_ = tcp_.Error();
     return io;
 }
 
 Io Connection::Receive(std::string& into, double timeout) {
     const Io io = tls_ ? tls_->Receive(tcp_, into, timeout, error_) : tcp_.Receive(into, timeout);
-    if (!tls_ && io == Io::Failed) error_ = tcp_.error();
+    if (!tls_ && io == Io::Failed) error_ = tcp_.Error();
     return io;
 }
 

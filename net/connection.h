@@ -56,7 +56,7 @@ public:
     void Close();
     bool IsOpen() const;
 
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
 
 private:
     TcpConnection tcp_;

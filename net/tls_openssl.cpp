@@ -98,7 +98,7 @@ public:
             std::string raw;
             const Io io = tcp.Receive(raw, deadline - MonotonicSeconds());
             if (io == Io::Failed) {
-                error = tcp.error();
+                error = tcp.Error();
                 return false;
             }
             if (io == Io::Closed) {
@@ -139,7 +139,7 @@ public:
             std::string raw;
             const Io io = tcp.Receive(raw, timeout);
             if (io == Io::Failed) {
-                error = tcp.error();
+                error = tcp.Error();
                 return Io::Failed;
             }
             if (!raw.empty()) BIO_write(in_, raw.data(), static_cast<int>(raw.size()));
@@ -233,7 +233,7 @@ private:
         }
         if (pending.empty()) return Io::Ok;
         const Io io = tcp.SendAll(pending, timeout > 0 ? timeout : 0.001);
-        if (io != Io::Ok) error = tcp.error();
+        if (io != Io::Ok) error = tcp.Error();
         return io;
     }
 

@@ -165,7 +165,7 @@ public:
                 const std::string token(static_cast<const char*>(out[0].pvBuffer), out[0].cbBuffer);
                 ::FreeContextBuffer(out[0].pvBuffer);
                 if (tcp.SendAll(token, Remaining(deadline)) != Io::Ok) {
-                    error = tcp.error();
+                    error = tcp.Error();
                     return false;
                 }
             }
@@ -231,7 +231,7 @@ public:
             }
             record.resize(parts[0].cbBuffer + parts[1].cbBuffer + parts[2].cbBuffer);
             if (tcp.SendAll(record, timeout) != Io::Ok) {
-                error = tcp.error();
+                error = tcp.Error();
                 return Io::Failed;
             }
             bytes.remove_prefix(chunk);
@@ -246,7 +246,7 @@ public:
             std::string raw;
             const Io io = tcp.Receive(raw, timeout);
             if (io == Io::Failed) {
-                error = tcp.error();
+                error = tcp.Error();
                 return Io::Failed;
             }
             incoming_ += raw;
@@ -287,7 +287,7 @@ private:
         for (;;) {
             const Io io = tcp.Receive(incoming_, deadline - MonotonicSeconds());
             if (io == Io::Failed) {
-                error = tcp.error();
+                error = tcp.Error();
                 return false;
             }
             if (io == Io::Closed) {
@@ -490,7 +490,7 @@ private:
             const std::string token(static_cast<const char*>(out.pvBuffer), out.cbBuffer);
             ::FreeContextBuffer(out.pvBuffer);
             if (!token.empty() && tcp.SendAll(token, 5) != Io::Ok) {
-                error = tcp.error();
+                error = tcp.Error();
                 return false;
             }
         }
