@@ -373,7 +373,8 @@ void EditorWindow::RunFilter(const Filter& filter) {
     {
         const Filtering filtering(*this);
         PacedEvents events;  // at most every 10 ms of the filter's work
-        result = filter.apply(art, [&events] { events(); });
+        result = filter.applyPumped ? filter.applyPumped(art, [&events] { events(); })
+                                    : filter.apply(art);
     }
     if (::IsWindow(box)) art_->Replace(result);
 }

@@ -1,5 +1,6 @@
 #include "filters/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -203,6 +204,22 @@ std::string_view WithoutCutCharacter(std::string_view bytes) {
     return bytes;
 }
 
+NulBytes FindNulBytes(std::string_view bytes) {
+    NulBytes nul;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = static_cast<const char*>(std::memchr(begin, '\0', bytes.size()));
+    if (!at) return nul;
+    nul.firstOffset = static_cast<std::size_t>(at - begin);
+    nul.firstLine = 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
+    while (at) {
+        ++nul.count;
+        ++at;
+        at = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)));
+    }
+    return nul;
+}
+
 }  // namespace
 
 SourceEncoding RecogniseEncoding(std::string_view bytes) {
@@ -235,6 +252,7 @@ ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cutShort) {
             ConvertUtf16(bytes.substr(kUtf16BeBom.size()), true, out);
             break;
     }
+    out.nul = FindNulBytes(out.art);
     return out;
 }
 
@@ -246,6 +264,7 @@ ConvertedArt ArtFromUtf8(std::string_view bytes) {
         bytes.remove_prefix(kUtf8Bom.size());
     }
     ConvertUtf8(bytes, out);
+    out.nul = FindNulBytes(out.art);
     return out;
 }
 

@@ -34,6 +34,15 @@ struct TextPlace {
     friend bool operator==(const TextPlace&, const TextPlace&) = default;
 };
 
+// Where NUL bytes sit in the art; the editor's text box cannot hold them.
+struct NulBytes {
+    std::size_t count = 0;
+    std::size_t firstOffset = 0;  // 0-based; meaningful when count > 0
+    std::size_t firstLine = 0;    // 1-based, lines ended by LF
+
+    friend bool operator==(const NulBytes&, const NulBytes&) = default;
+};
+
 struct ConvertedArt {
     std::string art;
     SourceEncoding from = SourceEncoding::Windows1252;
@@ -42,6 +51,9 @@ struct ConvertedArt {
     std::size_t unmappable = 0;
     // Where the first of them are in the art (at most kPlacesKept).
     std::vector<TextPlace> firstPlaces;
+    // The NUL bytes of the art (after conversion: in UTF-16 every ASCII
+    // character has a zero byte, which is no NUL of the art).
+    NulBytes nul;
 
     static constexpr std::size_t kPlacesKept = 3;
 };

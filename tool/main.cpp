@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "filters/catalogue.h"
-#include "filters/event_pump.h"
 #include "filters/text_encoding.h"
 #include "tool/byte_io.h"
 
@@ -194,9 +193,8 @@ int main(int argc, char** argv) {
         }
         // Each filter reads the previous result and replaces it; the input
         // goes as soon as the first result is there.
-        const qv::EventPump noEvents;
         for (const qv::Filter* filter : chain) {
-            art = filter->apply(text, noEvents);
+            art = filter->apply(text);
             input = qv::ByteBuffer{};
             text = art;
         }

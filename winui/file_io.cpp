@@ -182,22 +182,6 @@ FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most) 
     return start;
 }
 
-NulBytes FindNulBytes(std::string_view bytes) {
-    NulBytes nul;
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* at = static_cast<const char*>(std::memchr(begin, '\0', bytes.size()));
-    if (!at) return nul;
-    nul.firstOffset = static_cast<std::size_t>(at - begin);
-    nul.firstLine = 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
-    while (at) {
-        ++nul.count;
-        ++at;
-        at = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)));
-    }
-    return nul;
-}
-
 FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     const bool existingFile =

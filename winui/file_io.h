@@ -72,14 +72,6 @@ struct FileStart {
 // At most the first `most` bytes of a plain file.
 [[nodiscard]] FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most);
 
-// Where NUL bytes sit in a text; the editor's text box cannot hold them.
-struct NulBytes {
-    std::size_t count = 0;
-    std::size_t firstOffset = 0;  // 0-based; meaningful when count > 0
-    std::size_t firstLine = 0;    // 1-based, lines ended by LF
-};
-NulBytes FindNulBytes(std::string_view bytes);
-
 // Writes `bytes` to `path` through a temporary file beside it that then
 // replaces the target, so a failure leaves the target as it was and removes
 // the temporary file. A read-only target is refused, as Windows refuses it.

@@ -60,8 +60,7 @@ std::string SizeText(std::uint64_t bytes) {
 }
 
 // "it holds 4 NUL bytes (the first is byte 3, on line 1)".
-std::string NulBytesPhrase(std::string_view bytes) {
-    const NulBytes nul = FindNulBytes(bytes);
+std::string NulBytesPhrase(const NulBytes& nul) {
     const std::string where = "byte " + std::to_string(nul.firstOffset + 1) + ", on line " +
                               std::to_string(nul.firstLine);
     if (nul.count == 1) return "it holds a NUL byte (" + where + ")";
@@ -139,13 +138,11 @@ ArtFromFile ReadArtFile(const std::wstring& path) {
                 return {};  // unreadable: nothing to say
         }
     }
-    // NUL bytes are looked for in the art, after recognition: in UTF-16
-    // every ASCII character has a zero byte.
     ConvertedArt converted = ArtFromFileBytes(*read);
     *read = std::string();
-    if (FindNulBytes(converted.art).count > 0)
+    if (converted.nul.count > 0)
         return {std::nullopt,
-                notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
+                notOpened + Widen(NulBytesPhrase(converted.nul)) + L", and " + Widen(kNoNulInArt) +
                     L".",
                 {},
                 {}};
@@ -168,12 +165,12 @@ FilePreview PreviewFile(const std::wstring& path) {
         return {};  // unreadable: an empty preview
     }
     ConvertedArt converted = ArtFromFileBytes(read->bytes, !read->whole);
-    if (FindNulBytes(converted.art).count > 0)
+    if (converted.nul.count > 0)
         return {FilePreview::Kind::Notice,
                 "This file is not shown: " +
                     (read->whole ? std::string()
                                  : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
-                    NulBytesPhrase(converted.art) + ", and " + std::string(kNoNulInArt) + ".",
+                    NulBytesPhrase(converted.nul) + ", and " + std::string(kNoNulInArt) + ".",
                 {}};
     std::string told = ShortUnmappable(converted);
     if (read->whole) return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told)};

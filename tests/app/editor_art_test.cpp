@@ -122,7 +122,7 @@ TEST_F(EditorArt, FiveFiltersAreUndoneAndRedoneStepByStep) {
     std::vector<std::string> states{original};
     for (const char* caption : {"Bubble Top 1", "Shadow", "Smear", "Reverse", "Indent"}) {
         Command(caption);
-        states.push_back(qv::FindFilter(caption)->apply(states.back(), {}));
+        states.push_back(qv::FindFilter(caption)->apply(states.back()));
         ASSERT_EQ(Art(), states.back()) << caption;
         EXPECT_EQ(Chars(), "chars :  " + std::to_string(states.back().size())) << caption;
     }
@@ -274,7 +274,7 @@ TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
     const std::string indented = Art();
     // What the box's own Undo sends.
     ::SendMessageW(Text1(), EM_UNDO, 0, 0);
-    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one", {}));
+    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one"));
     ::SendMessageW(Text1(), WM_UNDO, 0, 0);
     EXPECT_EQ(Art(), "one");
     Key(kCtrlY);
@@ -307,7 +307,7 @@ TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
     menuDone = true;
     hand.join();
     qv::DoEvents();
-    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one", {}));
+    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one"));
 }
 
 // Art files in today's encodings: what Open puts in the box, and what the

@@ -197,28 +197,6 @@ TEST(FileIo, ReadsNoMoreThanTheBound) {
     EXPECT_FALSE(qv::ReadFileBytes(path, 4));
 }
 
-TEST(FileIo, FindsNulBytes) {
-    struct Case {
-        std::string_view bytes;
-        std::size_t count, firstOffset, firstLine;
-    };
-    using namespace std::string_view_literals;
-    const Case cases[] = {
-        {"no nul\r\nat all"sv, 0, 0, 0},
-        {""sv, 0, 0, 0},
-        {"ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end"sv, 4, 2, 1},
-        {"\r\n\r\n\n\0"sv, 1, 5, 4},
-        {"\0"sv, 1, 0, 1},
-    };
-    for (const Case& c : cases) {
-        const qv::NulBytes nul = qv::FindNulBytes(c.bytes);
-        EXPECT_EQ(nul.count, c.count) << c.bytes.size();
-        if (c.count == 0) continue;
-        EXPECT_EQ(nul.firstOffset, c.firstOffset);
-        EXPECT_EQ(nul.firstLine, c.firstLine);
-    }
-}
-
 TEST(FileIo, WritesReplaceTheWholeFile) {
     ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");

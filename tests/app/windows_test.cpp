@@ -455,7 +455,7 @@ TEST_F(Editor, FilterCommandsReplaceTheArtAndCtrlZUndoesThem) {
         qv::SetBoxText(Text1(), art);
         ::SendMessageW(Text1(), EM_EMPTYUNDOBUFFER, 0, 0);
         Command(caption);
-        EXPECT_EQ(Art(), filter->apply(art, {})) << caption;
+        EXPECT_EQ(Art(), filter->apply(art)) << caption;
         ::SendMessageW(Text1(), EM_UNDO, 0, 0);
         EXPECT_EQ(Art(), art) << caption;
     }
@@ -592,13 +592,13 @@ TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     check = nullptr;
     ::DestroyWindow(probe);
     EXPECT_TRUE(checked) << "Indent let no events in";
-    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}))
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art))
         << "the art changed while Indent worked";
     EXPECT_EQ(outside_.scrolls, 0);
     EXPECT_FALSE(::GetWindowLongW(Text1(), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"});
     qv::DoEvents();  // what was held off is gone, not waiting
-    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}));
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art));
     // One undo takes Indent back: nothing else was done in between.
     EXPECT_TRUE(editor_->Art().Undo());
     EXPECT_TRUE(Art() == art);

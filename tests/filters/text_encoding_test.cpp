@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::test {
@@ -154,6 +155,35 @@ TEST(TextEncoding, AFilesStartLeavesOutTheCharacterTheCutSplit) {
     }
     // Whole, the same bytes are Windows-1252 or end in a malformed character.
     EXPECT_EQ(qv::ArtFromFileBytes("\xC2\xAF\xE2\x82").from, SourceEncoding::Windows1252);
+}
+
+// The conversion says where the art's NUL bytes are, counted in the art it
+// made: a UTF-16 file's zero bytes are no NUL of the art.
+TEST(TextEncoding, FindsNulBytes) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t count, firstOffset, firstLine;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"no nul\r\nat all"sv, 0, 0, 0},
+        {""sv, 0, 0, 0},
+        {"ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end"sv, 4, 2, 1},
+        {"\r\n\r\n\n\0"sv, 1, 5, 4},
+        {"\0"sv, 1, 0, 1},
+        {"\xFF\xFE"
+         "a\0\r\0\n\0\0\0"sv,
+         1, 3, 2},
+        {"\xC2\xAF\r\n\0"sv, 1, 3, 2},
+    };
+    for (const Case& c : cases) {
+        const qv::NulBytes nul = qv::ArtFromFileBytes(c.bytes).nul;
+        EXPECT_EQ(nul.count, c.count) << c.bytes.size();
+        if (c.count == 0) continue;
+        EXPECT_EQ(nul.firstOffset, c.firstOffset);
+        EXPECT_EQ(nul.firstLine, c.firstLine);
+    }
+    EXPECT_EQ(qv::ArtFromUtf8("a\r\n\0"sv).nul, (qv::NulBytes{1, 3, 2}));
 }
 
 TEST(TextEncoding, TellsHowManyAndWhere) {

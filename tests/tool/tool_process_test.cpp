@@ -108,7 +108,7 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
 std::string Apply(std::string_view caption, std::string text) {
     const qv::Filter* filter = qv::FindFilter(caption);
     EXPECT_NE(filter, nullptr) << caption;
-    return filter ? filter->apply(text, {}) : text;
+    return filter ? filter->apply(text) : text;
 }
 
 TEST(QuilletFilter, ListsEveryCaptionInMenuOrder) {
