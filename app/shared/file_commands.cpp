@@ -67,6 +67,13 @@ std::string NulBytesPhrase(const NulBytes& nul) {
     return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
 }
 
+// The art as a text file: the art, then CR LF unless it already ends with a
+// line end (CR LF, or a lone LF or CR, as a file from elsewhere may have),
+// so that saving what was opened gives the file back unchanged.
+void EndWithLineEnd(std::string& text) {
+    if (text.empty() || (text.back() != '\n' && text.back() != '\r')) text += "\r\n";
+}
+
 // Writes a file as Save does, and tells the user when it failed.
 void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
                      const FileDialogs& dialogs) {
@@ -199,7 +206,7 @@ void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = dialogs.chooseSave(owner);
     if (!path) return;
     std::string bytes = GetBoxText(text1);
-    bytes += "\r\n";
+    EndWithLineEnd(bytes);
     WriteAsSaveDoes(owner, *path, bytes, dialogs);
 }
 
@@ -207,7 +214,7 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Utf8Text);
     if (!path) return;
     std::string bytes = Utf8FromArt(art);
-    bytes += "\r\n";
+    EndWithLineEnd(bytes);
     WriteAsSaveDoes(owner, *path, bytes, dialogs);
 }
 

@@ -81,12 +81,12 @@ FilePreview PreviewFile(const std::wstring& path);
 void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(std::string_view art)>& setArt);
 
-// Save: writes the art and one CR LF to the chosen file, replacing it
-// whole; on failure the file is left as it was (or, written in place, said
-// to be incomplete) and the user is told why.
+// Save: writes the art to the chosen file, followed by one CR LF unless the
+// art already ends with a line end, replacing the file whole; on failure the file is left as it was
+// (or, written in place, said to be incomplete) and the user is told why.
 void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
 
-// Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
+// Export UTF-8 Text...: writes the art as UTF-8 and its line end, as Save
 // does, through the same replacement and with the same failure message.
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs);
 

@@ -130,6 +130,13 @@ void ClickEntry(HWND list, int index) {
     qv::DoEvents();
 }
 
+// A file of the project's samples folder.
+std::wstring SamplePath(std::wstring_view name) {
+    std::string folder = QV_SAMPLES_DIR;
+    if (folder.starts_with('/')) folder = "Z:" + folder;  // Wine's drive for the Linux root
+    return qv::WideFromArt(folder) + L"\\" + std::wstring(name);
+}
+
 std::string AllBytes() {
     std::string bytes;
     for (int b = 1; b <= 0xFF; ++b) bytes.push_back(static_cast<char>(b));
@@ -671,24 +678,56 @@ TEST_F(FileCommands, SaveWritesTheArtAndOneLineEnd) {
     Command("Save");
     EXPECT_EQ(ReadBytes(path), "abc\r\n");
 
-    // Open and save again: two bytes more each time.
+    // Open and save again: the art already ends with its line end, so the
+    // file stays as it was, however often.
     for (int round = 1; round <= 2; ++round) {
         outside_.openChoices = {path};
         outside_.saveChoices = {path};
         Command("Open...");
         Command("Save");
-        EXPECT_EQ(ReadBytes(path).size(), 5u + 2u * static_cast<size_t>(round));
+        EXPECT_EQ(ReadBytes(path), "abc\r\n");
     }
 
     // Cancel writes nothing.
     outside_.saveChoices = {std::nullopt};
     Command("Save");
-    EXPECT_EQ(ReadBytes(path), "abc\r\n\r\n\r\n");
+    EXPECT_EQ(ReadBytes(path), "abc\r\n");
     EXPECT_EQ(CountFiles(folder_.Path()), 1);
     EXPECT_TRUE(outside_.reports.empty());
 
     Command("New");
     EXPECT_EQ(Art(), "");
+}
+
+// Open then Save gives the file back byte for byte when it ends with a line
+// end; one without gets its CR LF, once.
+TEST_F(FileCommands, OpenThenSaveKeepsTheBytes) {
+    std::string house = ReadBytes(SamplePath(L"house.txt"));
+    ASSERT_EQ(house.size(), 381u);
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {L"house.txt", house, house},
+        {L"open-end.txt", "a\r\nb", "a\r\nb\r\n"},
+        {L"lf.txt", "a\nb\n", "a\nb\n"},
+        {L"blank-last.txt", "a\r\n\r\n", "a\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qv::ArtFromWide(c.name));
+        const std::wstring path = folder_.File(c.name);
+        WriteBytes(path, c.bytes);
+        for (int round = 1; round <= 2; ++round) {
+            outside_.openChoices = {path};
+            outside_.saveChoices = {path};
+            Command("Open...");
+            Command("Save");
+            EXPECT_EQ(ReadBytes(path), c.saved) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(outside_.reports.empty());
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {
