@@ -243,8 +243,10 @@ void EditorWindow::OnMenuCommand(UINT id) {
             art_->Replace({});
             break;
         case EditorCommand::Open:
-            OpenArt(Window(), services_.dialogs,
-                    [this](std::string_view art) { art_->Replace(art); });
+            OpenArt(Window(), services_.dialogs, [this](const ArtFromFile& file) {
+                art_->ReplaceFromFile(*file.art, file.asRead);
+                ShowNotice(file.convertedBrief);  // a word about the last file goes
+            });
             break;
         case EditorCommand::Save:
             SaveArt(Window(), text1_, services_.dialogs);
@@ -387,8 +389,8 @@ void EditorWindow::ShowBrowser() {
     if (!browser_) {
         browser_ = std::make_unique<BrowserWindow>(
             instance_,
-            [this](std::string_view art) {
-                if (::IsWindow(text1_) && !filtering_) art_->Replace(art);
+            [this](std::string_view art, std::string_view asRead) {
+                if (::IsWindow(text1_) && !filtering_) art_->ReplaceFromFile(art, asRead);
             },
             [this](std::string_view notice) { ShowNotice(notice); });
     }

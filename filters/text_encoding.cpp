@@ -172,6 +172,34 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
+// Whether UTF-16 text (after its mark) decodes cleanly: whole units, each
+// half of a pair with its partner, and every character with a Windows-1252
+// form. A character without one is allowed only when the file holds a zero
+// byte (`holdsZero`), which Windows-1252 art never does: "\xFF\xFE" before
+// Windows-1252 text reads as UTF-16 of CJK letters, a real UTF-16 file has
+// the zero bytes of its ASCII and line ends.
+bool DecodesAsUtf16(std::string_view bytes, bool bigEndian, bool holdsZero) {
+    if (bytes.size() % 2 != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = bytes.size() / 2;
+    auto unit = [&](std::size_t i) -> char32_t {
+        return bigEndian ? (p[2 * i] << 8) | p[2 * i + 1] : p[2 * i] | (p[2 * i + 1] << 8);
+    };
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 == units || unit(i + 1) < 0xDC00 || unit(i + 1) > 0xDFFF) return false;
+            ++i;
+            if (!holdsZero) return false;  // past U+FFFF: no Windows-1252 form
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        } else if (!holdsZero && ByteOf(u) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
@@ -223,10 +251,18 @@ NulBytes FindNulBytes(std::string_view bytes) {
 }  // namespace
 
 SourceEncoding RecogniseEncoding(std::string_view bytes) {
-    if (StartsWith(bytes, kUtf8Bom)) return SourceEncoding::Utf8WithBom;
-    if (StartsWith(bytes, kUtf16LeBom)) return SourceEncoding::Utf16LittleEndian;
-    if (StartsWith(bytes, kUtf16BeBom)) return SourceEncoding::Utf16BigEndian;
     bool hasHigh = false;
+    if (StartsWith(bytes, kUtf8Bom)) {
+        return IsValidUtf8(bytes.substr(kUtf8Bom.size()), hasHigh) ? SourceEncoding::Utf8WithBom
+                                                                   : SourceEncoding::Windows1252;
+    }
+    const bool littleEndian = StartsWith(bytes, kUtf16LeBom);
+    if (littleEndian || StartsWith(bytes, kUtf16BeBom)) {
+        const bool holdsZero = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+        if (!DecodesAsUtf16(bytes.substr(2), !littleEndian, holdsZero))
+            return SourceEncoding::Windows1252;
+        return littleEndian ? SourceEncoding::Utf16LittleEndian : SourceEncoding::Utf16BigEndian;
+    }
     if (IsValidUtf8(bytes, hasHigh) && hasHigh) return SourceEncoding::Utf8;
     return SourceEncoding::Windows1252;
 }

@@ -2,9 +2,13 @@
 // byte-order mark) or UTF-16 with a byte-order mark. The art itself is always
 // Windows-1252; these functions convert at the file boundary, explicitly.
 //
-// Recognition: a UTF-8 or UTF-16 byte-order mark settles it. Otherwise text
-// with bytes 80-FF that is valid UTF-8 is UTF-8, and anything else is
-// Windows-1252 and kept byte for byte (pure ASCII reads the same either way).
+// Recognition: a UTF-8 or UTF-16 byte-order mark followed by text that
+// decodes cleanly in that encoding (valid UTF-8; UTF-16 of whole units and
+// pairs whose characters have a Windows-1252 form, or that holds zero
+// bytes, as no Windows-1252 art does). Otherwise text with bytes 80-FF that
+// is valid UTF-8 throughout is UTF-8. Anything else, marks that are followed
+// by something else included, is Windows-1252 and kept byte for byte (pure
+// ASCII reads the same either way).
 //
 //   ConvertedArt in = ArtFromFileBytes(bytes);
 //   if (in.unmappable > 0) Tell(DescribeUnmappable(in));

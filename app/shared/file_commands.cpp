@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/shared/art_picture.h"
@@ -101,6 +102,52 @@ std::string ShortUnmappable(const ConvertedArt& converted) {
            std::to_string(first.column) + ")";
 }
 
+// The file's bytes to keep one undo away from their conversion: none when
+// nothing was converted, or when they hold NUL bytes, which the art cannot.
+std::string BytesAsRead(const ConvertedArt& converted, std::string&& bytes) {
+    if (converted.from == SourceEncoding::Windows1252) return {};
+    if (std::memchr(bytes.data(), '\0', bytes.size())) return {};
+    return std::move(bytes);
+}
+
+// The status bar's words for a converted file: where characters became
+// '?', or else what it was read as, e.g. "read as UTF-8; Ctrl+Z: raw bytes".
+std::string LoadedBrief(const ConvertedArt& converted, bool rawKept) {
+    if (converted.unmappable > 0) return ShortUnmappable(converted);
+    std::string brief;
+    switch (converted.from) {
+        case SourceEncoding::Windows1252:
+            return {};
+        case SourceEncoding::Utf8:
+            brief = "read as UTF-8";
+            break;
+        case SourceEncoding::Utf8WithBom:
+            brief = "read as UTF-8 (BOM)";
+            break;
+        case SourceEncoding::Utf16LittleEndian:
+        case SourceEncoding::Utf16BigEndian:
+            brief = "read as UTF-16";
+            break;
+    }
+    if (rawKept) brief += "; Ctrl+Z: raw bytes";
+    return brief;
+}
+
+// A file that is no art, and why.
+ArtFromFile NotArt(std::wstring why) {
+    ArtFromFile file;
+    file.why = std::move(why);
+    return file;
+}
+
+// A preview that says why it shows no file.
+FilePreview NoticeInPlace(std::string text) {
+    FilePreview preview;
+    preview.kind = FilePreview::Kind::Notice;
+    preview.text = std::move(text);
+    return preview;
+}
+
 }  // namespace
 
 std::wstring DialogFilter(std::wstring_view barSeparated) {
@@ -134,61 +181,64 @@ ArtFromFile ReadArtFile(const std::wstring& path) {
     if (!read) {
         switch (read.Error().code) {
             case ERROR_BAD_FILE_TYPE:
-                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L".", {}, {}};
+                return NotArt(notOpened + Widen(kNotAPlainFile) + L".");
             case ERROR_FILE_TOO_LARGE:
-                return {std::nullopt,
-                        notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
-                            L" an art file may have.",
-                        {},
-                        {}};
+                return NotArt(notOpened + L"it is larger than the " +
+                              Widen(SizeText(kMostArtFileBytes)) + L" an art file may have.");
             default:
                 return {};  // unreadable: nothing to say
         }
     }
     ConvertedArt converted = ArtFromFileBytes(*read);
+    std::string asRead = BytesAsRead(converted, std::move(*read));
     *read = std::string();
     if (converted.nul.count > 0)
-        return {std::nullopt,
-                notOpened + Widen(NulBytesPhrase(converted.nul)) + L", and " + Widen(kNoNulInArt) +
-                    L".",
-                {},
-                {}};
+        return NotArt(notOpened + Widen(NulBytesPhrase(converted.nul)) + L", and " +
+                      Widen(kNoNulInArt) + L".");
     std::wstring told;
-    if (converted.unmappable > 0)
+    if (converted.unmappable > 0) {
         told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
                L" text, which was converted to Windows-1252.\n\n" +
                Widen(DescribeUnmappable(converted));
-    std::string brief = ShortUnmappable(converted);
-    return {std::move(converted.art), {}, std::move(told), std::move(brief)};
+        if (!asRead.empty()) told += L"\n\nCtrl+Z gives the file's bytes as they are.";
+    }
+    std::string brief = LoadedBrief(converted, !asRead.empty());
+    return {std::move(converted.art), {}, std::move(told), std::move(brief), std::move(asRead)};
 }
 
 FilePreview PreviewFile(const std::wstring& path) {
     FileResult<FileStart> read = ReadFileStart(path, kMostPreviewBytes);
     if (!read) {
         if (read.Error().code == ERROR_BAD_FILE_TYPE)
-            return {FilePreview::Kind::Notice,
-                    "This file is not shown: " + std::string(kNotAPlainFile) + ".",
-                    {}};
+            return NoticeInPlace("This file is not shown: " + std::string(kNotAPlainFile) + ".");
         return {};  // unreadable: an empty preview
     }
     ConvertedArt converted = ArtFromFileBytes(read->bytes, !read->whole);
     if (converted.nul.count > 0)
-        return {FilePreview::Kind::Notice,
-                "This file is not shown: " +
-                    (read->whole ? std::string()
-                                 : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
-                    NulBytesPhrase(converted.nul) + ", and " + std::string(kNoNulInArt) + ".",
-                {}};
+        return NoticeInPlace(
+            "This file is not shown: " +
+            (read->whole ? std::string()
+                         : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+            NulBytesPhrase(converted.nul) + ", and " + std::string(kNoNulInArt) + ".");
     std::string told = ShortUnmappable(converted);
-    if (read->whole) return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told)};
+    if (read->whole) {
+        std::string asRead = BytesAsRead(converted, std::move((*read).bytes));
+        std::string loaded = LoadedBrief(converted, !asRead.empty());
+        return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told),
+                std::move(asRead), std::move(loaded)};
+    }
     std::string text = std::move(converted.art);
     text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
             SizeText(read->fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
-    return {FilePreview::Kind::Part, std::move(text), std::move(told)};
+    FilePreview part;
+    part.kind = FilePreview::Kind::Part;
+    part.text = std::move(text);
+    part.converted = std::move(told);
+    return part;
 }
 
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(std::string_view art)>& setArt) {
+             const std::function<void(const ArtFromFile& file)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
     const ArtFromFile file = ReadArtFile(*path);
@@ -197,7 +247,7 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         if (!file.why.empty()) dialogs.report(owner, file.why);
         return;
     }
-    setArt(*file.art);
+    setArt(file);
     if (!file.converted.empty())
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file.converted);
 }

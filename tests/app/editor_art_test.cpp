@@ -349,6 +349,65 @@ TEST_F(EditorArt, OpenRecognisesTheArtFilesEncoding) {
     EXPECT_TRUE(outside_.reports.empty());
 }
 
+// Art read as Windows-1252 is never changed without a word: a file is
+// converted only when it decodes cleanly, the status bar then says so, and
+// one Ctrl+Z gives the file's bytes as they are, which Save writes back
+// unchanged. Another Ctrl+Z gives the art from before Open.
+TEST_F(EditorArt, OpenConvertsOnlyCleanTextAndOneCtrlZGivesTheFilesBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string art;    // what Open shows
+        std::string panel;  // the status bar's third panel after Open
+        bool rawOneUndoAway;
+    };
+    const std::string version = Panel(editor_->StatusBar1(), 2);
+    const Case cases[] = {
+        {"shrug.txt", "\xC2\xAF\\_(\xC2\xB0)_/\xC2\xAF \xC3\xA9t\xC3\xA9\r\n",
+         "\xAF\\_(\xB0)_/\xAF \xE9t\xE9\r\n", "read as UTF-8; Ctrl+Z: raw bytes", true},
+        {"marked.txt",
+         "\xEF\xBB\xBF"
+         "abc\r\n",
+         "abc\r\n", "read as UTF-8 (BOM); Ctrl+Z: raw bytes", true},
+        {"utf16.txt", std::string("\xFF\xFE\xAF\x00\r\x00\n\x00", 8), "\xAF\r\n", "read as UTF-16",
+         false},
+        {"cp1252-y-thorn.txt",
+         "\xFF\xFE"
+         "hello!\r\n",
+         "\xFF\xFE"
+         "hello!\r\n",
+         version, false},
+        {"cp1252-i-guillemet.txt", "\xEF\xBB\xBF\xAF\xAF\r\n", "\xEF\xBB\xBF\xAF\xAF\r\n", version,
+         false},
+        {"mixed.txt", "\xC2\xAF \xAF\r\n", "\xC2\xAF \xAF\r\n", version, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::SetBoxText(Text1(), "before");
+        const std::wstring path = folder_.File(qv::WideFromArt(c.name));
+        const std::wstring saved = folder_.File(L"saved-" + qv::WideFromArt(c.name));
+        qv::test::WriteBytes(path, c.bytes);
+        outside_.openChoices = {path};
+        Command("Open...");
+        EXPECT_EQ(Art(), c.art);
+        EXPECT_EQ(Panel(editor_->StatusBar1(), 2), c.panel);
+        outside_.saveChoices = {saved};
+        Command("Save");
+        EXPECT_EQ(qv::test::ReadBytes(saved), c.art);
+        Key(kCtrlZ);
+        if (c.rawOneUndoAway) {
+            EXPECT_EQ(Art(), c.bytes);
+            outside_.saveChoices = {saved};
+            Command("Save");
+            EXPECT_EQ(qv::test::ReadBytes(saved), c.bytes);
+            Key(kCtrlZ);
+        }
+        EXPECT_EQ(Art(), "before");
+    }
+    EXPECT_TRUE(outside_.reports.empty());
+    EXPECT_TRUE(outside_.notes.empty());
+}
+
 TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
     const std::string art = "\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\xAF\r\n\r\n|_\x80_|";
     qv::SetBoxText(Text1(), art);
