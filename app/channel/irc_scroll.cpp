@@ -62,8 +62,10 @@ IrcScrolls::IrcScrolls(HINSTANCE instance)
 IrcScrolls::~IrcScrolls() = default;
 
 bool IrcScrolls::Ask(HWND owner) {
-    const std::optional<IrcDialogValues> values =
-        AskIrcDialogValues(instance_, owner, values_ ? *values_ : LoadIrcSettings());
+    std::wstring problem;
+    const IrcDialogValues start = values_ ? *values_ : LoadIrcSettings(problem);
+    if (!problem.empty()) Tell(owner, problem, MB_ICONWARNING);
+    const std::optional<IrcDialogValues> values = AskIrcDialogValues(instance_, owner, start);
     if (!values) return false;
     values_ = values;
     if (const FileResult<Written> saved = SaveIrcSettings(*values); !saved) {

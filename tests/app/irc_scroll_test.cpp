@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/editor_window.h"
 #include "app/program.h"
 #include "tests/app/menu_lookup.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/text_box.h"
 
 namespace qv::test {
@@ -106,7 +108,9 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_TRUE(progressShown) << "panel texts: " << gPanelTexts.size();
 
     // The values are remembered for the next run.
-    const IrcDialogValues remembered = LoadIrcSettings();
+    std::wstring problem;
+    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    EXPECT_EQ(problem, L"");
     EXPECT_EQ(remembered.server, L"127.0.0.1");
     EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
     EXPECT_EQ(remembered.channel, Env("QV_IRC_CHANNEL"));
@@ -230,6 +234,57 @@ TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     IrcDialogValues defaults;
     defaults.port = L"6697";
     EXPECT_EQ(ParseIrcSettings("junk\r\nport=6697\r\n"), defaults);
+}
+
+// Every field is bounded, in the dialog and in the settings file, and the
+// file is read no further than a settings file goes; a byte-order mark
+// before the first setting is no part of its name.
+TEST(IrcScroll, SettingsAreBoundedAndMayStartWithAByteOrderMark) {
+    const std::wstring longest(kMostIrcFieldBytes, L'n');
+    IrcDialogValues values{L"irc.example.net", L"6667", longest, L"#ascii", L"", false};
+    EXPECT_EQ(CheckIrcDialogValues(values), L"");
+    values.nick += L'n';
+    EXPECT_EQ(CheckIrcDialogValues(values),
+              L"The nickname is longer than the 255 bytes a setting may hold.");
+    values.nick = L"artist";
+    values.channel = L"#" + std::wstring(kMostIrcFieldBytes / 2 + 1, L'\u00e4');  // 2 bytes each
+    EXPECT_EQ(CheckIrcDialogValues(values),
+              L"The channel's name is longer than the 255 bytes a setting may hold.");
+
+    const ScratchFolder folder;
+    struct Case {
+        const wchar_t* name;
+        std::string text;
+        IrcDialogValues expected;
+        std::wstring problem;  // the sentence's middle, or empty for none
+    };
+    const IrcDialogValues kept{L"irc.example.net", L"7000", L"", L"", L"", false};
+    const Case cases[] = {
+        {L"bom.txt", "\xEF\xBB\xBFserver=irc.example.net\r\nport=7000\r\n", kept, L""},
+        {L"huge-nick.txt",
+         "server=irc.example.net\r\nport=7000\r\nnick=" + std::string(50u << 20, 'n') +
+             "\r\nchannel=#ascii\r\n",
+         kept,
+         L"the nickname is longer than the 255 bytes a setting may hold; and the file is "
+         L"larger than the 4 KB a settings file may have, so only its start was read"},
+        {L"long-key.txt",
+         "server=irc.example.net\r\nport=7000\r\nkey=" + std::string(256, 'k') +
+             "\r\nchannel=" + std::string(300, 'c') + "\r\n",
+         kept, L"the key and the channel are longer than the 255 bytes a setting may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+        const std::wstring path = folder.File(c.name);
+        WriteBytes(path, c.text);
+        std::wstring problem = L"stale";
+        EXPECT_EQ(ReadIrcSettings(path, problem), c.expected);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, L"");
+        } else {
+            EXPECT_EQ(problem, L"Some of the IRC settings in " + path + L" were left out: " +
+                                   c.problem + L". Enter them again in the dialog.");
+        }
+    }
 }
 
 }  // namespace
