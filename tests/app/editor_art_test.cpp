@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -455,6 +456,33 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
             folder + L"\\art-font.txt",
             std::to_string(line.cx) + " " + std::to_string(metrics.tmHeight) + "\n");
     }
+}
+
+// A picture too large is refused with the limit it passes: both sides of a
+// 2,800 x 1,000-character art fit, its pixel count does not.
+TEST_F(EditorArt, APictureTooLargeNamesTheLimitItPasses) {
+    const std::string line(2800, '_');
+    std::string art;
+    for (int i = 0; i < 1000; ++i) art += line + "\r\n";
+    const std::wstring why = qv::DrawArtPicture(art).why;
+    unsigned long long width = 0, height = 0;
+    ASSERT_EQ(
+        std::swscanf(why.c_str(), L"The art is too large for a picture: it would be %llu x %llu",
+                     &width, &height),
+        2)
+        << Narrow(why);
+    ASSERT_LE(width, 32767u);
+    ASSERT_LE(height, 32767u);
+    EXPECT_EQ(why, L"The art is too large for a picture: it would be " + std::to_wstring(width) +
+                       L" x " + std::to_wstring(height) + L" pixels, " +
+                       std::to_wstring(width * height) +
+                       L" in all, and a picture has at most 268435456 pixels.");
+
+    std::string tall;
+    for (int i = 0; i < 4000; ++i) tall += "_\r\n";  // 4,000 lines pass 32767 pixels
+    EXPECT_NE(qv::DrawArtPicture(tall).why.find(
+                  L"and a picture is at most 32767 pixels wide and 32767 pixels high."),
+              std::wstring::npos);
 }
 
 TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {
