@@ -1,16 +1,15 @@
 #include "app/channel/irc_settings.h"
 
-#include <windows.h>
-
-#include <shlobj.h>
-
 #include <utility>
 
 #include "winui/art_codec.h"
+#include "winui/settings_file.h"
 
 namespace qv {
 
 namespace {
+
+constexpr wchar_t kIrcSettingsName[] = L"irc.txt";
 
 // Line ends would break the file's lines; the dialog's fields hold none.
 std::string OneLine(std::wstring_view value) {
@@ -71,13 +70,7 @@ IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring
 }
 
 std::wstring IrcSettingsPath() {
-    PWSTR folder = nullptr;
-    std::wstring path;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder))) {
-        path = std::wstring(folder) + L"\\Quillet Vuvod\\irc.txt";
-    }
-    ::CoTaskMemFree(folder);
-    return path;
+    return SettingsFilePath(kIrcSettingsName);
 }
 
 IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem) {
@@ -129,13 +122,7 @@ IrcDialogValues LoadIrcSettings(std::wstring& problem) {
 }
 
 FileResult<Written> SaveIrcSettings(const IrcDialogValues& values) {
-    const std::wstring path = IrcSettingsPath();
-    if (path.empty()) return FileError{ERROR_PATH_NOT_FOUND};
-    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
-    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-        return FileError{::GetLastError()};
-    }
-    return WriteFileSafely(path, FormatIrcSettings(values));
+    return WriteSettingsFile(kIrcSettingsName, FormatIrcSettings(values));
 }
 
 }  // namespace qv

@@ -133,13 +133,6 @@ std::string LoadedBrief(const ConvertedArt& converted, bool rawKept) {
     return brief;
 }
 
-// A file that is no art, and why.
-ArtFromFile NotArt(std::wstring why) {
-    ArtFromFile file;
-    file.why = std::move(why);
-    return file;
-}
-
 // A preview that says why it shows no file.
 FilePreview NoticeInPlace(std::string text) {
     FilePreview preview;
@@ -175,26 +168,26 @@ FileDialogs StandardFileDialogs() {
     return dialogs;
 }
 
-ArtFromFile ReadArtFile(const std::wstring& path) {
+Result<FileArt, std::wstring> ReadArtFile(const std::wstring& path) {
     const std::wstring notOpened = L"The file " + path + L" was not opened: ";
     FileResult<std::string> read = ReadFileBytes(path);
     if (!read) {
         switch (read.Error().code) {
             case ERROR_BAD_FILE_TYPE:
-                return NotArt(notOpened + Widen(kNotAPlainFile) + L".");
+                return notOpened + Widen(kNotAPlainFile) + L".";
             case ERROR_FILE_TOO_LARGE:
-                return NotArt(notOpened + L"it is larger than the " +
-                              Widen(SizeText(kMostArtFileBytes)) + L" an art file may have.");
+                return notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
+                       L" an art file may have.";
             default:
-                return {};  // unreadable: nothing to say
+                return std::wstring();  // unreadable: nothing to say
         }
     }
     ConvertedArt converted = ArtFromFileBytes(*read);
     std::string asRead = BytesAsRead(converted, std::move(*read));
     *read = std::string();
     if (converted.nul.count > 0)
-        return NotArt(notOpened + Widen(NulBytesPhrase(converted.nul)) + L", and " +
-                      Widen(kNoNulInArt) + L".");
+        return notOpened + Widen(NulBytesPhrase(converted.nul)) + L", and " + Widen(kNoNulInArt) +
+               L".";
     std::wstring told;
     if (converted.unmappable > 0) {
         told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
@@ -203,7 +196,7 @@ ArtFromFile ReadArtFile(const std::wstring& path) {
         if (!asRead.empty()) told += L"\n\nCtrl+Z gives the file's bytes as they are.";
     }
     std::string brief = LoadedBrief(converted, !asRead.empty());
-    return {std::move(converted.art), {}, std::move(told), std::move(brief), std::move(asRead)};
+    return FileArt{std::move(converted.art), std::move(told), std::move(brief), std::move(asRead)};
 }
 
 FilePreview PreviewFile(const std::wstring& path) {
@@ -238,24 +231,26 @@ FilePreview PreviewFile(const std::wstring& path) {
 }
 
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(const ArtFromFile& file)>& setArt) {
+             const std::function<void(const FileArt& file)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const ArtFromFile file = ReadArtFile(*path);
-    if (!file.art) {
+    const Result<FileArt, std::wstring> file = ReadArtFile(*path);
+    if (!file) {
         // Unreadable: the art stays as it was, silently. Not art: the user is told.
-        if (!file.why.empty()) dialogs.report(owner, file.why);
+        if (!file.Error().empty()) dialogs.report(owner, file.Error());
         return;
     }
-    setArt(file);
-    if (!file.converted.empty())
-        (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file.converted);
+    setArt(*file);
+    if (!file->converted.empty())
+        (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
+void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = dialogs.chooseSave(owner);
     if (!path) return;
-    std::string bytes = GetBoxText(text1);
+    std::string bytes;
+    bytes.reserve(art.size() + 2);
+    bytes.append(art);
     EndWithLineEnd(bytes);
     WriteAsSaveDoes(owner, *path, bytes, dialogs);
 }
@@ -271,13 +266,13 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
 void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Picture);
     if (!path) return;
-    const ArtPicture picture = DrawArtPicture(art);
-    if (picture.png.empty()) {
+    const Result<ArtPicture, std::wstring> picture = DrawArtPicture(art);
+    if (!picture) {
         dialogs.report(owner, L"The art was not saved; the file " + *path +
-                                  L" was not written.\n\n" + picture.why);
+                                  L" was not written.\n\n" + picture.Error());
         return;
     }
-    WriteAsSaveDoes(owner, *path, picture.png, dialogs);
+    WriteAsSaveDoes(owner, *path, picture->png, dialogs);
 }
 
 FilePreview PreviewArtFile(HWND box, const std::wstring& path) {

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "winui/result.h"
+
 namespace qv {
 
 // How the file commands ask the user: the open and save dialogs and the
@@ -51,12 +53,12 @@ FileDialogs StandardFileDialogs();
 std::wstring DialogFilter(std::wstring_view barSeparated);
 
 // The art in the file at `path`, read whole, recognised (Windows-1252,
-// UTF-8 or UTF-16) and checked, or why it cannot be art: a file holding NUL
-// bytes, larger than an art file may be, or not a plain file. Neither art
-// nor a reason: the file could not be read.
-struct ArtFromFile {
-    std::optional<std::string> art;
-    std::wstring why;  // a sentence for the user that names the file
+// UTF-8 or UTF-16) and checked; or why it cannot be art, in a sentence for
+// the user that names the file: a file holding NUL bytes, larger than an art
+// file may be, or not a plain file. An empty sentence: the file could not be
+// read, which is not worth a word.
+struct FileArt {
+    std::string art;
     // When characters had no Windows-1252 form and became '?': a sentence
     // for the user that names the file, says how many and where; and the
     // same in a few words for the status bar (as FilePreview::converted).
@@ -67,7 +69,7 @@ struct ArtFromFile {
     // bytes hold NUL bytes, as UTF-16 does, which the art cannot).
     std::string asRead;
 };
-ArtFromFile ReadArtFile(const std::wstring& path);
+Result<FileArt, std::wstring> ReadArtFile(const std::wstring& path);
 
 // What the art browser's preview shows for a file: the whole file, its
 // first kMostPreviewBytes followed by a note that says so, or a notice in
@@ -82,23 +84,23 @@ struct FilePreview {
     // form, such as `2 chars now "?" (line 1, col 3)`; else empty.
     std::string converted;
     // When the whole file was converted: its bytes as they are (as in
-    // ArtFromFile::asRead) and the status bar's words once it is loaded.
+    // FileArt::asRead) and the status bar's words once it is loaded.
     std::string asRead;
     std::string loadedBrief;
 };
 FilePreview PreviewFile(const std::wstring& path);
 
-// Open...: gives `setArt` the chosen file as ReadArtFile reads it (its art
-// always set). A file that cannot be read leaves the art as it was; one
-// that cannot be art leaves it too, and the user is told why. When
+// Open...: gives `setArt` the chosen file as ReadArtFile reads it. A file that cannot be read
+// leaves the art as it was; one that cannot be art leaves it too, and the user is told why. When
 // characters had no Windows-1252 form, the user is told how many and where.
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(const ArtFromFile& file)>& setArt);
+             const std::function<void(const FileArt& file)>& setArt);
 
 // Save: writes the art to the chosen file, followed by one CR LF unless the
-// art already ends with a line end, replacing the file whole; on failure the file is left as it was
-// (or, written in place, said to be incomplete) and the user is told why.
-void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
+// art already ends with a line end, replacing the file whole; on failure the
+// file is left as it was (or, written in place, said to be incomplete) and
+// the user is told why.
+void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and its line end, as Save
 // does, through the same replacement and with the same failure message.

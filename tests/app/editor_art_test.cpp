@@ -424,16 +424,17 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
     const std::string png = qv::test::ReadBytes(picture);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
-    const qv::ArtPicture drawn = qv::DrawArtPicture(art);
-    EXPECT_TRUE(drawn.png == png);
+    const auto drawn = qv::DrawArtPicture(art);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->png == png);
     auto big_endian = [&](std::size_t at) {
         return (static_cast<unsigned char>(png[at]) << 24) |
                (static_cast<unsigned char>(png[at + 1]) << 16) |
                (static_cast<unsigned char>(png[at + 2]) << 8) |
                static_cast<unsigned char>(png[at + 3]);
     };
-    EXPECT_EQ(big_endian(16), drawn.width);  // the header's width and height
-    EXPECT_EQ(big_endian(20), drawn.height);
+    EXPECT_EQ(big_endian(16), drawn->width);  // the header's width and height
+    EXPECT_EQ(big_endian(20), drawn->height);
 
     // For the decoding on the Linux side (export_picture_test.sh): the
     // picture and the size of one line of the art's font.
@@ -464,7 +465,7 @@ TEST_F(EditorArt, APictureTooLargeNamesTheLimitItPasses) {
     const std::string line(2800, '_');
     std::string art;
     for (int i = 0; i < 1000; ++i) art += line + "\r\n";
-    const std::wstring why = qv::DrawArtPicture(art).why;
+    const std::wstring why = qv::DrawArtPicture(art).Error();
     unsigned long long width = 0, height = 0;
     ASSERT_EQ(
         std::swscanf(why.c_str(), L"The art is too large for a picture: it would be %llu x %llu",
@@ -480,7 +481,7 @@ TEST_F(EditorArt, APictureTooLargeNamesTheLimitItPasses) {
 
     std::string tall;
     for (int i = 0; i < 4000; ++i) tall += "_\r\n";  // 4,000 lines pass 32767 pixels
-    EXPECT_NE(qv::DrawArtPicture(tall).why.find(
+    EXPECT_NE(qv::DrawArtPicture(tall).Error().find(
                   L"and a picture is at most 32767 pixels wide and 32767 pixels high."),
               std::wstring::npos);
 }
