@@ -27,6 +27,7 @@ std::string ApplyIndent(std::string_view art) {
 namespace steps = substitution_steps;
 constexpr FilterMenu kMain = FilterMenu::Filters;
 constexpr FilterMenu kMore = FilterMenu::MoreFilters;
+constexpr LineBreaks kLines = LineBreaks::Rebuilt;
 
 constexpr std::array<Filter, 34> kCatalogue{{
     {"BCurve", "bc", kMain, &Substitute<steps::kBCurve>},
@@ -41,7 +42,7 @@ constexpr std::array<Filter, 34> kCatalogue{{
     {"Electric", "sgdgsdg", kMain, &Substitute<steps::kElectric>},
     {"Fire Bottom", "ewtwet", kMain, &Substitute<steps::kFireBottom>},
     {"Ghost", "asdas", kMain, &Substitute<steps::kGhost>},
-    {"Indent", "sdre", kMain, &ApplyIndent, &Indent},
+    {"Indent", "sdre", kMain, &ApplyIndent, kLines, &Indent},
     {"JaG", "wrrew", kMain, &Substitute<steps::kJaG>},
     {"Lighten", "rew", kMain, &Substitute<steps::kLighten>},
     {"PCurve", "asd", kMain, &Substitute<steps::kPCurve>},
@@ -51,18 +52,18 @@ constexpr std::array<Filter, 34> kCatalogue{{
     {"Replace Lines", "sd", kMain, &Substitute<steps::kReplaceLines>},
     // More Filters
     {"Replace Slants", "try", kMore, &Substitute<steps::kReplaceSlants>},
-    {"Reverse", "fgdh", kMore, &Reverse},
+    {"Reverse", "fgdh", kMore, &Reverse, kLines},
     {"Rounded Top", "bvnvb", kMore, &Substitute<steps::kRoundedTop>},
     {"Shadow", "as", kMore, &Substitute<steps::kShadow>},
     {"Smear", "ghfj", kMore, &Smear},
     {"Spike Bottom", "tutru", kMore, &Substitute<steps::kSpikeBottom>},
     {"Star Top", "bvmvcm", kMore, &Substitute<steps::kStarTop>},
     {"Straighten", "sdfsdf", kMore, &Substitute<steps::kStraighten>},
-    {"Stretch", "mbvjhgj", kMore, &Stretch},
+    {"Stretch", "mbvjhgj", kMore, &Stretch, kLines},
     {"Thicken Bottom", "jgfjgfdj", kMore, &Substitute<steps::kThickenBottom>},
     {"Thicken Top", "fdgjgfdj", kMore, &Substitute<steps::kThickenTop>},
     {"Tread Top", "sagasdgsdag", kMore, &Substitute<steps::kTreadTop>},
-    {"Un-Indent", "kutrufjgfj", kMore, &UnIndent},
+    {"Un-Indent", "kutrufjgfj", kMore, &UnIndent, kLines},
     {"Tarsk Top", "vvvvvvvvv", kMore, &Substitute<steps::kTarskTop>},
 }};
 

@@ -15,12 +15,21 @@ namespace qv {
 
 enum class FilterMenu { Filters, MoreFilters };
 
+// What a filter does with line breaks. Either way a long art may be filtered
+// a piece at a time, cut at a break: the filter of the whole is the filters of
+// the pieces joined by the break as the filter leaves it.
+enum class LineBreaks {
+    Kept,     // every CR and LF stays as it is, and no change reaches across one
+    Rebuilt,  // a CR ends a line, every LF goes, and the lines are joined by CR LF
+};
+
 struct Filter {
     std::string_view caption;  // menu caption, e.g. "Bubble Top 1"
     std::string_view control;  // menu control name, e.g. "bt"
     FilterMenu menu;
     // Runs the filter on the whole art and returns the new art.
     std::string (*apply)(std::string_view art);
+    LineBreaks breaks = LineBreaks::Kept;
     // Set for Indent alone, the one filter slow enough on a large art to let
     // the user interface breathe: the filter again, calling `pump` once per
     // line. The bytes that `art` views must not change while it runs, so

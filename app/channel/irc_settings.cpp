@@ -22,8 +22,10 @@ std::string OneLine(std::wstring_view value) {
 
 // The file's names for the fields, and the words the user knows them by.
 constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
-    {"server", L"the server"},   {"port", L"the port"}, {"nick", L"the nickname"},
-    {"channel", L"the channel"}, {"key", L"the key"},   {"encoding", L"the encoding"},
+    {"server", L"the server"},  {"port", L"the port"},
+    {"nick", L"the nickname"},  {"channel", L"the channel"},
+    {"key", L"the key"},        {"encoding", L"the encoding"},
+    {"tls", L"the TLS choice"}, {"fingerprint", L"the fingerprint"},
 };
 
 }  // namespace
@@ -36,12 +38,15 @@ std::string FormatIrcSettings(const IrcDialogValues& values) {
     text += "channel=" + OneLine(values.channel) + "\r\n";
     text += "key=" + OneLine(values.key) + "\r\n";
     text += std::string("encoding=") + (values.windows1252 ? "cp1252" : "utf-8") + "\r\n";
+    text += std::string("tls=") + (values.tls ? "on" : "off") + "\r\n";
+    text += "fingerprint=" + OneLine(values.fingerprint) + "\r\n";
     return text;
 }
 
 IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring>* refused) {
     IrcDialogValues values;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
+    bool tlsGiven = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -65,7 +70,13 @@ IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring
         if (name == "channel") values.channel = WideFromUtf8(value);
         if (name == "key") values.key = WideFromUtf8(value);
         if (name == "encoding") values.windows1252 = value == "cp1252";
+        if (name == "tls") {
+            tlsGiven = true;
+            values.tls = value != "off";
+        }
+        if (name == "fingerprint") values.fingerprint = WideFromUtf8(value);
     }
+    if (!tlsGiven) values.tls = values.port != L"6667";
     return values;
 }
 

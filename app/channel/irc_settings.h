@@ -17,11 +17,15 @@ namespace qv {
 
 struct IrcDialogValues {
     std::wstring server;
-    std::wstring port = L"6667";
+    std::wstring port = L"6697";
     std::wstring nick;
     std::wstring channel;
     std::wstring key;
     bool windows1252 = false;  // send the art's own bytes instead of UTF-8
+    bool tls = true;
+    // With TLS: the SHA-256 of the one certificate to trust (for a server
+    // whose certificate is self-signed); empty: the system's trust decides.
+    std::wstring fingerprint{};
 
     bool operator==(const IrcDialogValues&) const = default;
 };
@@ -34,9 +38,11 @@ inline constexpr std::size_t kMostIrcFieldBytes = 255;
 inline constexpr std::size_t kMostIrcSettingsBytes = 4096;
 
 // The settings file's text for `values`, and `values` read back from it;
-// lines that are not ours are skipped, missing ones keep their defaults.
-// A value longer than a field may hold is left out as well, and when
-// `refused` is given, the words for it ("the nickname") are added to it.
+// lines that are not ours are skipped, missing ones keep their defaults,
+// except that a file without a "tls" line, from before TLS, keeps plain text
+// for the plain-text port 6667. A value longer than a field may hold is left
+// out as well, and when `refused` is given, the words for it ("the
+// nickname") are added to it.
 std::string FormatIrcSettings(const IrcDialogValues& values);
 IrcDialogValues ParseIrcSettings(std::string_view text,
                                  std::vector<std::wstring>* refused = nullptr);

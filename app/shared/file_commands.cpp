@@ -75,11 +75,11 @@ void EndWithLineEnd(std::string& text) {
     if (text.empty() || (text.back() != '\n' && text.back() != '\r')) text += "\r\n";
 }
 
-// Writes a file as Save does, and tells the user when it failed.
-void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
+// Writes a file as Save does, and tells the user when it failed; false then.
+bool WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
                      const FileDialogs& dialogs) {
     const FileResult<Written> written = WriteFileSafely(path, bytes);
-    if (written) return;
+    if (written) return true;
     const FileError& error = written.Error();
     dialogs.report(
         owner,
@@ -87,6 +87,7 @@ void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view byte
                                    L" was written in place and may now hold only part of it."
                              : L"The art was not saved; the file " + path + L" was not written.") +
             L"\n\n" + error.Sentence());
+    return false;
 }
 
 std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs, ExportKind kind) {
@@ -245,14 +246,15 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
-    const std::optional<std::wstring> path = dialogs.chooseSave(owner);
-    if (!path) return;
+std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
+    std::optional<std::wstring> path = dialogs.chooseSave(owner);
+    if (!path) return std::nullopt;
     std::string bytes;
     bytes.reserve(art.size() + 2);
     bytes.append(art);
     EndWithLineEnd(bytes);
-    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+    if (!WriteAsSaveDoes(owner, *path, bytes, dialogs)) return std::nullopt;
+    return path;
 }
 
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs) {
@@ -260,7 +262,7 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     if (!path) return;
     std::string bytes = Utf8FromArt(art);
     EndWithLineEnd(bytes);
-    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+    (void)WriteAsSaveDoes(owner, *path, bytes, dialogs);  // the user has been told
 }
 
 void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
@@ -272,7 +274,7 @@ void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs)
                                   L" was not written.\n\n" + picture.Error());
         return;
     }
-    WriteAsSaveDoes(owner, *path, picture->png, dialogs);
+    (void)WriteAsSaveDoes(owner, *path, picture->png, dialogs);  // the user has been told
 }
 
 FilePreview PreviewArtFile(HWND box, const std::wstring& path) {

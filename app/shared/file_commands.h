@@ -97,10 +97,12 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(const FileArt& file)>& setArt);
 
 // Save: writes the art to the chosen file, followed by one CR LF unless the
-// art already ends with a line end, replacing the file whole; on failure the
-// file is left as it was (or, written in place, said to be incomplete) and
-// the user is told why.
-void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs);
+// art already ends with a line end, replacing the file whole, and returns
+// the file; on failure the file is left as it was (or, written in place, said
+// to be incomplete), the user is told why, and the result is nullopt, as it
+// is when the user cancels.
+[[nodiscard]] std::optional<std::wstring> SaveArt(HWND owner, std::string_view art,
+                                                  const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and its line end, as Save
 // does, through the same replacement and with the same failure message.
