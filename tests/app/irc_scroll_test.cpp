@@ -144,7 +144,9 @@ TEST(IrcScroll, TheDialogWithTlsScrollsOverTls) {
     gTlsPort.clear();
     gFingerprint.clear();
     EXPECT_TRUE(gFilled);
-    const IrcDialogValues remembered = LoadIrcSettings();
+    std::wstring problem;
+    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    EXPECT_EQ(problem, L"");
     EXPECT_TRUE(remembered.tls);
     EXPECT_EQ(remembered.port, Env("QV_IRC_TLS_PORT"));
     EXPECT_EQ(remembered.fingerprint, Env("QV_IRC_TLS_FINGERPRINT"));
