@@ -259,6 +259,35 @@ TEST(IrcScroll, LongLinesAreNamedFirstAndSentOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(gQuestions[0].find(L"art line 3"), std::wstring::npos) << gQuestions[0];
 }
 
+// Control bytes in the art (01 would make a line a request to every client
+// in the channel) are named first, by line and column: No sends nothing, Yes
+// sends them as ^A and so on (the observer checks the channel).
+TEST(IrcScroll, ControlBytesAreNamedFirstAndSentVisibleOnlyWhenTheUserSaysSo) {
+    ASSERT_FALSE(Env("QV_IRC_CONTROL_CHANNEL").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    SetBoxText(editor.Text1(), "ok\r\n\x01VERSION\x01");
+    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    gChannel = Env("QV_IRC_CONTROL_CHANNEL");
+    gQuestions.clear();
+    for (const int answer : {IDNO, IDYES}) {
+        gFilled = false;
+        gAnswer = answer;
+        ::SetTimer(nullptr, 0, 100, FillDialog);
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, AnswerLongLines);
+        ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+        ::KillTimer(nullptr, answering);
+        EXPECT_TRUE(gFilled);
+    }
+    ASSERT_EQ(gQuestions.size(), 2u);
+    EXPECT_NE(gQuestions[0].find(L"art line 2, column 1: 01 (^A)"), std::wstring::npos)
+        << gQuestions[0];
+    EXPECT_NE(gQuestions[0].find(L"art line 2, column 9: 01 (^A)"), std::wstring::npos)
+        << gQuestions[0];
+}
+
 TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     IrcDialogValues good{L"irc.example.net", L"6667", L"artist", L"#ascii", L"", false};
     EXPECT_EQ(CheckIrcDialogValues(good), L"");
