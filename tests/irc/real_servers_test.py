@@ -1,6 +1,6 @@
 """quillet-scroll against real IRC servers on loopback, watched by a real client.
 
-    real_servers_test.py --tool PATH --server ngircd|inspircd|none
+    real_servers_test.py --tool PATH --server ngircd|inspircd|none [--runner cmake/wine-run.sh]
 
 "none" runs the cases that need no IRC server (nothing listening, a socket
 that accepts and never speaks). Each scroll's rate as the observer saw it is
@@ -31,7 +31,7 @@ RUN_LIMIT = 600
 
 
 def scroll(port, nick, channel, art, *extra, timeout=RUN_LIMIT):
-    cmd = [TOOL, "--server", "127.0.0.1:%d" % port, "--nick", nick, "--channel", channel,
+    cmd = [*TOOL, "--server", "127.0.0.1:%d" % port, "--nick", nick, "--channel", channel,
            *extra]
     started = time.monotonic()
     done = subprocess.run(cmd, input=art, capture_output=True, timeout=timeout)
@@ -155,7 +155,7 @@ class ServerTests(unittest.TestCase):
         channel = self.channel("progress")
         art = crlf([b"line %d" % i for i in range(6)])
         master, slave = pty.openpty()
-        proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
+        proc = subprocess.Popen([*TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
                                  "shower", "--channel", channel, "--no-banners"],
                                 stdin=subprocess.PIPE, stderr=slave)
         os.close(slave)
@@ -181,7 +181,7 @@ class ServerTests(unittest.TestCase):
     def test_ctrl_c_stops_after_the_line_being_sent(self):
         channel = self.channel("stop")
         art = [b"line %d" % i for i in range(60)]
-        proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
+        proc = subprocess.Popen([*TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
                                  "stopper", "--channel", channel, "--no-banners",
                                  "--min-delay", "100"],
                                 stdin=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -208,7 +208,7 @@ class KilledServerTest(unittest.TestCase):
         observer = Observer(server.port)
         try:
             observer.join("#art")
-            proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % server.port, "--nick",
+            proc = subprocess.Popen([*TOOL, "--server", "127.0.0.1:%d" % server.port, "--nick",
                                      "scroller", "--channel", "#art"],
                                     stdin=subprocess.PIPE, stderr=subprocess.PIPE)
             proc.stdin.write(crlf(art_200()))
@@ -279,7 +279,7 @@ class NoServerTests(unittest.TestCase):
         return listener.getsockname()[1], accepted
 
     def run_tool(self, *args, art=b"art\r\n"):
-        done = subprocess.run([TOOL, "--nick", "scroller", "--channel", "#art", *args],
+        done = subprocess.run([*TOOL, "--nick", "scroller", "--channel", "#art", *args],
                               input=art, capture_output=True, timeout=60)
         return done.returncode, done.stderr.decode("utf-8", "replace")
 
@@ -343,7 +343,7 @@ class NoServerTests(unittest.TestCase):
         ]
         for args in cases:
             with self.subTest(args):
-                done = subprocess.run([TOOL, *args], input=b"", capture_output=True, timeout=30)
+                done = subprocess.run([*TOOL, *args], input=b"", capture_output=True, timeout=30)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertTrue(done.stderr)
 
@@ -352,9 +352,11 @@ def main():
     global TOOL, KIND
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
+    parser.add_argument("--runner", help="runs the tool (the Wine runner for the Windows build)")
     parser.add_argument("--server", required=True, choices=irc_servers.KINDS + ("none",))
     args, rest = parser.parse_known_args()
-    TOOL, KIND = args.tool, args.server
+    TOOL = ["bash", args.runner, args.tool] if args.runner else [args.tool]
+    KIND = args.server
     suite = unittest.TestSuite()
     loader = unittest.defaultTestLoader
     if KIND == "none":
