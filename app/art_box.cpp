@@ -197,6 +197,21 @@ void ArtBox::Replace(std::string_view art) {
     if (changed_) changed_();
 }
 
+void ArtBox::ReplaceSelection(std::string_view text) {
+    const Selection before = BoxSelection();
+    const std::size_t lo = std::min({before.start, before.end, art_.size()});
+    const std::size_t hi = std::min(std::max(before.start, before.end), art_.size());
+    std::string now;
+    now.reserve(art_.size() - (hi - lo) + text.size());
+    now.append(art_, 0, lo).append(text).append(art_, hi);
+    const std::size_t end = lo + text.size();
+    const Selection after{end, end};
+    history_.Record(art_, now, before, after, EditKind::Command, ::GetTickCount64());
+    art_ = std::move(now);
+    Show({lo, hi - lo, text.size(), after});
+    if (changed_) changed_();
+}
+
 bool ArtBox::Undo() {
     const std::optional<Restored> change = history_.Undo(art_);
     if (!change) return false;

@@ -41,6 +41,10 @@ public:
     // box; the caret ends after it.
     void Replace(std::string_view art);
 
+    // A palette's text in place of the selection (or at the caret): one
+    // step of the history; the caret ends after it.
+    void ReplaceSelection(std::string_view text);
+
     // False when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
@@ -54,6 +58,10 @@ public:
     // Windows-1252 form (or Enter, Backspace, Delete): the change it makes
     // is known, and nothing else in the box changes.
     bool InPlainKeystroke() const { return plainKeystroke_; }
+
+    // True while the box shows a change this object made (Replace,
+    // ReplaceSelection, Undo, Redo): its text comes from the art.
+    bool InOwnChange() const { return showing_; }
 
 private:
     static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
@@ -76,9 +84,6 @@ private:
     Selection BoxSelection() const;
     // Reads the box and records what changed since the copy was taken.
     void TakeChange(Selection before, EditKind kind);
-    // Picks up a change made behind the box's back (one that sent no
-    // notice), so that the history and the box agree before a command.
-    void Catch();
     // Shows a change of `art_` in the box, without recording it.
     void Show(const Restored& change);
 

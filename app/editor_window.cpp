@@ -95,31 +95,12 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     if (services_.sendBanner) startNotice_ = ChatStopText(services_.sendBanner(Banner::StatusOn));
 
     font_.reset(CreateArtFont());
-
-    RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
-    ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
-    ::OffsetRect(&frame, kClientOrigin.x, kClientOrigin.y);
+    const RECT client{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
+                      kClientOrigin.y + kClientSize.cy};
     const WindowClass windowClass{kClassName, AppIcon()};  // PaintBackground draws the background
-    if (!Create(instance_, windowClass, {kCaption, kStyle, kExStyle, frame, BuildEditorMenuBar()}))
-        return;
-    const HWND window = Window();
-
-    // Should the menu bar wrap or the frame differ from the estimate, put the
-    // client area exactly where it belongs.
-    RECT client{};
-    ::GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    RECT outer{};
-    ::GetWindowRect(window, &outer);
-    const int dw = kClientSize.cx - client.right, dh = kClientSize.cy - client.bottom;
-    const int dx = kClientOrigin.x - origin.x, dy = kClientOrigin.y - origin.y;
-    if (dw || dh || dx || dy)
-        ::SetWindowPos(window, nullptr, outer.left + dx, outer.top + dy,
-                       outer.right - outer.left + dw, outer.bottom - outer.top + dh,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-
-    CreateChildren();
+    // Should creation fail, Window() stays nullptr, and showing it shows nothing.
+    static_cast<void>(
+        Create(instance_, windowClass, {kCaption, kStyle, kExStyle, client, BuildEditorMenuBar()}));
 }
 
 EditorWindow::~EditorWindow() {
@@ -128,14 +109,15 @@ EditorWindow::~EditorWindow() {
     DestroyWindowNow();
 }
 
-void EditorWindow::CreateChildren() {
+bool EditorWindow::OnCreate() {
     const HWND window = Window();
-    if (!CreateControls(window, kControls, font_.get())) return;
+    if (!CreateControls(window, kControls, font_.get())) return false;
+    text1_ = ::GetDlgItem(window, kText1);
     list1_ = ::GetDlgItem(window, kList1);
     list2_ = ::GetDlgItem(window, kList2);
     statusBar1_ = ::GetDlgItem(window, kStatusBar1);
 
-    LiftBoxLimit(::GetDlgItem(window, kText1));
+    LiftBoxLimit(text1_);
 
     ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kList1Width / kList1Columns, 0);
     FillList(list1_, List1Entries());
@@ -146,16 +128,15 @@ void EditorWindow::CreateChildren() {
     for (std::size_t i = 0; i < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
-    for (HWND control : {::GetDlgItem(window, kText1), list1_, list2_})
+    for (HWND control : {text1_, list1_, list2_})
         SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
 
-    // Last: the window handles its messages once Text1 is known.
-    text1_ = ::GetDlgItem(window, kText1);
     art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
     KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
     focus_.Start(text1_);
     UpdateMenus();
+    return true;
 }
 
 void EditorWindow::Show() {
@@ -166,9 +147,10 @@ void EditorWindow::Show() {
 }
 
 LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!text1_) return DefaultHandling(message, wParam, lParam);  // still being built
     if (DragOnPress(Window(), message)) return 0;
     switch (message) {
+        case WM_CREATE:
+            return OnCreate() ? 0 : -1;
         case WM_ERASEBKGND:
             PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
             return 1;
@@ -247,7 +229,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
                     [this](std::string_view art) { art_->Replace(art); });
             break;
         case EditorCommand::Save:
-            SaveArt(Window(), text1_, services_.dialogs);
+            SaveArt(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::ExportText:
             ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
@@ -273,22 +255,18 @@ void EditorWindow::OnMenuCommand(UINT id) {
         case EditorCommand::Filter:
             RunFilter(*choice->filter);
             break;
-        case EditorCommand::Scroll: {
-            const HWND box = text1_;
-            RunScroll([this, box](ScrollRun& run) {
-                if (services_.scroll) services_.scroll([box] { return GetBoxText(box); }, run);
+        case EditorCommand::Scroll:
+            RunScroll([this](ScrollRun& run) {
+                if (services_.scroll) services_.scroll([this] { return art_->Art(); }, run);
             });
             break;
-        }
-        case EditorCommand::ScrollIrc: {
-            const HWND box = text1_;
+        case EditorCommand::ScrollIrc:
             if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
-            RunScroll([this, box](ScrollRun& run) {
+            RunScroll([this](ScrollRun& run) {
                 services_.scrollIrc(
-                    Window(), [box] { return GetBoxText(box); }, run);
+                    Window(), [this] { return art_->Art(); }, run);
             });
             break;
-        }
         case EditorCommand::DisconnectIrc:
             if (services_.disconnectIrc) services_.disconnectIrc();
             break;
@@ -398,8 +376,10 @@ void EditorWindow::ShowBrowser() {
 void EditorWindow::OnListSelection(HWND list) {
     if (filtering_) return;  // the art is the filter's until it is done
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR) return;
-    ReplaceBoxSelection(text1_, ArtFromWide(ListEntryText(list, index)));
+    const std::span<const std::string_view> entries =
+        list == list1_ ? List1Entries() : List2Entries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+    art_->ReplaceSelection(entries[static_cast<std::size_t>(index)]);
     ::SetFocus(text1_);
 }
 
@@ -416,7 +396,8 @@ void EditorWindow::RefreshCounts() {
 // '?' at once, so the box shows what is saved and scrolled.
 void EditorWindow::OnArtBoxChanged() {
     // A plain keystroke brings nothing foreign: the box need not be read.
-    if (!replacingForeign_ && !art_->InPlainKeystroke()) {
+    // Nor does a change the program shows, made of art bytes.
+    if (!replacingForeign_ && !art_->InPlainKeystroke() && !art_->InOwnChange()) {
         replacingForeign_ = true;
         const std::size_t replaced = ReplaceForeignCharacters(text1_);
         replacingForeign_ = false;
