@@ -40,7 +40,8 @@ constexpr std::uint16_t kDefaultPort = 6667;
 constexpr std::string_view kHelp =
     "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
     "                      [--key KEY] [--encoding utf-8|cp1252] [--min-delay MS]\n"
-    "                      [--no-banners] [--send-anyway] [--show-controls]\n"
+    "                      [--no-banners] [--send-anyway]\n"
+    "                      [--show-controls | --send-controls]\n"
     "                      [--timeout SECONDS] [FILE]\n"
     "\n"
     "Scrolls the art in FILE (or standard input), Windows-1252 bytes, into an IRC\n"
@@ -59,6 +60,8 @@ constexpr std::string_view kHelp =
     "  --show-controls       send control bytes in the art (other than IRC's\n"
     "                        formatting codes) as ^A and so on; without it such\n"
     "                        bytes are listed and nothing is sent\n"
+    "  --send-controls       send such bytes as they are (01 makes a line a CTCP\n"
+    "                        request to every client in the channel)\n"
     "  --timeout SECONDS     give up when the server makes no progress (welcome,\n"
     "                        join, a line confirmed) for this long (default 60)\n"
     "\n"
@@ -126,6 +129,7 @@ struct Options {
     bool banners = true;
     bool sendAnyway = false;
     bool showControls = false;
+    bool sendControls = false;
     std::string file;  // empty: standard input
 };
 
@@ -240,6 +244,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
             options.sendAnyway = true;
         } else if (arg == "--show-controls") {
             options.showControls = true;
+        } else if (arg == "--send-controls") {
+            options.sendControls = true;
         } else if (arg.starts_with("-") && arg != "-") {
             return Usage("unknown option " + std::string(arg));
         } else {
@@ -328,13 +334,15 @@ int Run(const Options& options) {
     }
     // A control byte would reach the channel as something else than text
     // (01 as a CTCP request to every client in it).
-    if (const auto controls = qv::irc::FindControlBytes(art); !controls.empty()) {
+    if (const auto controls = qv::irc::FindControlBytes(art);
+        !controls.empty() && !options.sendControls) {
         if (!options.showControls) {
             Say("the art holds control bytes that IRC does not show as text:");
             for (const qv::irc::ControlByte& found : controls) {
                 Say("  " + qv::irc::DescribeControlByte(found));
             }
-            Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on");
+            Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on "
+                "(--send-controls: as they are)");
             return kFailure;
         }
         art = qv::irc::WithControlsVisible(art);

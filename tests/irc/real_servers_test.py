@@ -100,7 +100,8 @@ class ServerTests(unittest.TestCase):
         channel = self.channel("bytes", "+k", "sesame")
         art = every_byte_art()
         status, stderr, _ = scroll(self.server.port, "byter", channel, crlf(art),
-                                   "--encoding", "cp1252", "--key", "sesame", "--no-banners")
+                                   "--encoding", "cp1252", "--key", "sesame", "--no-banners",
+                                   "--send-controls")
         self.assertEqual(status, 0, stderr)
         self.assertEqual([m[3] for m in self.received("byter", channel, len(art))], art)
 
