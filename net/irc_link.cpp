@@ -11,7 +11,7 @@ namespace qv::net {
 namespace {
 
 // How long the link's end waits for the server to answer its QUIT.
-constexpr double kClosingWait = 3;
+constexpr double kClosingWait = 0.5;
 
 }  // namespace
 

@@ -83,7 +83,8 @@ public:
     void Disconnect();
     // Ends the link: a running scroll stops at once (the lines in flight are
     // not waited for, no closing lines go), the server is left with a QUIT
-    // (its answer waited for a few seconds at most) and the thread ends.
+    // (its answer waited for half a second at most, so Exit stays prompt)
+    // and the thread ends.
     // Nothing more happens afterwards.
     void Close();
 
