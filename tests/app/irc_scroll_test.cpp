@@ -156,6 +156,24 @@ HWND gEditor = nullptr;
 UINT gStopItem = 0;
 bool gStopChosen = false;
 
+// Chooses "Scroll to IRC..." in `editor`, fills in the dialog with
+// `channel`, and calls `watch` every `period` ms while the command runs.
+void ScrollWatched(EditorWindow& editor, const std::wstring& channel, TIMERPROC watch,
+                   UINT period) {
+    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    gChannel = channel;
+    gFilled = false;
+    gPanelTexts.clear();
+    gEditor = editor.Window();
+    gStatusBar = editor.StatusBar1();
+    ::SetTimer(nullptr, 0, 100, FillDialog);
+    const UINT_PTR watching = ::SetTimer(nullptr, 0, period, watch);
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    ::KillTimer(nullptr, watching);
+    EXPECT_TRUE(gFilled);
+}
+
 // Chooses Stop Scroll once the scroll's third art line has gone out.
 void CALLBACK StopAtTheThirdLine(HWND, UINT, UINT_PTR timer, DWORD) {
     NotePanel(nullptr, 0, 0, 0);
@@ -182,21 +200,10 @@ TEST(IrcScroll, StopEndsTheArtAndStillClosesTheScroll) {
         art += (line == 1 ? "art " : "\r\nart ") + std::to_string(line);
     SetBoxText(editor.Text1(), art);
 
-    const HMENU bar = ::GetMenu(editor.Window());
-    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
-    const std::optional<UINT> stop = FindMenuId(bar, "Stop Scroll");
-    ASSERT_TRUE(item && stop);
-    gChannel = Env("QV_IRC_STOP_CHANNEL");
-    gFilled = false;
-    gPanelTexts.clear();
-    gEditor = editor.Window();
+    const std::optional<UINT> stop = FindMenuId(::GetMenu(editor.Window()), "Stop Scroll");
+    ASSERT_TRUE(stop);
     gStopItem = *stop;
-    gStatusBar = editor.StatusBar1();
-    ::SetTimer(nullptr, 0, 100, FillDialog);
-    const UINT_PTR stopping = ::SetTimer(nullptr, 0, 10, StopAtTheThirdLine);
-    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
-    ::KillTimer(nullptr, stopping);
-    EXPECT_TRUE(gFilled);
+    ScrollWatched(editor, Env("QV_IRC_STOP_CHANNEL"), StopAtTheThirdLine, 10);
     EXPECT_TRUE(gStopChosen);
 }
 
@@ -234,21 +241,11 @@ TEST(IrcScroll, DisconnectIsGreyedWhileAScrollRuns) {
     SetBoxText(editor.Text1(), art);
 
     const HMENU bar = ::GetMenu(editor.Window());
-    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
     const std::optional<UINT> disconnect = FindMenuId(bar, "Disconnect from IRC");
-    ASSERT_TRUE(item && disconnect);
+    ASSERT_TRUE(disconnect);
     EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
-    gChannel = Env("QV_IRC_DISCONNECT_CHANNEL");
-    gFilled = false;
-    gPanelTexts.clear();
-    gEditor = editor.Window();
     gDisconnectItem = *disconnect;
-    gStatusBar = editor.StatusBar1();
-    ::SetTimer(nullptr, 0, 100, FillDialog);
-    const UINT_PTR disconnecting = ::SetTimer(nullptr, 0, 10, DisconnectMidScroll);
-    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
-    ::KillTimer(nullptr, disconnecting);
-    EXPECT_TRUE(gFilled);
+    ScrollWatched(editor, Env("QV_IRC_DISCONNECT_CHANNEL"), DisconnectMidScroll, 10);
     EXPECT_TRUE(gDisconnectChosen);
     EXPECT_TRUE(gDisconnectGreyed);
     EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
@@ -269,6 +266,16 @@ void CALLBACK AnswerLongLines(HWND, UINT, UINT_PTR timer, DWORD) {
     ::PostMessageW(box, WM_COMMAND, gAnswer, 0);
 }
 
+// Scrolls the editor's art into `channel` twice, answering the question
+// first No, then Yes.
+void ScrollAnsweringNoThenYes(EditorWindow& editor, const std::wstring& channel) {
+    gQuestions.clear();
+    for (const int answer : {IDNO, IDYES}) {
+        gAnswer = answer;
+        ScrollWatched(editor, channel, AnswerLongLines, 50);
+    }
+}
+
 // A line longer than the server passes on is named before anything is
 // sent: No sends nothing, Yes sends it cut at the limit (the observer checks
 // the channel).
@@ -279,23 +286,28 @@ TEST(IrcScroll, LongLinesAreNamedFirstAndSentOnlyWhenTheUserSaysSo) {
     EditorWindow& editor = shown.editor;
     // 300 macrons: 600 bytes in UTF-8.
     SetBoxText(editor.Text1(), "short\r\n" + std::string(300, '\xAF') + "\r\nend");
-    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
-    ASSERT_TRUE(item);
-    gChannel = Env("QV_IRC_LONG_CHANNEL");
-    gQuestions.clear();
-    for (const int answer : {IDNO, IDYES}) {
-        gFilled = false;
-        gAnswer = answer;
-        ::SetTimer(nullptr, 0, 100, FillDialog);
-        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, AnswerLongLines);
-        ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
-        ::KillTimer(nullptr, answering);
-        EXPECT_TRUE(gFilled);
-    }
+    ScrollAnsweringNoThenYes(editor, Env("QV_IRC_LONG_CHANNEL"));
     ASSERT_EQ(gQuestions.size(), 2u);
     EXPECT_NE(gQuestions[0].find(L"art line 2: "), std::wstring::npos) << gQuestions[0];
     EXPECT_EQ(gQuestions[0].find(L"art line 1"), std::wstring::npos) << gQuestions[0];
     EXPECT_EQ(gQuestions[0].find(L"art line 3"), std::wstring::npos) << gQuestions[0];
+}
+
+// Control bytes in the art (01 would make a line a request to every client
+// in the channel) are named first, by line and column: No sends nothing, Yes
+// sends them as ^A and so on (the observer checks the channel).
+TEST(IrcScroll, ControlBytesAreNamedFirstAndSentVisibleOnlyWhenTheUserSaysSo) {
+    ASSERT_FALSE(Env("QV_IRC_CONTROL_CHANNEL").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    SetBoxText(editor.Text1(), "ok\r\n\x01VERSION\x01");
+    ScrollAnsweringNoThenYes(editor, Env("QV_IRC_CONTROL_CHANNEL"));
+    ASSERT_EQ(gQuestions.size(), 2u);
+    EXPECT_NE(gQuestions[0].find(L"art line 2, column 1: 01 (^A)"), std::wstring::npos)
+        << gQuestions[0];
+    EXPECT_NE(gQuestions[0].find(L"art line 2, column 9: 01 (^A)"), std::wstring::npos)
+        << gQuestions[0];
 }
 
 TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
