@@ -145,6 +145,7 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT: {
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             ReplaceAll(ArtFromSystem(text ? std::wstring_view(text) : std::wstring_view()));
+            modified_ = false;  // as an edit control: the text set is the unmodified one
             return TRUE;
         }
         case EM_GETLINECOUNT:
@@ -209,7 +210,11 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_GETFIRSTVISIBLELINE:
             return static_cast<LRESULT>(topLine_);
         case EM_SETLIMITTEXT:
+            return 0;
         case EM_GETMODIFY:
+            return modified_ ? TRUE : FALSE;
+        case EM_SETMODIFY:
+            modified_ = wParam != 0;
             return 0;
         case WM_CUT:
             Cut();
@@ -884,6 +889,7 @@ void ArtView::Changed(const ArtChange& change, bool wholeView) {
             longest_ = std::max(longest_, WidthOf(model_.Line(line)));
     }
     goalX_ = -1;
+    modified_ = true;
     UpdateScrollBars();
     RevealCaret();
     if (wholeView || change.removed != change.inserted || first != last)
