@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,12 @@ constexpr std::wstring_view kSaveFilter = L"Text Files (*.txt)|*.txt|";
 constexpr std::wstring_view kPictureFilter = L"PNG Pictures (*.png)|*.png|";
 constexpr DWORD kPathBuffer = 32768;  // the longest path Windows accepts
 
-std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterText, bool save) {
+std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterText, bool save,
+                                          const std::wstring& suggested = {}) {
     const std::wstring filter = DialogFilter(filterText);
     std::vector<wchar_t> file(kPathBuffer, L'\0');
+    // The dialog opens in the suggested file's folder with its name filled in.
+    if (suggested.size() < kPathBuffer) std::copy(suggested.begin(), suggested.end(), file.begin());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -68,11 +72,11 @@ std::string NulBytesPhrase(std::string_view bytes) {
     return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
 }
 
-// Writes a file as Save does, and tells the user when it failed.
-void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
+// Writes a file as Save does, and tells the user when it failed; false then.
+bool WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
                      const FileDialogs& dialogs) {
     const FileResult<Written> written = WriteFileSafely(path, bytes);
-    if (written) return;
+    if (written) return true;
     const FileError& error = written.Error();
     dialogs.report(
         owner,
@@ -80,10 +84,12 @@ void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view byte
                                    L" was written in place and may now hold only part of it."
                              : L"The art was not saved; the file " + path + L" was not written.") +
             L"\n\n" + error.Sentence());
+    return false;
 }
 
 std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs, ExportKind kind) {
-    return dialogs.chooseExport ? dialogs.chooseExport(owner, kind) : dialogs.chooseSave(owner);
+    return dialogs.chooseExport ? dialogs.chooseExport(owner, kind)
+                                : dialogs.chooseSave(owner, std::wstring());
 }
 
 // `2 chars now "?" (line 1, col 3)`: short enough for the status bar.
@@ -108,7 +114,9 @@ std::wstring DialogFilter(std::wstring_view barSeparated) {
 FileDialogs StandardFileDialogs() {
     FileDialogs dialogs;
     dialogs.chooseOpen = [](HWND owner) { return RunFileDialog(owner, kOpenFilter, false); };
-    dialogs.chooseSave = [](HWND owner) { return RunFileDialog(owner, kSaveFilter, true); };
+    dialogs.chooseSave = [](HWND owner, const std::wstring& suggested) {
+        return RunFileDialog(owner, kSaveFilter, true, suggested);
+    };
     dialogs.chooseExport = [](HWND owner, ExportKind kind) {
         return RunFileDialog(owner, kind == ExportKind::Picture ? kPictureFilter : kSaveFilter,
                              true);
@@ -178,7 +186,7 @@ FilePreview PreviewFile(const std::wstring& path) {
 }
 
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(std::string_view art)>& setArt) {
+             const std::function<void(std::string_view art, const std::wstring& path)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
     const Result<FileArt, std::wstring> file = ReadArtFile(*path);
@@ -187,18 +195,20 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         if (!file.Error().empty()) dialogs.report(owner, file.Error());
         return;
     }
-    setArt(file->art);
+    setArt(file->art, *path);
     if (!file->converted.empty())
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
-    const std::optional<std::wstring> path = dialogs.chooseSave(owner);
-    if (!path) return;
+std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const std::wstring& suggested,
+                                    const FileDialogs& dialogs) {
+    std::optional<std::wstring> path = dialogs.chooseSave(owner, suggested);
+    if (!path) return std::nullopt;
     std::string bytes;
     bytes.reserve(art.size() + 2);
     bytes.append(art).append("\r\n");
-    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+    if (!WriteAsSaveDoes(owner, *path, bytes, dialogs)) return std::nullopt;
+    return path;
 }
 
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs) {
@@ -206,19 +216,19 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     if (!path) return;
     std::string bytes = Utf8FromArt(art);
     bytes += "\r\n";
-    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+    static_cast<void>(WriteAsSaveDoes(owner, *path, bytes, dialogs));
 }
 
-void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
+void ExportPicture(HWND owner, std::string_view art, ArtFont kind, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Picture);
     if (!path) return;
-    const Result<ArtPicture, std::wstring> picture = DrawArtPicture(art);
+    const Result<ArtPicture, std::wstring> picture = DrawArtPicture(art, kind);
     if (!picture) {
         dialogs.report(owner, L"The art was not saved; the file " + *path +
                                   L" was not written.\n\n" + picture.Error());
         return;
     }
-    WriteAsSaveDoes(owner, *path, picture->png, dialogs);
+    static_cast<void>(WriteAsSaveDoes(owner, *path, picture->png, dialogs));
 }
 
 FilePreview PreviewArtFile(HWND box, const std::wstring& path) {

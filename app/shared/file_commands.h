@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared/window_look.h"
 #include "winui/result.h"
 
 namespace qv {
@@ -30,7 +31,9 @@ enum class ExportKind { Utf8Text, Picture };
 struct FileDialogs {
     // The chosen file, or nullopt when the user cancelled.
     std::function<std::optional<std::wstring>(HWND owner)> chooseOpen;
-    std::function<std::optional<std::wstring>(HWND owner)> chooseSave;
+    // `suggested`: the file the art came from or went to last, or empty.
+    std::function<std::optional<std::wstring>(HWND owner, const std::wstring& suggested)>
+        chooseSave;
     // The file to export to; when not set, chooseSave asks.
     std::function<std::optional<std::wstring>(HWND owner, ExportKind kind)> chooseExport;
     // Tells the user something went wrong.
@@ -76,25 +79,27 @@ struct FilePreview {
 };
 FilePreview PreviewFile(const std::wstring& path);
 
-// Open...: gives `setArt` the art of the chosen file (ReadArtFile). A file
+// Open...: gives `setArt` the art of the chosen file (ReadArtFile) and its path. A file
 // that cannot be read leaves the art as it was; one that cannot be art
 // leaves it too, and the user is told why. When characters had no
 // Windows-1252 form, the user is told how many and where.
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(std::string_view art)>& setArt);
+             const std::function<void(std::string_view art, const std::wstring& path)>& setArt);
 
 // Save: writes the art and one CR LF to the chosen file, replacing it
 // whole; on failure the file is left as it was (or, written in place, said
-// to be incomplete) and the user is told why.
-void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs);
+// to be incomplete) and the user is told why. The dialog starts at
+// `suggested` (the art's file, or empty). Returns the file saved to.
+std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const std::wstring& suggested,
+                                    const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
 // does, through the same replacement and with the same failure message.
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs);
 
-// Export Picture...: writes a PNG picture of the art (art_picture.h), as
-// Save writes.
-void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs);
+// Export Picture...: writes a PNG picture of the art in the font `kind`
+// (art_picture.h), as Save writes.
+void ExportPicture(HWND owner, std::string_view art, ArtFont kind, const FileDialogs& dialogs);
 
 // The browser's preview: sets the whole text of `box` to PreviewFile(path)
 // and returns what it shows (its text left out).
