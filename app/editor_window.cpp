@@ -389,6 +389,8 @@ bool EditorWindow::Available(EditorCommand command) const {
             return !scrolls_.Busy();
         case EditorCommand::StopScroll:
             return scrolls_.Busy();
+        case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
+            return !scrolls_.Busy();
         case EditorCommand::New:
         case EditorCommand::Open:
         case EditorCommand::Filter:
@@ -407,7 +409,6 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::ExportPicture:
         case EditorCommand::Exit:
         case EditorCommand::Browser:
-        case EditorCommand::DisconnectIrc:
             return true;
     }
     return true;
@@ -417,7 +418,8 @@ void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
     for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll, C::Undo, C::Redo, C::Cut, C::Paste, C::Delete})
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut,
+                      C::Paste, C::Delete})
         EnableCommand(bar, command, Available(command));
 }
 

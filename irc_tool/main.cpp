@@ -25,21 +25,20 @@
 #include <unistd.h>
 #endif
 
-#include "chat/chat_lines.h"
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
+#include "net/connection.h"
 #include "net/session_runner.h"
-#include "net/tcp_connection.h"
 
 namespace {
 
 constexpr std::string_view kProgram = "quillet-scroll";
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
-constexpr std::uint16_t kDefaultPort = 6667;
 
 constexpr std::string_view kHelp =
     "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
+    "                      [--tls] [--tls-fingerprint SHA256] [--tls-ca FILE]\n"
     "                      [--key KEY] [--encoding utf-8|cp1252] [--min-delay MS]\n"
     "                      [--no-banners] [--send-anyway] [--timeout SECONDS] [FILE]\n"
     "\n"
@@ -47,7 +46,14 @@ constexpr std::string_view kHelp =
     "channel line by line, as fast as the server lets it: no more than four lines\n"
     "wait on the server at any time.\n"
     "\n"
-    "  --server HOST[:PORT]  the IRC server (port 6667 if not given)\n"
+    "  --server HOST[:PORT]  the IRC server (port 6667 if not given, 6697 with --tls)\n"
+    "  --tls                 connect over TLS (1.2 or newer); the server's certificate\n"
+    "                        must be trusted by the system and name HOST\n"
+    "  --tls-fingerprint SHA256\n"
+    "                        over TLS, trust exactly the certificate with this SHA-256\n"
+    "                        fingerprint (64 hex digits, colons allowed), for a server\n"
+    "                        with a self-signed certificate\n"
+    "  --tls-ca FILE         over TLS, trust the authorities in this PEM file too\n"
     "  --nick NICK           the nickname; a digit is added if it is taken\n"
     "  --channel '#CHAN'     the channel to join and scroll into\n"
     "  --key KEY             the channel's key, if it has one\n"
@@ -110,7 +116,7 @@ int Usage(std::string_view message) {
 
 struct Options {
     std::string host;
-    std::uint16_t port = kDefaultPort;
+    std::uint16_t port = 0;  // 0: the default for plain text or TLS
     std::string nick;
     std::string channel;
     std::string key;
@@ -119,6 +125,7 @@ struct Options {
     double timeout = 60;
     bool banners = true;
     bool sendAnyway = false;
+    qv::net::TlsSettings tls;
     std::string file;  // empty: standard input
 };
 
@@ -205,6 +212,20 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (!value(text) || !ParseNumber(text, 3600, options.timeout) || options.timeout < 1) {
                 return Usage("--timeout needs seconds (1 to 3600)");
             }
+        } else if (arg == "--tls") {
+            options.tls.enabled = true;
+        } else if (arg == "--tls-fingerprint") {
+            std::string digest;
+            if (!value(options.tls.fingerprint) ||
+                !qv::net::ParseFingerprint(options.tls.fingerprint, digest)) {
+                return Usage("--tls-fingerprint needs a SHA-256 fingerprint: 64 hex digits");
+            }
+            options.tls.enabled = true;
+        } else if (arg == "--tls-ca") {
+            if (!value(options.tls.caFile) || options.tls.caFile.empty()) {
+                return Usage("--tls-ca needs a PEM file of certificates");
+            }
+            options.tls.enabled = true;
         } else if (arg == "--no-banners") {
             options.banners = false;
         } else if (arg == "--send-anyway") {
@@ -220,6 +241,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
     if (options.host.empty()) return Usage("--server is required");
     if (options.nick.empty()) return Usage("--nick is required");
     if (options.channel.empty()) return Usage("--channel is required");
+    if (options.port == 0)
+        options.port = options.tls.enabled ? qv::net::kTlsPort : qv::net::kPlainPort;
     return -1;
 }
 
@@ -250,34 +273,16 @@ bool ReadArt(const std::string& file, std::string& art, std::string& error) {
     return true;
 }
 
-// The chat scroll's header and closing lines, without their font prefix.
-qv::irc::ScrollFrame Frame() {
-    const auto text = [](const std::string& chatLine) {
-        return std::string(std::string_view(chatLine).substr(qv::kChatFontPrefix.size()));
-    };
-    qv::irc::ScrollFrame frame;
-    for (const std::string& line : qv::ScrollHeaderLines()) frame.header.push_back(text(line));
-    for (const std::string& line : qv::ScrollClosingLines()) frame.closing.push_back(text(line));
-    return frame;
-}
-
-// Where message `index` of the scroll comes from, for the user.
-std::string Describe(std::size_t index, std::size_t count, bool banners) {
-    if (banners && index < 2) return "header line " + std::to_string(index + 1);
-    if (banners && index + 2 >= count) return "closing line " + std::to_string(index + 3 - count);
-    return "art line " + std::to_string(index + 1 - (banners ? 2 : 0));
-}
-
 class Progress {
 public:
     explicit Progress(bool shown) : shown_(shown) {}
     void Show(const qv::irc::Session& session) {
         if (!shown_) return;
         // Shown until the last line is accepted, when the session is Ready again.
-        const qv::irc::ScrollProgress& p = session.progress();
-        if (p.total == 0 || p.accepted == last_) return;
-        last_ = p.accepted;
-        std::fprintf(stderr, "\r%s: line %zu of %zu", kProgram.data(), p.accepted, p.total);
+        const qv::ScrollProgress& p = session.Progress();
+        if (p.Lines() == 0 || p.LinesSent() == last_) return;
+        last_ = p.LinesSent();
+        std::fprintf(stderr, "\r%s: line %zu of %zu", kProgram.data(), p.LinesSent(), p.Lines());
         std::fflush(stderr);
         open_ = true;
     }
@@ -294,14 +299,14 @@ private:
 
 // Ends the tool for a failure: the reason on standard error, and a QUIT to
 // a server that is still there, so it does not keep our nick for a while.
-int Fail(qv::net::TcpConnection& connection, std::string_view message) {
+int Fail(qv::net::Connection& connection, std::string_view message) {
     Say(message);
     if (connection.IsOpen()) (void)connection.SendAll("QUIT\r\n", 2);
     return kFailure;
 }
 
 // Leaves the server politely; the result does not change the outcome.
-void Leave(qv::net::TcpConnection& connection, qv::irc::Session& session) {
+void Leave(qv::net::Connection& connection, qv::irc::Session& session) {
     session.Quit(qv::net::MonotonicSeconds(), "scroll done");
     qv::net::RunSession(connection, session, [](const qv::irc::Session&) { return false; }, {});
 }
@@ -319,12 +324,13 @@ int Run(const Options& options) {
     } else if (art.ends_with('\n') || art.ends_with('\r')) {
         art.pop_back();
     }
-    const std::vector<std::string> prepared = qv::irc::ScrollMessages(
-        art, options.encoding, options.banners ? Frame() : qv::irc::ScrollFrame{});
+    const qv::irc::ScrollFrame frame =
+        options.banners ? qv::irc::IrcScrollFrame() : qv::irc::ScrollFrame{};
+    const std::vector<std::string> prepared = qv::irc::ScrollMessages(art, options.encoding, frame);
 
-    qv::net::TcpConnection connection;
-    if (!connection.Connect(options.host, options.port, options.timeout)) {
-        Say(connection.error());
+    qv::net::Connection connection;
+    if (!connection.Connect(options.host, options.port, options.tls, options.timeout)) {
+        Say(connection.Error());
         return kFailure;
     }
     qv::irc::SessionSettings settings;
@@ -339,12 +345,12 @@ int Run(const Options& options) {
     const auto interrupted = [] { return gInterrupted.load(); };
     qv::net::RunSession(connection, session,
                         [&](const qv::irc::Session& s) {
-                            return s.phase() == qv::irc::Phase::Ready || interrupted();
+                            return s.Phase() == qv::irc::Phase::Ready || interrupted();
                         },
                         {});
-    if (session.phase() == qv::irc::Phase::Failed) return Fail(connection, session.failure());
-    if (session.nick() != options.nick) {
-        Say("the nickname " + options.nick + " is in use; scrolling as " + session.nick());
+    if (session.Phase() == qv::irc::Phase::Failed) return Fail(connection, session.Failure());
+    if (session.Nick() != options.nick) {
+        Say("the nickname " + options.nick + " is in use; scrolling as " + session.Nick());
     }
     if (interrupted()) {
         Leave(connection, session);
@@ -357,10 +363,10 @@ int Run(const Options& options) {
     std::vector<std::string> messages = prepared;
     if (!tooLong.empty()) {
         Say(std::to_string(tooLong.size()) + " line(s) are longer than the server relays (" +
-            std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.nick() +
+            std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.Nick() +
             "!...@... PRIVMSG " + options.channel + " :\"):");
         for (const qv::irc::LongLine& line : tooLong) {
-            Say("  " + Describe(line.index, prepared.size(), options.banners) + ": " +
+            Say("  " + qv::irc::DescribeMessage(line.index, prepared.size(), frame) + ": " +
                 std::to_string(line.excess) + " bytes too long");
         }
         if (!options.sendAnyway) {
@@ -375,24 +381,26 @@ int Run(const Options& options) {
     }
 
     Progress progress(StandardErrorIsTerminal());
-    session.Scroll(std::move(messages), qv::net::MonotonicSeconds());
+    session.Scroll(std::move(messages), qv::net::MonotonicSeconds(),
+                   {frame.header.size(), frame.closing.size()});
     qv::net::RunControl control;
     control.stopRequested = interrupted;
+    control.quitRequested = interrupted;  // Ctrl+C sends nothing more, not even the closing lines
     control.progress = [&](const qv::irc::Session& s) { progress.Show(s); };
     qv::net::RunSession(
         connection, session,
-        [](const qv::irc::Session& s) { return s.phase() == qv::irc::Phase::Ready; }, control);
+        [](const qv::irc::Session& s) { return s.Phase() == qv::irc::Phase::Ready; }, control);
     progress.End();
-    if (session.phase() == qv::irc::Phase::Failed) {
-        const qv::irc::ScrollProgress& p = session.progress();
-        return Fail(connection, session.failure() + " (after " + std::to_string(p.accepted) +
-                                    " of " + std::to_string(p.total) + " lines)");
+    if (session.Phase() == qv::irc::Phase::Failed) {
+        const qv::ScrollProgress& p = session.Progress();
+        return Fail(connection, session.Failure() + " (after " + std::to_string(p.LinesSent()) +
+                                    " of " + std::to_string(p.Lines()) + " lines)");
     }
-    const qv::irc::ScrollProgress done = session.progress();
+    const qv::ScrollProgress done = session.Progress();
     Leave(connection, session);
-    if (done.stopped) {
-        Say("stopped by the user after " + std::to_string(done.accepted) + " of " +
-            std::to_string(done.total) + " lines");
+    if (done.CutShort()) {
+        Say("stopped by the user after " + std::to_string(done.LinesSent()) + " of " +
+            std::to_string(done.Lines()) + " lines");
         return kFailure;
     }
     return 0;

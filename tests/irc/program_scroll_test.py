@@ -3,9 +3,11 @@ loopback, watched by a python3-irc observer in the channel.
 
     program_scroll_test.py --wine-run cmake/wine-run.sh --test app_irc_test.exe
 
-Starts the server and the observer, then the in-process Windows test, which
-fills in the dialog with the server's port (QV_IRC_PORT) and scrolls; then
-checks that the art reached the channel whole.
+Starts the server (plain text and, with a certificate made for the run, TLS)
+and the observer, then the in-process Windows test, which fills in the dialog
+with the server's port (QV_IRC_PORT, or QV_IRC_TLS_PORT with TLS ticked and
+the certificate's fingerprint) and scrolls; then checks that the art reached
+the channels whole.
 """
 
 import argparse
@@ -15,11 +17,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from irc_servers import IrcServer, Observer, wait_until  # noqa: E402
+from irc_servers import Certs, IrcServer, Observer, wait_until  # noqa: E402
 
 CHANNEL = "#gallery"
 STOP_CHANNEL = "#stopped"
 LONG_CHANNEL = "#long"
+TLS_CHANNEL = "#secure"
+DISCONNECT_CHANNEL = "#stay"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
 ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
@@ -30,15 +34,20 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--test", required=True)
     args = parser.parse_args()
-    server = IrcServer("ngircd").start()
+    certs = Certs()
+    server = IrcServer("ngircd", tls=certs.good).start()
     observer = Observer(server.port)
     try:
         observer.join(CHANNEL)
+        observer.join(TLS_CHANNEL)
         observer.join(STOP_CHANNEL)
         observer.join(LONG_CHANNEL)
+        observer.join(DISCONNECT_CHANNEL)
         env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
                    QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_LONG_CHANNEL=LONG_CHANNEL,
-                   QV_IRC_NICK=NICK)
+                   QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL, QV_IRC_NICK=NICK,
+                   QV_IRC_TLS_PORT=str(server.tls_port), QV_IRC_TLS_CHANNEL=TLS_CHANNEL,
+                   QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good))
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
@@ -57,6 +66,15 @@ def main():
             return 1
         print("the scroll reached the channel:", len(got), "lines")
 
+        # The same art over TLS, through the dialog with TLS ticked.
+        wait_until(lambda: len(observer.lines_from(NICK, TLS_CHANNEL)) >= expected, 30,
+                   "the scroll over TLS")
+        secure = [m[3].decode("utf-8") for m in observer.lines_from(NICK, TLS_CHANNEL)]
+        if secure != got:
+            print("the scroll over TLS shows something else:", secure)
+            return 1
+        print("the scroll over TLS reached its channel:", len(secure), "lines")
+
         # The stopped scroll: its header, the art up to the stop, then the
         # same closing lines as the whole scroll's.
         wait_until(lambda: len(observer.lines_from(NICK, STOP_CHANNEL)) >= 2 + 3 + 2, 30,
@@ -69,6 +87,17 @@ def main():
             print("the stopped scroll shows something else:", stopped)
             return 1
         print("the stopped scroll ended after art line %d with its closing lines" % len(art))
+
+        # Disconnect chosen mid-scroll is greyed: the whole art and the closing
+        # lines arrive.
+        wait_until(lambda: len(observer.lines_from(NICK, DISCONNECT_CHANNEL)) >= 2 + 20 + 2, 30,
+                   "the scroll with a Disconnect in it")
+        stayed = [m[3].decode("utf-8") for m in observer.lines_from(NICK, DISCONNECT_CHANNEL)]
+        if (stayed[:2] != got[:2] or stayed[-2:] != got[-2:]
+                or stayed[2:-2] != ["line %d" % n for n in range(1, 21)]):
+            print("the scroll with a Disconnect in it shows something else:", stayed)
+            return 1
+        print("Disconnect during the scroll left it whole")
 
         # The long line: nothing after No, then the scroll once, cut, after Yes.
         wait_until(lambda: len(observer.lines_from(NICK, LONG_CHANNEL)) >= 2 + 3 + 2, 30,
@@ -85,6 +114,7 @@ def main():
     finally:
         observer.close()
         server.stop()
+        certs.remove()
 
 
 if __name__ == "__main__":
