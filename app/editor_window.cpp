@@ -417,9 +417,9 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut,
-                      C::Paste, C::Delete})
+    for (C command :
+         {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::ScrollIrc,
+          C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut, C::Paste, C::Delete})
         EnableCommand(bar, command, Available(command));
 }
 
