@@ -8,6 +8,7 @@
 
 #include "app/editor_menus.h"
 #include "app/palettes.h"
+#include "app/recovery/recover_dialog.h"
 #include "app/shared/view_settings.h"
 #include "app/shared/window_look.h"
 #include "app/status_counts.h"
@@ -124,6 +125,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 
 EditorWindow::~EditorWindow() {
     browser_.reset();
+    recovery_.reset();
     art_.reset();
     DestroyWindowNow();
 }
@@ -153,7 +155,16 @@ bool EditorWindow::OnCreate() {
     SendCtrlKeysAsCommands(text1_, ArtBoxShortcuts());
     for (HWND list : {list1_, list2_}) SendCtrlKeysAsCommands(list, PaletteShortcuts());
 
-    art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
+    art_ = std::make_unique<ArtBox>(text1_, [this] {
+        RefreshCounts();
+        if (recovery_) recovery_->ArtChanged();
+    });
+    if (!services_.recoveryFolder.empty()) {
+        recovery_ = std::make_unique<RecoveryKeeper>(
+            services_.recoveryFolder, [this]() -> const std::string& { return art_->Art(); },
+            [this](std::string_view notice) { ShowNotice(notice); });
+        recoveryNotice_ = recovery_->StartNotice();
+    }
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
     KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
     focus_.Start(text1_);
@@ -212,6 +223,13 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CLOSE:
             Unload();
             return 0;
+        case WM_QUERYENDSESSION:
+            // The session may end the program without another message.
+            if (recovery_) recovery_->KeepNow();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && recovery_) recovery_->KeepNow();
+            return 0;
         case kTellForeignMessage:
             if (foreignUntold_ > 0)
                 ShowNotice(ForeignCharactersPanelText(std::exchange(foreignUntold_, 0)));
@@ -229,9 +247,14 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
-        ShowPanel3(scrolls_.Busy()         ? std::string_view(scrollText_)
-                   : !startNotice_.empty() ? std::exchange(startNotice_, {})
-                                           : kVersionPanelText);
+        if (scrolls_.Busy())
+            ShowPanel3(scrollText_);
+        else if (!startNotice_.empty())
+            ShowPanel3(std::exchange(startNotice_, {}));
+        else if (!recoveryNotice_.empty())
+            ShowPanel3(std::exchange(recoveryNotice_, {}));
+        else
+            ShowPanel3(kVersionPanelText);
     }
     focus_.OnActivate(Window(), wParam);
 }
@@ -255,20 +278,22 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice || !Available(choice->command)) return;
     switch (choice->command) {
         case EditorCommand::New:
-            art_->Replace({});
-            artPath_.clear();
+            ReplaceArt({}, {});
             break;
         case EditorCommand::Open:
-            OpenArt(Window(), services_.dialogs,
-                    [this](std::string_view art, const std::wstring& path) {
-                        art_->Replace(art);
-                        artPath_ = path;
-                    });
+            OpenArt(
+                Window(), services_.dialogs,
+                [this](std::string_view art, const std::wstring& path) { ReplaceArt(art, path); });
             break;
         case EditorCommand::Save:
-            if (std::optional<std::wstring> saved =
-                    SaveArt(Window(), art_->Art(), artPath_, services_.dialogs))
-                artPath_ = std::move(*saved);
+            if (const std::optional<std::wstring> saved =
+                    SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
+                artPath_ = *saved;
+                if (recovery_) recovery_->ArtSaved(*saved);
+            }
+            break;
+        case EditorCommand::Recover:
+            RecoverArt();
             break;
         case EditorCommand::ExportText:
             ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
@@ -393,6 +418,7 @@ bool EditorWindow::Available(EditorCommand command) const {
             return !scrolls_.Busy();
         case EditorCommand::New:
         case EditorCommand::Open:
+        case EditorCommand::Recover:
         case EditorCommand::Filter:
         case EditorCommand::Undo:
         case EditorCommand::Redo:
@@ -417,9 +443,9 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command :
-         {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll, C::ScrollIrc,
-          C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut, C::Paste, C::Delete})
+    for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut,
+                      C::Paste, C::Delete})
         EnableCommand(bar, command, Available(command));
 }
 
@@ -472,9 +498,7 @@ void EditorWindow::ShowBrowser() {
         browser_ = std::make_unique<BrowserWindow>(
             instance_,
             [this](std::string_view art) {
-                if (!::IsWindow(text1_) || filtering_) return;
-                art_->Replace(art);
-                artPath_.clear();
+                if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, {});
             },
             [this](std::string_view notice) { ShowNotice(notice); }, artFont_);
     }
@@ -525,9 +549,42 @@ void EditorWindow::ShowNotice(std::string_view text) {
     SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
+void EditorWindow::ReplaceArt(std::string_view art, const std::wstring& fileName) {
+    if (recovery_) recovery_->ArtReplacing();
+    art_->Replace(art);
+    artPath_ = fileName;
+    if (recovery_) recovery_->ArtOpened(fileName);
+}
+
+// File, Recover Unsaved Art...: the chosen copy becomes the art, as one step
+// of the history; the art it replaces keeps its own copy.
+void EditorWindow::RecoverArt() {
+    if (!recovery_) return;
+    const FileDialogs& dialogs = services_.dialogs;
+    const auto& inform = dialogs.inform ? dialogs.inform : dialogs.report;
+    const std::vector<KeptCopy> kept = recovery_->Kept();
+    if (kept.empty()) {
+        if (inform) inform(Window(), L"No unsaved art is kept from earlier runs.");
+        return;
+    }
+    const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
+    if (!chosen || !::IsWindow(text1_) || filtering_) return;
+    std::wstring why;
+    const std::optional<RecoveryCopy> copy = recovery_->Claim(kept[*chosen], why);
+    if (!copy) {
+        if (dialogs.report) dialogs.report(Window(), why);
+        return;
+    }
+    recovery_->ArtReplacing();
+    art_->Replace(copy->art);
+    recovery_->ArtRecovered(*copy);
+}
+
 void EditorWindow::Unload() {
-    // The status-off banner goes out once, then the program ends at once; a
-    // running scroll sends nothing more, not even its closing lines.
+    // A changed art keeps its recovery copy. Then the status-off banner goes
+    // out once, and the program ends at once; a running scroll sends nothing
+    // more, not even its closing lines.
+    if (recovery_) recovery_->KeepNow();
     scrolls_.RequestStop(ScrollStop::Abandon);
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOff);
     if (services_.endProgram) services_.endProgram();

@@ -216,7 +216,7 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     if (!path) return;
     std::string bytes = Utf8FromArt(art);
     bytes += "\r\n";
-    static_cast<void>(WriteAsSaveDoes(owner, *path, bytes, dialogs));
+    (void)WriteAsSaveDoes(owner, *path, bytes, dialogs);  // the user has been told
 }
 
 void ExportPicture(HWND owner, std::string_view art, ArtFont kind, const FileDialogs& dialogs) {
@@ -228,7 +228,7 @@ void ExportPicture(HWND owner, std::string_view art, ArtFont kind, const FileDia
                                   L" was not written.\n\n" + picture.Error());
         return;
     }
-    static_cast<void>(WriteAsSaveDoes(owner, *path, picture->png, dialogs));
+    (void)WriteAsSaveDoes(owner, *path, picture->png, dialogs);  // the user has been told
 }
 
 FilePreview PreviewArtFile(HWND box, const std::wstring& path) {

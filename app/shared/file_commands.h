@@ -87,11 +87,13 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(std::string_view art, const std::wstring& path)>& setArt);
 
 // Save: writes the art and one CR LF to the chosen file, replacing it
-// whole; on failure the file is left as it was (or, written in place, said
-// to be incomplete) and the user is told why. The dialog starts at
-// `suggested` (the art's file, or empty). Returns the file saved to.
-std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const std::wstring& suggested,
-                                    const FileDialogs& dialogs);
+// whole, and returns the file; on failure the file is left as it was (or,
+// written in place, said to be incomplete), the user is told why, and the
+// result is nullopt, as it is when the user cancels. The dialog starts at
+// `suggested` (the art's file, or empty).
+[[nodiscard]] std::optional<std::wstring> SaveArt(HWND owner, std::string_view art,
+                                                  const std::wstring& suggested,
+                                                  const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
 // does, through the same replacement and with the same failure message.
