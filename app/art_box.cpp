@@ -197,6 +197,24 @@ void ArtBox::Replace(std::string_view art) {
     if (changed_) changed_();
 }
 
+void ArtBox::ReplaceFromFile(std::string_view art, std::string_view asRead) {
+    if (asRead.empty()) {
+        Replace(art);
+        return;
+    }
+    const std::uint64_t now = ::GetTickCount64();
+    const Splice read = DifferenceOf(art_, asRead);
+    const Selection afterRead{read.at + read.inserted, read.at + read.inserted};
+    history_.Record(art_, asRead, BoxSelection(), afterRead, EditKind::Command, now);
+    const Splice change = DifferenceOf(art_, art);
+    const std::size_t end = change.at + change.inserted;
+    const Selection after{end, end};
+    history_.Record(asRead, art, afterRead, after, EditKind::Command, now);
+    art_.assign(art);
+    Show({change.at, change.removed, change.inserted, after});
+    if (changed_) changed_();
+}
+
 void ArtBox::ReplaceSelection(std::string_view text) {
     const Selection before = BoxSelection();
     const std::size_t lo = std::min({before.start, before.end, art_.size()});

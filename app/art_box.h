@@ -41,6 +41,12 @@ public:
     // box; the caret ends after it.
     void Replace(std::string_view art);
 
+    // A file's art (Open, "load in shop"). When `asRead` is not empty, `art`
+    // is a conversion of those bytes, and the history gets two steps, the
+    // bytes as read and then the art, so that one undo gives the file's
+    // bytes back; the box shows only the art.
+    void ReplaceFromFile(std::string_view art, std::string_view asRead);
+
     // A palette's text in place of the selection (or at the caret): one
     // step of the history; the caret ends after it.
     void ReplaceSelection(std::string_view text);
