@@ -294,314 +294,312 @@ void EditorWindow::OnMenuCommand(UINT id) {
                 ShowNotice(file.convertedBrief);  // a word about the last file goes
             });
             break;
-            case EditorCommand::Save:
-                if (const std::optional<std::wstring> saved =
-                        SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
-                    artPath_ = *saved;
-                    if (recovery_) recovery_->ArtSaved(*saved);
-                }
-                break;
-            case EditorCommand::Recover:
-                RecoverArt();
-                break;
-            case EditorCommand::ExportText:
-                ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
-                break;
-            case EditorCommand::ExportPicture:
-                ExportPicture(Window(), art_->Art(), artFont_, services_.dialogs);
-                break;
-            case EditorCommand::Exit:
-                Unload();
-                break;
-            case EditorCommand::Adv1:
-                RunBanner(Banner::Adv1);
-                break;
-            case EditorCommand::Adv2:
-                RunBanner(Banner::Adv2);
-                break;
-            case EditorCommand::Adv3:
-                RunBanner(Banner::Adv3);
-                break;
-            case EditorCommand::Browser:
-                ShowBrowser();
-                break;
-            case EditorCommand::Filter:
-                RunFilter(*choice->filter);
-                break;
-            case EditorCommand::Scroll:
-                RunScroll([this](ScrollRun& run) {
-                    if (services_.scroll) services_.scroll([this] { return art_->Art(); }, run);
-                });
-                break;
-            case EditorCommand::ScrollIrc:
-                if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
-                RunScroll([this](ScrollRun& run) {
-                    services_.scrollIrc(
-                        Window(), [this] { return art_->Art(); }, run);
-                });
-                break;
-            case EditorCommand::DisconnectIrc:
-                if (services_.disconnectIrc) services_.disconnectIrc();
-                break;
-            case EditorCommand::StopScroll:
-                scrolls_.RequestStop(ScrollStop::Finish);
-                break;
-            case EditorCommand::Undo:
-                ::SendMessageW(text1_, WM_UNDO, 0, 0);
-                break;
-            case EditorCommand::Redo:
-                static_cast<void>(art_->Redo());
-                break;
-            case EditorCommand::Cut:
-                ::SendMessageW(text1_, WM_CUT, 0, 0);
-                break;
-            case EditorCommand::Copy:
-                ::SendMessageW(text1_, WM_COPY, 0, 0);
-                break;
-            case EditorCommand::Paste:
-                ::SendMessageW(text1_, WM_PASTE, 0, 0);
-                break;
-            case EditorCommand::Delete:
-                ::SendMessageW(text1_, WM_CLEAR, 0, 0);
-                break;
-            case EditorCommand::SelectAll:
-                ::SendMessageW(text1_, EM_SETSEL, 0, -1);
-                ::SetFocus(text1_);
-                break;
-            case EditorCommand::ChatFont:
-            case EditorCommand::FixedFont:
-                ChooseArtFont(choice->command == EditorCommand::FixedFont ? ArtFont::Fixed
-                                                                          : ArtFont::Chat);
-                break;
         }
-    }
-
-    void EditorWindow::Layout(int width, int height) {
-        if (!text1_) return;
-        const RECT& m = kText1Margins;
-        ::MoveWindow(text1_, m.left, m.top, std::max<int>(width - m.left - m.right, 0),
-                     std::max<int>(height - m.top - m.bottom, 0), TRUE);
-        ::MoveWindow(statusBar1_, 0, height - kStatusBarHeight, width, kStatusBarHeight, TRUE);
-        std::array<int, kPanelWidths.size()> edges{};
-        int right = 0;
-        for (std::size_t i = 0; i + 1 < kPanelWidths.size(); ++i)
-            edges[i] = right += kPanelWidths[i];
-        edges.back() = std::max(right, width - kLastPanelGap);
-        ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(),
-                       reinterpret_cast<LPARAM>(edges.data()));
-    }
-
-    // The one place where the art's look is applied: the art box, the browser's
-    // preview and the View menu's mark.
-    void EditorWindow::ApplyArtFont() {
-        FontHandle font(CreateArtFont(artFont_));
-        ShowArtInFont(text1_, font.get(), artFont_);
-        artBoxFont_ = std::move(font);  // the old font goes once the box has let go of it
-        if (browser_) browser_->SetArtFont(artFont_);
-        CheckFontCommand(::GetMenu(Window()), artFont_ == ArtFont::Fixed ? EditorCommand::FixedFont
-                                                                         : EditorCommand::ChatFont);
-    }
-
-    void EditorWindow::ChooseArtFont(ArtFont font) {
-        artFont_ = font;
-        ApplyArtFont();
-        if (!SaveViewSettings(font)) ShowPanel3(kFontNotKeptText);
-    }
-
-    // One chat command at a time: while a scroll runs, no other scroll or
-    // banner may put its lines between the scroll's. While a filter runs (Indent
-    // lets events in as it works), nothing may change the art, which the
-    // filter's result is about to replace: not another filter, New, Open, nor a
-    // scroll (which, started inside the filter's event processing, would hold
-    // the filter up until the scroll's end).
-    bool EditorWindow::Available(EditorCommand command) const {
-        switch (command) {
-            case EditorCommand::Scroll:
-            case EditorCommand::ScrollIrc:
-                return !scrolls_.Busy() && !filtering_;
-            case EditorCommand::Adv1:
-            case EditorCommand::Adv2:
-            case EditorCommand::Adv3:
-                return !scrolls_.Busy();
-            case EditorCommand::StopScroll:
-                return scrolls_.Busy();
-            case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
-                return !scrolls_.Busy();
-            case EditorCommand::New:
-            case EditorCommand::Open:
-            case EditorCommand::Recover:
-            case EditorCommand::Filter:
-            case EditorCommand::Undo:
-            case EditorCommand::Redo:
-            case EditorCommand::Cut:
-            case EditorCommand::Paste:
-            case EditorCommand::Delete:
-                return !filtering_;
-            case EditorCommand::Copy:
-            case EditorCommand::SelectAll:
-            case EditorCommand::ChatFont:
-            case EditorCommand::FixedFont:
-            case EditorCommand::Save:
-            case EditorCommand::ExportText:
-            case EditorCommand::ExportPicture:
-            case EditorCommand::Exit:
-            case EditorCommand::Browser:
-                return true;
-        }
-        return true;
-    }
-
-    void EditorWindow::UpdateMenus() {
-        using C = EditorCommand;
-        HMENU bar = ::GetMenu(Window());
-        for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter,
-                          C::Scroll, C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo,
-                          C::Redo, C::Cut, C::Paste, C::Delete})
-            EnableCommand(bar, command, Available(command));
-    }
-
-    void EditorWindow::RunScroll(const std::function<void(ScrollRun&)>& scroll) {
-        if (scrolls_.Run(scroll) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
-    }
-
-    void EditorWindow::RunBanner(Banner banner) {
-        const auto send = [this, banner] {
-            if (!services_.sendBanner) return;
-            if (const std::string_view why = ChatStopText(services_.sendBanner(banner));
-                !why.empty())
-                ShowPanel3(why);
-        };
-        if (scrolls_.RunBrief(send) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
-    }
-
-    void EditorWindow::RunFilter(const Filter& filter) {
-        // Until the filter is done the box is read-only (typing would be lost to
-        // the result), the commands that change the art are greyed and ignored
-        // (Available), and so are palette clicks and the browser's load in shop.
-        struct Filtering {
-            EditorWindow& editor;
-            explicit Filtering(EditorWindow& e) : editor(e) { Set(true); }
-            ~Filtering() { Set(false); }
-            Filtering(const Filtering&) = delete;
-            Filtering& operator=(const Filtering&) = delete;
-            void Set(bool on) {
-                editor.filtering_ = on;
-                if (::IsWindow(editor.text1_)) ::SendMessageW(editor.text1_, EM_SETREADONLY, on, 0);
-                editor.UpdateMenus();
+        case EditorCommand::Save:
+            if (const std::optional<std::wstring> saved =
+                    SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
+                artPath_ = *saved;
+                if (recovery_) recovery_->ArtSaved(*saved);
             }
-        };
-        const HWND box = text1_;
-        const std::string art = art_->Art();  // a copy: the filter lets events in
-        std::string result;
-        {
-            const Filtering filtering(*this);
-            PacedEvents events;  // at most every 10 ms of the filter's work
-            result = filter.applyPumped ? filter.applyPumped(art, [&events] { events(); })
-                                        : filter.apply(art);
+            break;
+        case EditorCommand::Recover:
+            RecoverArt();
+            break;
+        case EditorCommand::ExportText:
+            ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
+            break;
+        case EditorCommand::ExportPicture:
+            ExportPicture(Window(), art_->Art(), artFont_, services_.dialogs);
+            break;
+        case EditorCommand::Exit:
+            Unload();
+            break;
+        case EditorCommand::Adv1:
+            RunBanner(Banner::Adv1);
+            break;
+        case EditorCommand::Adv2:
+            RunBanner(Banner::Adv2);
+            break;
+        case EditorCommand::Adv3:
+            RunBanner(Banner::Adv3);
+            break;
+        case EditorCommand::Browser:
+            ShowBrowser();
+            break;
+        case EditorCommand::Filter:
+            RunFilter(*choice->filter);
+            break;
+        case EditorCommand::Scroll:
+            RunScroll([this](ScrollRun& run) {
+                if (services_.scroll) services_.scroll([this] { return art_->Art(); }, run);
+            });
+            break;
+        case EditorCommand::ScrollIrc:
+            if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
+            RunScroll([this](ScrollRun& run) {
+                services_.scrollIrc(
+                    Window(), [this] { return art_->Art(); }, run);
+            });
+            break;
+        case EditorCommand::DisconnectIrc:
+            if (services_.disconnectIrc) services_.disconnectIrc();
+            break;
+        case EditorCommand::StopScroll:
+            scrolls_.RequestStop(ScrollStop::Finish);
+            break;
+        case EditorCommand::Undo:
+            ::SendMessageW(text1_, WM_UNDO, 0, 0);
+            break;
+        case EditorCommand::Redo:
+            static_cast<void>(art_->Redo());
+            break;
+        case EditorCommand::Cut:
+            ::SendMessageW(text1_, WM_CUT, 0, 0);
+            break;
+        case EditorCommand::Copy:
+            ::SendMessageW(text1_, WM_COPY, 0, 0);
+            break;
+        case EditorCommand::Paste:
+            ::SendMessageW(text1_, WM_PASTE, 0, 0);
+            break;
+        case EditorCommand::Delete:
+            ::SendMessageW(text1_, WM_CLEAR, 0, 0);
+            break;
+        case EditorCommand::SelectAll:
+            ::SendMessageW(text1_, EM_SETSEL, 0, -1);
+            ::SetFocus(text1_);
+            break;
+        case EditorCommand::ChatFont:
+        case EditorCommand::FixedFont:
+            ChooseArtFont(choice->command == EditorCommand::FixedFont ? ArtFont::Fixed
+                                                                      : ArtFont::Chat);
+            break;
+    }
+}
+
+void EditorWindow::Layout(int width, int height) {
+    if (!text1_) return;
+    const RECT& m = kText1Margins;
+    ::MoveWindow(text1_, m.left, m.top, std::max<int>(width - m.left - m.right, 0),
+                 std::max<int>(height - m.top - m.bottom, 0), TRUE);
+    ::MoveWindow(statusBar1_, 0, height - kStatusBarHeight, width, kStatusBarHeight, TRUE);
+    std::array<int, kPanelWidths.size()> edges{};
+    int right = 0;
+    for (std::size_t i = 0; i + 1 < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
+    edges.back() = std::max(right, width - kLastPanelGap);
+    ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+}
+
+// The one place where the art's look is applied: the art box, the browser's
+// preview and the View menu's mark.
+void EditorWindow::ApplyArtFont() {
+    FontHandle font(CreateArtFont(artFont_));
+    ShowArtInFont(text1_, font.get(), artFont_);
+    artBoxFont_ = std::move(font);  // the old font goes once the box has let go of it
+    if (browser_) browser_->SetArtFont(artFont_);
+    CheckFontCommand(::GetMenu(Window()), artFont_ == ArtFont::Fixed ? EditorCommand::FixedFont
+                                                                     : EditorCommand::ChatFont);
+}
+
+void EditorWindow::ChooseArtFont(ArtFont font) {
+    artFont_ = font;
+    ApplyArtFont();
+    if (!SaveViewSettings(font)) ShowPanel3(kFontNotKeptText);
+}
+
+// One chat command at a time: while a scroll runs, no other scroll or
+// banner may put its lines between the scroll's. While a filter runs (Indent
+// lets events in as it works), nothing may change the art, which the
+// filter's result is about to replace: not another filter, New, Open, nor a
+// scroll (which, started inside the filter's event processing, would hold
+// the filter up until the scroll's end).
+bool EditorWindow::Available(EditorCommand command) const {
+    switch (command) {
+        case EditorCommand::Scroll:
+        case EditorCommand::ScrollIrc:
+            return !scrolls_.Busy() && !filtering_;
+        case EditorCommand::Adv1:
+        case EditorCommand::Adv2:
+        case EditorCommand::Adv3:
+            return !scrolls_.Busy();
+        case EditorCommand::StopScroll:
+            return scrolls_.Busy();
+        case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
+            return !scrolls_.Busy();
+        case EditorCommand::New:
+        case EditorCommand::Open:
+        case EditorCommand::Recover:
+        case EditorCommand::Filter:
+        case EditorCommand::Undo:
+        case EditorCommand::Redo:
+        case EditorCommand::Cut:
+        case EditorCommand::Paste:
+        case EditorCommand::Delete:
+            return !filtering_;
+        case EditorCommand::Copy:
+        case EditorCommand::SelectAll:
+        case EditorCommand::ChatFont:
+        case EditorCommand::FixedFont:
+        case EditorCommand::Save:
+        case EditorCommand::ExportText:
+        case EditorCommand::ExportPicture:
+        case EditorCommand::Exit:
+        case EditorCommand::Browser:
+            return true;
+    }
+    return true;
+}
+
+void EditorWindow::UpdateMenus() {
+    using C = EditorCommand;
+    HMENU bar = ::GetMenu(Window());
+    for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut,
+                      C::Paste, C::Delete})
+        EnableCommand(bar, command, Available(command));
+}
+
+void EditorWindow::RunScroll(const std::function<void(ScrollRun&)>& scroll) {
+    if (scrolls_.Run(scroll) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
+}
+
+void EditorWindow::RunBanner(Banner banner) {
+    const auto send = [this, banner] {
+        if (!services_.sendBanner) return;
+        if (const std::string_view why = ChatStopText(services_.sendBanner(banner)); !why.empty())
+            ShowPanel3(why);
+    };
+    if (scrolls_.RunBrief(send) == ScrollGuard::Outcome::OtherCopy) ShowPanel3(kOtherCopyText);
+}
+
+void EditorWindow::RunFilter(const Filter& filter) {
+    // Until the filter is done the box is read-only (typing would be lost to
+    // the result), the commands that change the art are greyed and ignored
+    // (Available), and so are palette clicks and the browser's load in shop.
+    struct Filtering {
+        EditorWindow& editor;
+        explicit Filtering(EditorWindow& e) : editor(e) { Set(true); }
+        ~Filtering() { Set(false); }
+        Filtering(const Filtering&) = delete;
+        Filtering& operator=(const Filtering&) = delete;
+        void Set(bool on) {
+            editor.filtering_ = on;
+            if (::IsWindow(editor.text1_)) ::SendMessageW(editor.text1_, EM_SETREADONLY, on, 0);
+            editor.UpdateMenus();
         }
-        if (::IsWindow(box)) art_->Replace(result);
+    };
+    const HWND box = text1_;
+    const std::string art = art_->Art();  // a copy: the filter lets events in
+    std::string result;
+    {
+        const Filtering filtering(*this);
+        PacedEvents events;  // at most every 10 ms of the filter's work
+        result = filter.applyPumped ? filter.applyPumped(art, [&events] { events(); })
+                                    : filter.apply(art);
     }
+    if (::IsWindow(box)) art_->Replace(result);
+}
 
-    void EditorWindow::ShowPanel3(std::string_view text) {
-        SetPanel(statusBar1_, 2, text);
-    }
+void EditorWindow::ShowPanel3(std::string_view text) {
+    SetPanel(statusBar1_, 2, text);
+}
 
-    void EditorWindow::ShowBrowser() {
-        if (!browser_) {
-            browser_ = std::make_unique<BrowserWindow>(
-                instance_,
-                [this](std::string_view art, std::string_view asRead) {
-                    if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, asRead, {});
-                },
-                [this](std::string_view notice) { ShowNotice(notice); }, artFont_);
-        }
-        browser_->Show();
+void EditorWindow::ShowBrowser() {
+    if (!browser_) {
+        browser_ = std::make_unique<BrowserWindow>(
+            instance_,
+            [this](std::string_view art, std::string_view asRead) {
+                if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, asRead, {});
+            },
+            [this](std::string_view notice) { ShowNotice(notice); }, artFont_);
     }
+    browser_->Show();
+}
 
-    void EditorWindow::OnListSelection(HWND list) {
-        if (filtering_) return;  // the art is the filter's until it is done
-        const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
-        const std::span<const std::string_view> entries =
-            list == list1_ ? List1Entries() : List2Entries();
-        if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
-        art_->ReplaceSelection(entries[static_cast<std::size_t>(index)]);
-        ::SetFocus(text1_);
-    }
+void EditorWindow::OnListSelection(HWND list) {
+    if (filtering_) return;  // the art is the filter's until it is done
+    const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    const std::span<const std::string_view> entries =
+        list == list1_ ? List1Entries() : List2Entries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+    art_->ReplaceSelection(entries[static_cast<std::size_t>(index)]);
+    ::SetFocus(text1_);
+}
 
-    void EditorWindow::RefreshCounts() {
-        // The art as the box holds it, kept by art_: nothing is read back here.
-        if (!art_) return;
-        const std::string& art = art_->Art();
-        SetPanel(statusBar1_, 0, LinesPanelText(art));
-        SetPanel(statusBar1_, 1, CharsPanelText(art));
-    }
+void EditorWindow::RefreshCounts() {
+    // The art as the box holds it, kept by art_: nothing is read back here.
+    if (!art_) return;
+    const std::string& art = art_->Art();
+    SetPanel(statusBar1_, 0, LinesPanelText(art));
+    SetPanel(statusBar1_, 1, CharsPanelText(art));
+}
 
-    // Characters without a Windows-1252 form that reached the box some other way
-    // than typing or pasting (an input method writing into the box itself) become
-    // '?' at once, so the box shows what is saved and scrolled.
-    void EditorWindow::OnArtBoxChanged() {
-        // A plain keystroke brings nothing foreign: the box need not be read.
-        // Nor does a change the program shows, made of art bytes.
-        if (!replacingForeign_ && !art_->InPlainKeystroke() && !art_->InOwnChange()) {
-            replacingForeign_ = true;
-            const std::size_t replaced = ReplaceForeignCharacters(text1_);
-            replacingForeign_ = false;
-            if (replaced > 0) TellForeignCharacters(replaced);
-        }
-        art_->OnBoxChanged();
+// Characters without a Windows-1252 form that reached the box some other way
+// than typing or pasting (an input method writing into the box itself) become
+// '?' at once, so the box shows what is saved and scrolled.
+void EditorWindow::OnArtBoxChanged() {
+    // A plain keystroke brings nothing foreign: the box need not be read.
+    // Nor does a change the program shows, made of art bytes.
+    if (!replacingForeign_ && !art_->InPlainKeystroke() && !art_->InOwnChange()) {
+        replacingForeign_ = true;
+        const std::size_t replaced = ReplaceForeignCharacters(text1_);
+        replacingForeign_ = false;
+        if (replaced > 0) TellForeignCharacters(replaced);
     }
+    art_->OnBoxChanged();
+}
 
-    // Said once for what came in together: the count is shown when the messages
-    // already waiting (the rest of a paste or of an input method's text) are done.
-    void EditorWindow::TellForeignCharacters(std::size_t replaced) {
-        if (foreignUntold_ == 0) ::PostMessageW(Window(), kTellForeignMessage, 0, 0);
-        foreignUntold_ += replaced;
-    }
+// Said once for what came in together: the count is shown when the messages
+// already waiting (the rest of a paste or of an input method's text) are done.
+void EditorWindow::TellForeignCharacters(std::size_t replaced) {
+    if (foreignUntold_ == 0) ::PostMessageW(Window(), kTellForeignMessage, 0, 0);
+    foreignUntold_ += replaced;
+}
 
-    void EditorWindow::ShowNotice(std::string_view text) {
-        SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
-    }
+void EditorWindow::ShowNotice(std::string_view text) {
+    SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
+}
 
-    void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
-                                  const std::wstring& fileName) {
-        if (recovery_) recovery_->ArtReplacing();
-        art_->ReplaceFromFile(art, asRead);
-        artPath_ = fileName;
-        if (recovery_) recovery_->ArtOpened(fileName);
-    }
+void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
+                              const std::wstring& fileName) {
+    if (recovery_) recovery_->ArtReplacing();
+    art_->ReplaceFromFile(art, asRead);
+    artPath_ = fileName;
+    if (recovery_) recovery_->ArtOpened(fileName);
+}
 
-    // File, Recover Unsaved Art...: the chosen copy becomes the art, as one step
-    // of the history; the art it replaces keeps its own copy.
-    void EditorWindow::RecoverArt() {
-        if (!recovery_) return;
-        const FileDialogs& dialogs = services_.dialogs;
-        const auto& inform = dialogs.inform ? dialogs.inform : dialogs.report;
-        const std::vector<KeptCopy> kept = recovery_->Kept();
-        if (kept.empty()) {
-            if (inform) inform(Window(), L"No unsaved art is kept from earlier runs.");
-            return;
-        }
-        const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
-        if (!chosen || !::IsWindow(text1_) || filtering_) return;
-        std::wstring why;
-        const std::optional<RecoveryCopy> copy = recovery_->Claim(kept[*chosen], why);
-        if (!copy) {
-            if (dialogs.report) dialogs.report(Window(), why);
-            return;
-        }
-        recovery_->ArtReplacing();
-        art_->Replace(copy->art);
-        recovery_->ArtRecovered(*copy);
+// File, Recover Unsaved Art...: the chosen copy becomes the art, as one step
+// of the history; the art it replaces keeps its own copy.
+void EditorWindow::RecoverArt() {
+    if (!recovery_) return;
+    const FileDialogs& dialogs = services_.dialogs;
+    const auto& inform = dialogs.inform ? dialogs.inform : dialogs.report;
+    const std::vector<KeptCopy> kept = recovery_->Kept();
+    if (kept.empty()) {
+        if (inform) inform(Window(), L"No unsaved art is kept from earlier runs.");
+        return;
     }
+    const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
+    if (!chosen || !::IsWindow(text1_) || filtering_) return;
+    std::wstring why;
+    const std::optional<RecoveryCopy> copy = recovery_->Claim(kept[*chosen], why);
+    if (!copy) {
+        if (dialogs.report) dialogs.report(Window(), why);
+        return;
+    }
+    recovery_->ArtReplacing();
+    art_->Replace(copy->art);
+    recovery_->ArtRecovered(*copy);
+}
 
-    void EditorWindow::Unload() {
-        // A changed art keeps its recovery copy. Then the status-off banner goes
-        // out once, and the program ends at once; a running scroll sends nothing
-        // more, not even its closing lines.
-        if (recovery_) recovery_->KeepNow();
-        scrolls_.RequestStop(ScrollStop::Abandon);
-        if (services_.sendBanner) services_.sendBanner(Banner::StatusOff);
-        if (services_.endProgram) services_.endProgram();
-    }
+void EditorWindow::Unload() {
+    // A changed art keeps its recovery copy. Then the status-off banner goes
+    // out once, and the program ends at once; a running scroll sends nothing
+    // more, not even its closing lines.
+    if (recovery_) recovery_->KeepNow();
+    scrolls_.RequestStop(ScrollStop::Abandon);
+    if (services_.sendBanner) services_.sendBanner(Banner::StatusOff);
+    if (services_.endProgram) services_.endProgram();
+}
 
 }  // namespace qv
