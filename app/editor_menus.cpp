@@ -46,10 +46,12 @@ constexpr MenuItem Submenu(std::string_view caption, std::span<const MenuItem> i
     return {ItemKind::Submenu, caption, 0, C::New, FilterMenu::Filters, items};
 }
 
+// A caption's shortcut follows a tab, as Windows shows it; the keys
+// themselves are the editor's (EditorShortcuts).
 constexpr MenuItem kFileMenu[] = {
-    Command("New", 101, C::New),
-    Command("Open...", 102, C::Open),
-    Command("Save", 103, C::Save),
+    Command("New\tCtrl+N", 101, C::New),
+    Command("Open...\tCtrl+O", 102, C::Open),
+    Command("Save\tCtrl+S", 103, C::Save),
     Command("Export UTF-8 Text...", 105, C::ExportText),
     Command("Export Picture...", 106, C::ExportPicture),
     Command("Recover Unsaved Art...", 107, C::Recover),
@@ -73,11 +75,28 @@ constexpr MenuItem kScrollMenu[] = {
     Command("Stop Scroll", 499, C::StopScroll),  // stays the last item
 };
 
+constexpr MenuItem kEditMenu[] = {
+    Command("Undo\tCtrl+Z", 501, C::Undo),
+    Command("Redo\tCtrl+Y", 502, C::Redo),
+    kSeparator,
+    Command("Cut\tCtrl+X", 503, C::Cut),
+    Command("Copy\tCtrl+C", 504, C::Copy),
+    Command("Paste\tCtrl+V", 505, C::Paste),
+    Command("Delete\tDel", 506, C::Delete),
+    kSeparator,
+    Command("Select All\tCtrl+A", 507, C::SelectAll),
+};
+constexpr MenuItem kViewMenu[] = {
+    Command("Chat Font (Arial)", 601, C::ChatFont),
+    Command("Fixed Font (IRC)", 602, C::FixedFont),
+};
+
+// The program's own menus come after the four of the original layout, which
+// keep their places.
 constexpr MenuItem kMenuBar[] = {
-    Submenu("File", kFileMenu),
-    Submenu("Options", kOptionsMenu),
-    Submenu("Filters", kFiltersMenu),
-    Submenu("Scroll", kScrollMenu),
+    Submenu("File", kFileMenu),       Submenu("Options", kOptionsMenu),
+    Submenu("Filters", kFiltersMenu), Submenu("Scroll", kScrollMenu),
+    Submenu("Edit", kEditMenu),       Submenu("View", kViewMenu),
 };
 
 // Every command item of the menu bar, submenus included.
@@ -168,6 +187,43 @@ UINT MenuId(EditorCommand command) {
     for (const MenuItem& item : kCommands)
         if (item.command == command) return item.id;
     return 0;
+}
+
+namespace {
+
+constexpr UINT IdOf(EditorCommand command) {
+    for (const MenuItem& item : kCommands)
+        if (item.command == command) return item.id;
+    return 0;
+}
+
+// In Text1 the box's own keys cut, copy, paste, undo and redo; in the
+// palettes the editor does (Ctrl+Z and Ctrl+Y reach the box through
+// SendUndoKeysTo).
+constexpr CtrlKeyCommand kArtBoxShortcuts[] = {
+    {'N', IdOf(C::New)},
+    {'O', IdOf(C::Open)},
+    {'S', IdOf(C::Save)},
+    {'A', IdOf(C::SelectAll)},
+};
+constexpr CtrlKeyCommand kPaletteShortcuts[] = {
+    {'N', IdOf(C::New)}, {'O', IdOf(C::Open)}, {'S', IdOf(C::Save)},  {'A', IdOf(C::SelectAll)},
+    {'X', IdOf(C::Cut)}, {'C', IdOf(C::Copy)}, {'V', IdOf(C::Paste)},
+};
+
+}  // namespace
+
+std::span<const CtrlKeyCommand> ArtBoxShortcuts() {
+    return kArtBoxShortcuts;
+}
+
+std::span<const CtrlKeyCommand> PaletteShortcuts() {
+    return kPaletteShortcuts;
+}
+
+void CheckFontCommand(HMENU bar, EditorCommand command) {
+    const UINT first = MenuId(C::ChatFont), last = MenuId(C::FixedFont);
+    ::CheckMenuRadioItem(bar, first, last, MenuId(command), MF_BYCOMMAND);
 }
 
 void EnableCommand(HMENU bar, EditorCommand command, bool enabled) {

@@ -1,12 +1,15 @@
 // The editor's menu bar: File, Options, Filters (with its More Filters
-// submenu, both filled from the filter catalogue) and Scroll.
+// submenu, both filled from the filter catalogue) and Scroll; then Edit and
+// View. The captions of the items with a shortcut name it after a tab.
 #pragma once
 
 #include <windows.h>
 
 #include <optional>
+#include <span>
 
 #include "filters/catalogue.h"
+#include "winui/controls.h"
 
 namespace qv {
 
@@ -27,7 +30,16 @@ enum class EditorCommand {
     Scroll,
     ScrollIrc,
     DisconnectIrc,
-    StopScroll
+    StopScroll,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    ChatFont,
+    FixedFont
 };
 
 struct MenuChoice {
@@ -43,6 +55,14 @@ std::optional<MenuChoice> MenuChoiceFromId(UINT id);
 
 // The menu item id of a command other than Filter.
 UINT MenuId(EditorCommand command);
+
+// The menus' shortcuts that the controls do not handle themselves: those
+// of the art box Text1, and those of the palettes.
+std::span<const CtrlKeyCommand> ArtBoxShortcuts();
+std::span<const CtrlKeyCommand> PaletteShortcuts();
+
+// Puts the View menu's mark on `command` (ChatFont or FixedFont) alone.
+void CheckFontCommand(HMENU bar, EditorCommand command);
 
 // Greys or enables the items of `bar` that run `command`; for Filter, every
 // filter item.

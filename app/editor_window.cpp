@@ -2,12 +2,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "app/editor_menus.h"
 #include "app/palettes.h"
 #include "app/recovery/recover_dialog.h"
+#include "app/shared/view_settings.h"
 #include "app/shared/window_look.h"
 #include "app/status_counts.h"
 #include "chat/copy_lock.h"
@@ -24,7 +26,8 @@ constexpr wchar_t kClassName[] = L"frmNotePad";
 constexpr wchar_t kCaption[] = L"Quillet Vuvod by Tarsk";
 constexpr POINT kClientOrigin{400, 201};
 constexpr SIZE kClientSize{425, 307};
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                         WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
 enum ControlId : int { kText1 = 1, kList1, kList2, kStatusBar1 };
@@ -49,12 +52,27 @@ constexpr ControlSpec kControls[] = {
 
 constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 
+// As the window grows, Text1 keeps its margins and takes the rest; the
+// palettes keep their places, and the status bar stays at the bottom, its
+// last panel taking the new width.
+constexpr RECT kText1Margins{8, 48, 8, 26};  // from the left, top, right and bottom edges
+constexpr int kStatusBarHeight = 19;
+constexpr int kLastPanelGap =
+    kClientSize.cx - (kPanelWidths[0] + kPanelWidths[1] + kPanelWidths[2]);
+static_assert(kControls[0].box.right == kClientSize.cx - kText1Margins.right &&
+                  kControls[0].box.bottom == kClientSize.cy - kText1Margins.bottom &&
+                  kControls[3].box.top == kClientSize.cy - kStatusBarHeight,
+              "the margins give the original layout at the original size");
+
 // Panel 3 when a chat command is refused because another copy of the
 // program is talking to the chat client.
 constexpr std::string_view kOtherCopyText = "another copy is scrolling";
 
 // Panel 3 when keys pressed while a command held the art were dropped.
 constexpr std::string_view kKeysIgnoredText = "busy: keys pressed meanwhile ignored";
+
+// Panel 3 when the View menu's choice could not be written for the next run.
+constexpr std::string_view kFontNotKeptText = "font choice not kept for next time";
 
 // Posted to the editor to show how many characters became '?'.
 constexpr UINT kTellForeignMessage = WM_APP + 1;
@@ -110,6 +128,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     if (services_.sendBanner) startNotice_ = ChatStopText(services_.sendBanner(Banner::StatusOn));
 
     font_.reset(CreateArtFont());
+    artFont_ = LoadViewSettings();
     const RECT client{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
                       kClientOrigin.y + kClientSize.cy};
     const WindowClass windowClass{kClassName, AppIcon()};  // PaintBackground draws the background
@@ -134,6 +153,8 @@ bool EditorWindow::OnCreate() {
     list2_ = ::GetDlgItem(window, kList2);
     statusBar1_ = ::GetDlgItem(window, kStatusBar1);
 
+    ApplyArtFont();
+
     ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kList1Width / kList1Columns, 0);
     FillList(list1_, List1Entries());
     FillList(list2_, List2Entries());
@@ -145,6 +166,8 @@ bool EditorWindow::OnCreate() {
     // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
     for (HWND control : {text1_, list1_, list2_})
         SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
+    SendCtrlKeysAsCommands(text1_, ArtBoxShortcuts());
+    for (HWND list : {list1_, list2_}) SendCtrlKeysAsCommands(list, PaletteShortcuts());
 
     art_ = std::make_unique<ArtBox>(text1_, [this] {
         RefreshCounts();
@@ -181,6 +204,17 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
         case WM_CREATE:
             return OnCreate() ? 0 : -1;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) Layout(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // No smaller than the original layout.
+            RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
+            ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+            return 0;
+        }
         case WM_ERASEBKGND:
             PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
             return 1;
@@ -274,9 +308,10 @@ void EditorWindow::OnMenuCommand(UINT id) {
         }
         case EditorCommand::Save:
             if (const std::optional<std::wstring> saved =
-                    SaveArt(Window(), art_->Art(), services_.dialogs);
-                saved && recovery_)
-                recovery_->ArtSaved(*saved);
+                    SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
+                artPath_ = *saved;
+                if (recovery_) recovery_->ArtSaved(*saved);
+            }
             break;
         case EditorCommand::Recover:
             RecoverArt();
@@ -285,7 +320,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::ExportPicture:
-            ExportPicture(Window(), art_->Art(), services_.dialogs);
+            ExportPicture(Window(), art_->Art(), artFont_, services_.dialogs);
             break;
         case EditorCommand::Exit:
             Unload();
@@ -323,7 +358,64 @@ void EditorWindow::OnMenuCommand(UINT id) {
         case EditorCommand::StopScroll:
             scrolls_.RequestStop(ScrollStop::Finish);
             break;
+        case EditorCommand::Undo:
+            ::SendMessageW(text1_, WM_UNDO, 0, 0);
+            break;
+        case EditorCommand::Redo:
+            static_cast<void>(art_->Redo());
+            break;
+        case EditorCommand::Cut:
+            ::SendMessageW(text1_, WM_CUT, 0, 0);
+            break;
+        case EditorCommand::Copy:
+            ::SendMessageW(text1_, WM_COPY, 0, 0);
+            break;
+        case EditorCommand::Paste:
+            ::SendMessageW(text1_, WM_PASTE, 0, 0);
+            break;
+        case EditorCommand::Delete:
+            ::SendMessageW(text1_, WM_CLEAR, 0, 0);
+            break;
+        case EditorCommand::SelectAll:
+            ::SendMessageW(text1_, EM_SETSEL, 0, -1);
+            ::SetFocus(text1_);
+            break;
+        case EditorCommand::ChatFont:
+        case EditorCommand::FixedFont:
+            ChooseArtFont(choice->command == EditorCommand::FixedFont ? ArtFont::Fixed
+                                                                      : ArtFont::Chat);
+            break;
     }
+}
+
+void EditorWindow::Layout(int width, int height) {
+    if (!text1_) return;
+    const RECT& m = kText1Margins;
+    ::MoveWindow(text1_, m.left, m.top, std::max<int>(width - m.left - m.right, 0),
+                 std::max<int>(height - m.top - m.bottom, 0), TRUE);
+    ::MoveWindow(statusBar1_, 0, height - kStatusBarHeight, width, kStatusBarHeight, TRUE);
+    std::array<int, kPanelWidths.size()> edges{};
+    int right = 0;
+    for (std::size_t i = 0; i + 1 < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
+    edges.back() = std::max(right, width - kLastPanelGap);
+    ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+}
+
+// The one place where the art's look is applied: the art box, the browser's
+// preview and the View menu's mark.
+void EditorWindow::ApplyArtFont() {
+    FontHandle font(CreateArtFont(artFont_));
+    ShowArtInFont(text1_, font.get(), artFont_);
+    artBoxFont_ = std::move(font);  // the old font goes once the box has let go of it
+    if (browser_) browser_->SetArtFont(artFont_);
+    CheckFontCommand(::GetMenu(Window()), artFont_ == ArtFont::Fixed ? EditorCommand::FixedFont
+                                                                     : EditorCommand::ChatFont);
+}
+
+void EditorWindow::ChooseArtFont(ArtFont font) {
+    artFont_ = font;
+    ApplyArtFont();
+    if (!SaveViewSettings(font)) ShowPanel3(kFontNotKeptText);
 }
 
 // One chat command at a time: while a scroll runs, no other scroll or
@@ -349,7 +441,16 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::Open:
         case EditorCommand::Recover:
         case EditorCommand::Filter:
+        case EditorCommand::Undo:
+        case EditorCommand::Redo:
+        case EditorCommand::Cut:
+        case EditorCommand::Paste:
+        case EditorCommand::Delete:
             return !filtering_;
+        case EditorCommand::Copy:
+        case EditorCommand::SelectAll:
+        case EditorCommand::ChatFont:
+        case EditorCommand::FixedFont:
         case EditorCommand::Save:
         case EditorCommand::ExportText:
         case EditorCommand::ExportPicture:
@@ -364,7 +465,8 @@ void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
     for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc})
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut,
+                      C::Paste, C::Delete})
         EnableCommand(bar, command, Available(command));
 }
 
@@ -423,7 +525,7 @@ void EditorWindow::ShowBrowser() {
             [this](std::string_view art, std::string_view asRead) {
                 if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, asRead, {});
             },
-            [this](std::string_view notice) { ShowNotice(notice); });
+            [this](std::string_view notice) { ShowNotice(notice); }, artFont_);
     }
     browser_->Show();
 }
@@ -461,6 +563,7 @@ void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
                               const std::wstring& fileName) {
     if (recovery_) recovery_->ArtReplacing();
     art_->ReplaceFromFile(art, asRead);
+    artPath_ = fileName;
     if (recovery_) recovery_->ArtOpened(fileName);
 }
 

@@ -13,6 +13,7 @@
 #include "app/editor_menus.h"
 #include "app/recovery/recovery_keeper.h"
 #include "app/shared/file_commands.h"
+#include "app/shared/window_look.h"
 #include "chat/chat_lines.h"
 #include "chat/scroll_guard.h"
 #include "chat/send_chat.h"
@@ -71,6 +72,9 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     bool OnCreate();
+    void Layout(int width, int height);
+    void ApplyArtFont();
+    void ChooseArtFont(ArtFont font);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnMenuCommand(UINT id);
@@ -96,7 +100,10 @@ private:
 
     HINSTANCE instance_;
     EditorServices services_;
-    FontHandle font_;
+    FontHandle font_;  // the palettes' and the status bar's
+    ArtFont artFont_ = ArtFont::Chat;
+    FontHandle artBoxFont_;  // Text1's, made for artFont_
+    std::wstring artPath_;   // the file the art came from or was saved to; empty for none
     HWND text1_ = nullptr;
     HWND list1_ = nullptr;
     HWND list2_ = nullptr;

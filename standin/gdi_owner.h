@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 namespace standin {
 
 class GdiOwner {
@@ -21,7 +24,8 @@ private:
     HGDIOBJ object_;
 };
 
-// The monospace font of the transcript and the entry box.
-HFONT ChatFont();
+// The room's font, as the real client shows a line: the face its chat prefix
+// names (face="Arial"), Arial when it names none.
+HFONT ChatFont(std::string_view line = {});
 
 }  // namespace standin

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "standin/gdi_owner.h"
 #include "standin/text_1252.h"
@@ -23,11 +25,27 @@ int LineHeight(HDC dc) {
 
 }  // namespace
 
-HFONT ChatFont() {
-    static const GdiOwner font(CreateFontW(
-        -14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New"));
-    return static_cast<HFONT>(font.get());
+HFONT ChatFont(std::string_view line) {
+    constexpr std::string_view kFace = "face=\"";
+    std::string face = "Arial";
+    if (const std::size_t at = line.find(kFace); at != std::string_view::npos) {
+        const std::size_t from = at + kFace.size(), to = line.find('"', from);
+        if (to != std::string_view::npos && to > from && to - from < LF_FACESIZE)
+            face.assign(line.substr(from, to - from));
+    }
+    // One font per face named, for the life of the program.
+    static std::map<std::string, GdiOwner> fonts;
+    auto found = fonts.find(face);
+    if (found == fonts.end()) {
+        const std::wstring wide(face.begin(), face.end());  // face names are ASCII
+        found = fonts
+                    .try_emplace(
+                        face, CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, wide.c_str()))
+                    .first;
+    }
+    return static_cast<HFONT>(found->second.get());
 }
 
 void RichControl::RegisterWindowClass(HINSTANCE instance) {
@@ -82,7 +100,9 @@ void Transcript::Paint(HDC dc, const RECT& area) {
     int bottom = area.bottom - 2;
     for (auto line = lines_.rbegin(); line != lines_.rend() && bottom > area.top; ++line) {
         const std::wstring shown = L"You: " + From1252(WithoutTags(*line));
+        const HGDIOBJ before = SelectObject(dc, ChatFont(*line));
         TextOutW(dc, area.left + 4, bottom - height, shown.c_str(), static_cast<int>(shown.size()));
+        SelectObject(dc, before);
         bottom -= height;
     }
 }

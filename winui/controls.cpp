@@ -1,5 +1,7 @@
 #include "winui/controls.h"
 
+#include <memory>
+
 #include <commctrl.h>
 
 #include "winui/art_codec.h"
@@ -77,6 +79,45 @@ LRESULT CALLBACK UndoKeysProc(HWND control, UINT message, WPARAM wParam, LPARAM 
     return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
+// Whether Ctrl alone (no Alt, no Shift) is held.
+bool CtrlAlone() {
+    return ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0 &&
+           ::GetKeyState(VK_SHIFT) >= 0;
+}
+
+const CtrlKeyCommand* FindKey(std::span<const CtrlKeyCommand> keys, UINT key) {
+    for (const CtrlKeyCommand& entry : keys)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
+LRESULT CALLBACK CtrlKeysProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                              DWORD_PTR data) {
+    const auto* keys = reinterpret_cast<const std::span<const CtrlKeyCommand>*>(data);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (const CtrlKeyCommand* entry = FindKey(*keys, static_cast<UINT>(wParam));
+                entry && CtrlAlone()) {
+                ::SendMessageW(::GetParent(control), WM_COMMAND, MAKEWPARAM(entry->command, 1), 0);
+                return 0;
+            }
+            break;
+        case WM_CHAR:  // the control character the key makes, not to be typed
+            if (wParam >= 1 && wParam <= 26 &&
+                FindKey(*keys, static_cast<UINT>('A' + wParam - 1)) && CtrlAlone())
+                return 0;
+            break;
+        case WM_NCDESTROY: {
+            const std::unique_ptr<const std::span<const CtrlKeyCommand>> gone(keys);
+            ::RemoveWindowSubclass(control, &CtrlKeysProc, id);
+            break;
+        }
+        default:
+            break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
 }  // namespace
 
 bool CreateControls(HWND parent, std::span<const ControlSpec> table, HFONT font) {
@@ -109,6 +150,12 @@ void MoveFocusOnTab(HWND control) {
 
 void SendEscapeAsCommand(HWND control, UINT command) {
     ::SetWindowSubclass(control, &EscapeProc, 0, command);
+}
+
+void SendCtrlKeysAsCommands(HWND control, std::span<const CtrlKeyCommand> keys) {
+    auto held = std::make_unique<std::span<const CtrlKeyCommand>>(keys);
+    if (::SetWindowSubclass(control, &CtrlKeysProc, 0, reinterpret_cast<DWORD_PTR>(held.get())))
+        static_cast<void>(held.release());  // the subclass owns it until WM_NCDESTROY
 }
 
 void SendUndoKeysTo(HWND control, HWND box) {

@@ -37,6 +37,19 @@ void MoveFocusOnTab(HWND control);
 // the Esc is not typed into the control.
 void SendEscapeAsCommand(HWND control, UINT command);
 
+// A shortcut: Ctrl and a letter (its virtual key, 'A' to 'Z'), and the
+// command it sends.
+struct CtrlKeyCommand {
+    UINT key;
+    UINT command;
+};
+
+// Makes each Ctrl+letter of `keys` in `control` send its command to the
+// parent window, as a key of the keyboard sends a command (WM_COMMAND,
+// notification code 1); the key is not typed into the control. `keys` must
+// outlive the control (a constant table).
+void SendCtrlKeysAsCommands(HWND control, std::span<const CtrlKeyCommand> keys);
+
 // Makes Ctrl+Z and Ctrl+Y (Shift too) in `control` act on the text box `box`
 // as if typed there, so undo and redo work wherever the focus is.
 void SendUndoKeysTo(HWND control, HWND box);

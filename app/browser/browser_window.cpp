@@ -67,8 +67,12 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice)
-    : instance_(instance), loadInShop_(std::move(loadInShop)), notice_(std::move(notice)) {
+BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice,
+                             ArtFont font)
+    : instance_(instance),
+      loadInShop_(std::move(loadInShop)),
+      notice_(std::move(notice)),
+      artFont_(font) {
     // Should creation fail, Window() stays nullptr; Show() tries again.
     static_cast<void>(CreateBrowser());
 }
@@ -135,7 +139,6 @@ LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 bool BrowserWindow::OnCreate() {
-    previewFont_.reset(CreateArtFont());
     if (!RegisterArtView(instance_) ||
         !CreateControls(Window(), kControls, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))))
         return false;
@@ -143,10 +146,18 @@ bool BrowserWindow::OnCreate() {
     file1_ = GetDlgItem(Window(), kBrowserFile1);
     dir1_ = GetDlgItem(Window(), kBrowserDir1);
     command2_ = GetDlgItem(Window(), kBrowserCommand2);
-    SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), FALSE);
+    SetArtFont(artFont_);
     focus_.Start(text1_);
     listed_ = false;
     return true;
+}
+
+void BrowserWindow::SetArtFont(ArtFont font) {
+    artFont_ = font;
+    if (!text1_) return;
+    FontHandle made(CreateArtFont(font));
+    ShowArtInFont(text1_, made.get(), font);
+    previewFont_ = std::move(made);  // the old font goes once the box has let go of it
 }
 
 void BrowserWindow::OnCommand(int id, int code) {

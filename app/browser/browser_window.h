@@ -12,6 +12,7 @@
 
 #include "app/browser/dir_list.h"
 #include "app/shared/file_commands.h"
+#include "app/shared/window_look.h"
 #include "winui/handles.h"
 #include "winui/window_base.h"
 #include "winui/window_moves.h"
@@ -39,13 +40,17 @@ enum BrowserControl : int {
 class BrowserWindow final : public WindowBase<BrowserWindow> {
 public:
     // Creates the window, with an empty preview; it is not shown yet.
-    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice = {});
+    BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice = {},
+                  ArtFont font = ArtFont::Chat);
     ~BrowserWindow();
 
     // Shows the window; creates it afresh first when its close box destroyed
     // it. Shown for the first time, both lists show the current working
     // directory. "exit" only hides it, so showing it again finds it as it was.
     void Show();
+
+    // Shows the preview in `font` from now on.
+    void SetArtFont(ArtFont font);
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -73,6 +78,7 @@ private:
     std::string previewAsRead_;       // as FilePreview::asRead
     std::string previewLoadedBrief_;  // as FilePreview::loadedBrief
     FocusKeeper focus_;
+    ArtFont artFont_;
     FontHandle previewFont_;
     bool listed_ = false;  // the lists have been filled since the window was created
     std::wstring folder_;

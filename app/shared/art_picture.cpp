@@ -87,24 +87,29 @@ Result<std::string, std::wstring> EncodePng(const BYTE* pixels, int width, int h
 
 }  // namespace
 
-Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art) {
+Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art, ArtFont kind) {
     ArtPicture picture;
     const std::vector<std::wstring> lines = Lines(art);
 
     const MemoryDc dc(::CreateCompatibleDC(nullptr));
-    const FontHandle font(CreateArtFont());
+    const FontHandle font(CreateArtFont(kind));
     if (!dc || !font) return Failed(L"drawing", HRESULT_FROM_WIN32(::GetLastError()));
     const SelectedObject useFont(dc.get(), font.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc.get(), &metrics);
     const int lineHeight = metrics.tmHeight;
+    // In the fixed font every character takes one cell, whatever the font
+    // that stands in for it would make of the character.
+    const int cell = kind == ArtFont::Fixed ? std::max<int>(metrics.tmAveCharWidth, 1) : 0;
+    const std::vector<INT> cells(cell ? 8192 : 0, cell);
 
     // Widths add up in 64 bits; a line is measured in pieces small enough
     // for the measuring call.
     std::uint64_t longest = 0;
     for (const std::wstring& line : lines) {
         std::uint64_t width = 0;
-        for (std::size_t at = 0; at < line.size(); at += 8192) {
+        if (cell) width = line.size() * static_cast<std::uint64_t>(cell);
+        for (std::size_t at = 0; !cell && at < line.size(); at += 8192) {
             const int count = static_cast<int>(std::min<std::size_t>(line.size() - at, 8192));
             SIZE size{};
             ::GetTextExtentPoint32W(dc.get(), line.data() + at, count, &size);
@@ -153,6 +158,12 @@ Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art) {
             int x = kPictureMargin;
             for (std::size_t at = 0; at < line.size(); at += 8192) {
                 const int count = static_cast<int>(std::min<std::size_t>(line.size() - at, 8192));
+                if (cell) {
+                    ::ExtTextOutW(dc.get(), x, y, 0, nullptr, line.data() + at,
+                                  static_cast<UINT>(count), cells.data());
+                    x += count * cell;
+                    continue;
+                }
                 ::TextOutW(dc.get(), x, y, line.data() + at, count);
                 SIZE size{};
                 ::GetTextExtentPoint32W(dc.get(), line.data() + at, count, &size);

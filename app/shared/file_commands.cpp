@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,9 +20,12 @@ constexpr std::wstring_view kSaveFilter = L"Text Files (*.txt)|*.txt|";
 constexpr std::wstring_view kPictureFilter = L"PNG Pictures (*.png)|*.png|";
 constexpr DWORD kPathBuffer = 32768;  // the longest path Windows accepts
 
-std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterText, bool save) {
+std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterText, bool save,
+                                          const std::wstring& suggested = {}) {
     const std::wstring filter = DialogFilter(filterText);
     std::vector<wchar_t> file(kPathBuffer, L'\0');
+    // The dialog opens in the suggested file's folder with its name filled in.
+    if (suggested.size() < kPathBuffer) std::copy(suggested.begin(), suggested.end(), file.begin());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -91,7 +95,8 @@ bool WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view byte
 }
 
 std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs, ExportKind kind) {
-    return dialogs.chooseExport ? dialogs.chooseExport(owner, kind) : dialogs.chooseSave(owner);
+    return dialogs.chooseExport ? dialogs.chooseExport(owner, kind)
+                                : dialogs.chooseSave(owner, std::wstring());
 }
 
 // `2 chars now "?" (line 1, col 3)`: short enough for the status bar.
@@ -155,7 +160,9 @@ std::wstring DialogFilter(std::wstring_view barSeparated) {
 FileDialogs StandardFileDialogs() {
     FileDialogs dialogs;
     dialogs.chooseOpen = [](HWND owner) { return RunFileDialog(owner, kOpenFilter, false); };
-    dialogs.chooseSave = [](HWND owner) { return RunFileDialog(owner, kSaveFilter, true); };
+    dialogs.chooseSave = [](HWND owner, const std::wstring& suggested) {
+        return RunFileDialog(owner, kSaveFilter, true, suggested);
+    };
     dialogs.chooseExport = [](HWND owner, ExportKind kind) {
         return RunFileDialog(owner, kind == ExportKind::Picture ? kPictureFilter : kSaveFilter,
                              true);
@@ -246,8 +253,9 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
-    std::optional<std::wstring> path = dialogs.chooseSave(owner);
+std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const std::wstring& suggested,
+                                    const FileDialogs& dialogs) {
+    std::optional<std::wstring> path = dialogs.chooseSave(owner, suggested);
     if (!path) return std::nullopt;
     std::string bytes;
     bytes.reserve(art.size() + 2);
@@ -265,10 +273,10 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     (void)WriteAsSaveDoes(owner, *path, bytes, dialogs);  // the user has been told
 }
 
-void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
+void ExportPicture(HWND owner, std::string_view art, ArtFont kind, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Picture);
     if (!path) return;
-    const Result<ArtPicture, std::wstring> picture = DrawArtPicture(art);
+    const Result<ArtPicture, std::wstring> picture = DrawArtPicture(art, kind);
     if (!picture) {
         dialogs.report(owner, L"The art was not saved; the file " + *path +
                                   L" was not written.\n\n" + picture.Error());

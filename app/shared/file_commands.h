@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared/window_look.h"
 #include "winui/result.h"
 
 namespace qv {
@@ -36,7 +37,9 @@ enum class ExportKind { Utf8Text, Picture };
 struct FileDialogs {
     // The chosen file, or nullopt when the user cancelled.
     std::function<std::optional<std::wstring>(HWND owner)> chooseOpen;
-    std::function<std::optional<std::wstring>(HWND owner)> chooseSave;
+    // `suggested`: the file the art came from or went to last, or empty.
+    std::function<std::optional<std::wstring>(HWND owner, const std::wstring& suggested)>
+        chooseSave;
     // The file to export to; when not set, chooseSave asks.
     std::function<std::optional<std::wstring>(HWND owner, ExportKind kind)> chooseExport;
     // Tells the user something went wrong.
@@ -100,17 +103,19 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
 // art already ends with a line end, replacing the file whole, and returns
 // the file; on failure the file is left as it was (or, written in place, said
 // to be incomplete), the user is told why, and the result is nullopt, as it
-// is when the user cancels.
+// is when the user cancels. The dialog starts at `suggested` (the art's
+// file, or empty).
 [[nodiscard]] std::optional<std::wstring> SaveArt(HWND owner, std::string_view art,
+                                                  const std::wstring& suggested,
                                                   const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and its line end, as Save
 // does, through the same replacement and with the same failure message.
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs);
 
-// Export Picture...: writes a PNG picture of the art (art_picture.h), as
-// Save writes.
-void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs);
+// Export Picture...: writes a PNG picture of the art in the font `kind`
+// (art_picture.h), as Save writes.
+void ExportPicture(HWND owner, std::string_view art, ArtFont kind, const FileDialogs& dialogs);
 
 // The browser's preview: sets the whole text of `box` to PreviewFile(path)
 // and returns what it shows (its text left out).

@@ -5,10 +5,19 @@
 
 namespace qv {
 
-HFONT CreateArtFont() {
+HFONT CreateArtFont(ArtFont kind) {
+    const bool fixed = kind == ArtFont::Fixed;
     return ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_SWISS, L"Arial");
+                         fixed ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS,
+                         fixed ? L"Courier New" : L"Arial");
+}
+
+void ShowArtInFont(HWND box, HFONT font, ArtFont kind) {
+    // An edit control draws every character at the font's own width, which
+    // a fixed-pitch font makes one width: nothing more to tell it of `kind`.
+    static_cast<void>(kind);
+    ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 namespace {

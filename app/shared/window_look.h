@@ -6,9 +6,19 @@
 
 namespace qv {
 
-// Arial 9.75 point (13 pixels at 96 dots per inch), regular, character set 0.
-// The caller owns the font.
-HFONT CreateArtFont();
+// The font the art is shown in: that of the place it goes to. Chat rooms
+// show it in Arial; IRC clients and terminals in a fixed-pitch font.
+enum class ArtFont { Chat, Fixed };
+
+// Chat: Arial 9.75 point (13 pixels at 96 dots per inch), regular,
+// character set 0. Fixed: Courier New at the same size, fixed pitch (Wine
+// shows Liberation Mono, drawn to the same widths). The caller owns the font.
+HFONT CreateArtFont(ArtFont kind = ArtFont::Chat);
+
+// Shows the art in `box` (the editor's art box, the browser's preview) in
+// `font`, made by CreateArtFont(kind), and redraws it. The one place where a
+// box takes the art's look; the box does not own the font.
+void ShowArtInFont(HWND box, HFONT font, ArtFont kind);
 
 // Paints the shared 890 x 480 gradient picture at natural size from the
 // client area's top-left corner.

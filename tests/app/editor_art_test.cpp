@@ -39,7 +39,7 @@ struct Outside {
     qv::EditorServices Services() {
         qv::EditorServices s;
         s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
-        s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
+        s.dialogs.chooseSave = [this](HWND, const std::wstring&) { return Next(saveChoices); };
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
         s.dialogs.inform = [this](HWND, const std::wstring& m) { notes.push_back(m); };
         s.sendBanner = [](qv::Banner) { return qv::ChatResult::Sent; };

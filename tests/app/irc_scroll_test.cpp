@@ -27,6 +27,8 @@
 namespace qv::test {
 namespace {
 
+constexpr int kScrollMenu = 3;  // File, Options, Filters, Scroll, then the program's own
+
 std::wstring Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::wstring(value, value + std::strlen(value)) : std::wstring();
@@ -94,7 +96,7 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     SetBoxText(editor.Text1(), "  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95");
 
     const HMENU bar = ::GetMenu(editor.Window());
-    EXPECT_EQ(MenuCaption(::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1), 1), "Scroll to IRC...");
+    EXPECT_EQ(MenuCaption(::GetSubMenu(bar, kScrollMenu), 1), "Scroll to IRC...");
     const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
     ASSERT_TRUE(item);
     gChannel = Env("QV_IRC_CHANNEL");

@@ -12,7 +12,8 @@ std::string MenuCaption(HMENU menu, int pos) {
     info.dwTypeData = text;
     info.cch = 255;
     ::GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info);
-    return qv::ArtFromWide(text);
+    const std::string caption = qv::ArtFromWide(text);
+    return caption.substr(0, caption.find('\t'));
 }
 
 // The id of the item with `caption` anywhere in `menu` and its submenus.

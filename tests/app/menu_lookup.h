@@ -9,7 +9,8 @@
 
 namespace qv::test {
 
-// The caption of the item at `pos` of `menu`, as Windows-1252 bytes.
+// The caption of the item at `pos` of `menu`, as Windows-1252 bytes,
+// without the shortcut shown after a tab.
 std::string MenuCaption(HMENU menu, int pos);
 
 // The id of the item with `caption` anywhere in `menu` and its submenus.

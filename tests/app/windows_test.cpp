@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,9 @@
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
+#include "winui/file_io.h"
 #include "winui/pause.h"
+#include "winui/settings_file.h"
 #include "winui/text_box.h"
 
 namespace qv::test {
@@ -35,6 +40,7 @@ struct Outside {
     std::vector<qv::Banner> banners;
     std::deque<std::optional<std::wstring>> openChoices, saveChoices;
     std::vector<std::wstring> reports;
+    std::vector<std::wstring> saveSuggestions;  // what each Save dialog started at
     int scrolls = 0;
     int ends = 0;
     std::function<void(qv::ScrollRun&)> duringScroll;    // what the scroll does meanwhile
@@ -43,7 +49,10 @@ struct Outside {
     qv::EditorServices Services() {
         qv::EditorServices s;
         s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
-        s.dialogs.chooseSave = [this](HWND) { return Next(saveChoices); };
+        s.dialogs.chooseSave = [this](HWND, const std::wstring& suggested) {
+            saveSuggestions.push_back(suggested);
+            return Next(saveChoices);
+        };
         s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
         s.sendBanner = [this](qv::Banner b) {
             banners.push_back(b);
@@ -218,8 +227,8 @@ TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
     ExpectBox(BoxInParent(editor_->StatusBar1()), 0, 288, 425, 19, "StatusBar1");
 
     const LONG style = ::GetWindowLongW(Window(), GWL_STYLE);
-    EXPECT_FALSE(style & WS_THICKFRAME) << "fixed border";
-    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_THICKFRAME) << "the window grows";
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_NE(::SendMessageW(Window(), WM_GETICON, ICON_BIG, 0)
                   ? 1
@@ -251,11 +260,172 @@ TEST_F(Editor, WindowAndControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(lf.lfCharSet, 0);
 }
 
+// The client area's box of a child, for the layout as the window grows.
+RECT ChildBox(HWND child) {
+    RECT box{};
+    ::GetWindowRect(child, &box);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+std::vector<int> PanelEdges(HWND bar) {
+    int edges[4] = {};
+    const auto count = static_cast<std::size_t>(
+        ::SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)));
+    return {edges, edges + std::min<std::size_t>(count, 4)};
+}
+
+TEST_F(Editor, GrowsAndIsMaximisedAndRestoredWithPalettesAndPanelsInPlace) {
+    const RECT list1 = ChildBox(editor_->List1()), list2 = ChildBox(editor_->List2());
+    const auto expectLayout = [&](int width, int height, const char* what) {
+        SCOPED_TRACE(what);
+        RECT client{};
+        ::GetClientRect(Window(), &client);
+        EXPECT_EQ(client.right, width);
+        EXPECT_EQ(client.bottom, height);
+        ExpectBox(BoxInParent(Text1()), 8, 48, width - 16, height - 74, "Text1");
+        ExpectBox(BoxInParent(editor_->StatusBar1()), 0, height - 19, width, 19, "StatusBar1");
+        EXPECT_EQ(PanelEdges(editor_->StatusBar1()), (std::vector<int>{96, 192, width - 5}));
+        const RECT nowList1 = ChildBox(editor_->List1()), nowList2 = ChildBox(editor_->List2());
+        EXPECT_TRUE(::EqualRect(&nowList1, &list1)) << "List1 keeps its place";
+        EXPECT_TRUE(::EqualRect(&nowList2, &list2)) << "List2 keeps its place";
+    };
+
+    ::ShowWindow(Window(), SW_MAXIMIZE);
+    qv::DoEvents();
+    EXPECT_TRUE(::IsZoomed(Window()));
+    RECT maximised{};
+    ::GetClientRect(Window(), &maximised);
+    EXPECT_GT(maximised.right, 425);
+    EXPECT_GT(maximised.bottom, 307);
+    expectLayout(maximised.right, maximised.bottom, "maximised");
+
+    ::ShowWindow(Window(), SW_RESTORE);
+    qv::DoEvents();
+    ExpectBox(ClientBoxOnScreen(Window()), 400, 201, 425, 307, "client area restored");
+    expectLayout(425, 307, "restored");
+
+    // Grown by its frame as the mouse would: 200 wider, 150 taller.
+    RECT frame{};
+    ::GetWindowRect(Window(), &frame);
+    ::SetWindowPos(Window(), nullptr, 0, 0, frame.right - frame.left + 200,
+                   frame.bottom - frame.top + 150, SWP_NOMOVE | SWP_NOZORDER);
+    qv::DoEvents();
+    expectLayout(625, 457, "grown");
+
+    // Never smaller than the original layout.
+    ::SetWindowPos(Window(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+    qv::DoEvents();
+    expectLayout(425, 307, "shrunk");
+}
+
+// The art in the fixed font: every '|' of the sample house stands at the x
+// of its column, the same in every line, as the box places it.
+class EditorView : public Editor {
+protected:
+    void SetUp() override {
+        ForgetChoice();
+        Editor::SetUp();
+    }
+    void TearDown() override {
+        Editor::TearDown();
+        ForgetChoice();
+    }
+    static void ForgetChoice() { ::DeleteFileW(qv::SettingsFilePath(L"view.txt").c_str()); }
+    std::wstring FontFace(HWND box) const {
+        LOGFONTW lf{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0)), sizeof lf,
+                     &lf);
+        return lf.lfFaceName;
+    }
+    bool Checked(std::string_view caption) const {
+        const auto id = FindMenuId(::GetMenu(Window()), caption);
+        return id && (::GetMenuState(::GetMenu(Window()), *id, MF_BYCOMMAND) & MF_CHECKED);
+    }
+    // For each column holding a '|' in some line, the x positions the box
+    // gives its '|'s, over all lines.
+    std::map<std::size_t, std::set<int>> BarColumns(const std::string& art) const {
+        std::map<std::size_t, std::set<int>> columns;
+        std::size_t lineStart = 0;
+        for (std::size_t at = 0; at < art.size(); ++at) {
+            if (art[at] == '\n') lineStart = at + 1;
+            if (art[at] != '|') continue;
+            const LRESULT place = ::SendMessageW(Text1(), EM_POSFROMCHAR, at, 0);
+            columns[at - lineStart].insert(static_cast<short>(LOWORD(place)));
+        }
+        return columns;
+    }
+};
+
+std::string HouseArt() {
+    std::wstring path = L"Z:" + qv::WideFromArt(QV_SAMPLES_DIR "/house.txt");
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    const qv::FileResult<std::string> read = qv::ReadFileBytes(path);
+    return read ? *read : std::string();
+}
+
+TEST_F(EditorView, TheFixedFontLinesUpTheColumnsAndIsRememberedForTheNextRun) {
+    EXPECT_EQ(FontFace(Text1()), L"Arial");
+    EXPECT_TRUE(Checked("Chat Font (Arial)"));
+    EXPECT_FALSE(Checked("Fixed Font (IRC)"));
+    const std::string house = HouseArt();
+    ASSERT_NE(house.find('|'), std::string::npos);
+    qv::SetBoxText(Text1(), house);
+    // In Arial the columns do not line up (the test would see it if they did not in fixed).
+    bool ragged = false;
+    for (const auto& [column, xs] : BarColumns(house)) ragged |= xs.size() > 1;
+    EXPECT_TRUE(ragged);
+
+    Command("Fixed Font (IRC)");
+    EXPECT_EQ(FontFace(Text1()), L"Courier New");
+    EXPECT_TRUE(Checked("Fixed Font (IRC)"));
+    EXPECT_FALSE(Checked("Chat Font (Arial)"));
+    EXPECT_EQ(Art(), house) << "the art is untouched";
+    const auto columns = BarColumns(house);
+    ASSERT_GE(columns.size(), 4u);
+    for (const auto& [column, xs] : columns) EXPECT_EQ(xs.size(), 1u) << "column " << column;
+
+    const qv::FileResult<std::string> kept = qv::ReadFileBytes(qv::SettingsFilePath(L"view.txt"));
+    EXPECT_EQ(kept, std::string("font=fixed\r\n"));
+
+    // The next run starts in the fixed font, the browser's preview too.
+    editor_.reset();
+    editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
+    editor_->Show();
+    qv::DoEvents();
+    EXPECT_EQ(FontFace(Text1()), L"Courier New");
+    EXPECT_TRUE(Checked("Fixed Font (IRC)"));
+    Command("Browser");
+    ASSERT_NE(editor_->Browser(), nullptr);
+    const HWND preview = ::GetDlgItem(editor_->Browser()->Window(), qv::kBrowserText1);
+    EXPECT_EQ(FontFace(preview), L"Courier New");
+
+    Command("Chat Font (Arial)");
+    EXPECT_EQ(FontFace(Text1()), L"Arial");
+    EXPECT_EQ(FontFace(preview), L"Arial");
+    EXPECT_EQ(qv::ReadFileBytes(qv::SettingsFilePath(L"view.txt")), std::string("font=chat\r\n"));
+}
+
+TEST_F(Editor, SaveStartsAtTheFileTheArtCameFromOrWentTo) {
+    qv::test::ScratchFolder folder;
+    const std::wstring opened = folder.File(L"opened.txt"), saved = folder.File(L"saved.txt");
+    qv::test::WriteBytes(opened, "art");
+    outside_.openChoices = {opened};
+    outside_.saveChoices = {saved, saved};
+    Command("Open...");
+    Command("Save");
+    Command("Save");
+    Command("New");
+    Command("Save");
+    EXPECT_EQ(outside_.saveSuggestions, (std::vector<std::wstring>{opened, saved, L""}));
+}
+
 TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     HMENU bar = ::GetMenu(Window());
-    ASSERT_EQ(::GetMenuItemCount(bar), 4);
-    const std::vector<std::string> menus{"File", "Options", "Filters", "Scroll"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
+    ASSERT_EQ(::GetMenuItemCount(bar), 6);
+    const std::vector<std::string> menus{"File", "Options", "Filters", "Scroll", "Edit", "View"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
 
     HMENU file = ::GetSubMenu(bar, 0);
     ASSERT_EQ(::GetMenuItemCount(file), 8);
