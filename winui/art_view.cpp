@@ -207,6 +207,16 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 std::min<std::size_t>(static_cast<std::size_t>(wParam), model_.Size()));
             return static_cast<LRESULT>(model_.Line(line).size());
         }
+        case EM_POSFROMCHAR: {
+            const std::size_t at = std::min<std::size_t>(wParam, model_.Size());
+            const long long row =
+                static_cast<long long>(model_.LineOf(at)) - static_cast<long long>(topLine_);
+            const int x = XOf(at) - left_ + static_cast<int>(TextArea().left);
+            const auto y =
+                static_cast<int>(std::clamp<long long>(row * lineHeight_, -32768, 32767));
+            return MAKELRESULT(static_cast<WORD>(static_cast<short>(std::clamp(x, -32768, 32767))),
+                               static_cast<WORD>(static_cast<short>(y)));
+        }
         case EM_GETFIRSTVISIBLELINE:
             return static_cast<LRESULT>(topLine_);
         case EM_SETLIMITTEXT:

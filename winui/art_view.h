@@ -7,7 +7,7 @@
 //
 // To its parent it is a multi-line edit control: it answers WM_GETTEXT,
 // WM_SETTEXT, WM_GETTEXTLENGTH, EM_GETLINECOUNT, EM_GETSEL, EM_SETSEL,
-// EM_REPLACESEL, EM_UNDO, WM_UNDO, EM_CANUNDO, EM_GETMODIFY, EM_SETREADONLY (the
+// EM_REPLACESEL, EM_POSFROMCHAR, EM_UNDO, WM_UNDO, EM_CANUNDO, EM_GETMODIFY, EM_SETREADONLY (the
 // ES_READONLY style), WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, WM_SETFONT and
 // WM_GETFONT, and sends its parent EN_CHANGE (WM_COMMAND) after every change
 // of the art, EN_SETFOCUS and EN_KILLFOCUS. Text crosses in and out as
