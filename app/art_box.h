@@ -4,93 +4,58 @@
 // (filters, New, Open, "load in shop"). Ctrl+Z, the box's own Undo (its
 // context menu, EM_UNDO, WM_UNDO) undo; Ctrl+Y and Ctrl+Shift+Z redo.
 //
-// The object keeps a copy of the art as the box holds it, so the counts and
-// the commands need not read the box back: a plain keystroke is applied to
-// the copy (checked against the box's length and caret), any other change
-// made in the box is read once, and a change the program makes is not read
-// at all.
+// The box is an art view (winui/art_view.h): it holds the art as bytes with
+// the history, so the counts and the commands read the art from here without
+// asking the box for its text.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "history/undo_history.h"
+#include "winui/art_view.h"
 
 namespace qv {
 
 class ArtBox {
 public:
-    // Takes over `box`, a multi-line edit control. `changed` runs after
-    // every change of the art.
+    // Takes over `box`, an art view. `changed` runs after every change of
+    // the art.
     ArtBox(HWND box, std::function<void()> changed);
-    ~ArtBox();
     ArtBox(const ArtBox&) = delete;
     ArtBox& operator=(const ArtBox&) = delete;
 
     HWND Box() const { return box_; }
 
     // The art as the box holds it.
-    const std::string& Art() const { return art_; }
+    const std::string& Art() const { return view_->Art(); }
 
     // A command's change of the whole art: one step of the history, even
     // when nothing changes. Only the part that differs is replaced in the
     // box; the caret ends after it.
-    void Replace(std::string_view art);
+    void Replace(std::string_view art) { view_->ReplaceAll(art); }
+
+    // Replaces the selection (or inserts at the caret) as a step of its own.
+    void ReplaceSelection(std::string_view bytes) { view_->ReplaceSelection(bytes); }
 
     // False when there was nothing to undo or redo.
-    bool Undo();
-    bool Redo();
+    bool Undo() { return view_->Undo(); }
+    bool Redo() { return view_->Redo(); }
 
     // For the parent window: the box sent EN_CHANGE.
-    void OnBoxChanged();
+    void OnBoxChanged() {
+        if (changed_) changed_();
+    }
 
-    const UndoHistory& History() const { return history_; }
-
-    // True while the box handles a plain keystroke of a character that has a
-    // Windows-1252 form (or Enter, Backspace, Delete): the change it makes
-    // is known, and nothing else in the box changes.
-    bool InPlainKeystroke() const { return plainKeystroke_; }
+    const UndoHistory& History() const { return view_->Model().History(); }
 
 private:
-    static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Watched(UINT message, WPARAM wParam, LPARAM lParam, EditKind kind);
-
-    // What a plain keystroke does to the art: [at, at + removed) becomes
-    // `inserted`, and the caret ends after it.
-    struct Keystroke {
-        std::size_t at;
-        std::size_t removed;
-        std::string inserted;
-    };
-    std::optional<Keystroke> Foresee(UINT message, WPARAM wParam, Selection selection) const;
-    // Records a foreseen keystroke when the box agrees with it; false when
-    // the box did something else (it is then read whole).
-    bool TakeForeseen(const Keystroke& keystroke, Selection before);
-
-    Selection BoxSelection() const;
-    // Reads the box and records what changed since the copy was taken.
-    void TakeChange(Selection before, EditKind kind);
-    // Picks up a change made behind the box's back (one that sent no
-    // notice), so that the history and the box agree before a command.
-    void Catch();
-    // Shows a change of `art_` in the box, without recording it.
-    void Show(const Restored& change);
-
     HWND box_;
+    ArtView* view_;
     std::function<void()> changed_;
-    std::string art_;
-    UndoHistory history_;
-    Selection selection_;  // as it was after the last change
-    int watching_ = 0;     // depth of the box's own messages being watched
-    bool boxChanged_ = false;
-    bool showing_ = false;  // the box is being changed by this object
-    bool plainKeystroke_ = false;
 };
 
 }  // namespace qv

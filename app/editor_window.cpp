@@ -11,6 +11,7 @@
 #include "app/status_counts.h"
 #include "chat/copy_lock.h"
 #include "winui/art_codec.h"
+#include "winui/art_view.h"
 #include "winui/controls.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
@@ -39,7 +40,7 @@ constexpr DWORD kStatusBar1Style = CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVI
 // The window's controls, in tab order, with their places in the client area
 // (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
-    {L"EDIT", kText1Style, WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
+    {kArtViewClass, kText1Style, WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
     {L"LISTBOX", kList1Style, WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
     {L"LISTBOX", kList2Style, WS_EX_CLIENTEDGE, {8, 8, 8 + 89, 8 + 34}, kList2},
     {STATUSCLASSNAMEW, kStatusBar1Style, 0, {0, 288, 0 + 425, 288 + 19}, kStatusBar1},
@@ -51,8 +52,21 @@ constexpr std::array<int, 3> kPanelWidths{96, 96, 228};
 // program is talking to the chat client.
 constexpr std::string_view kOtherCopyText = "another copy is scrolling";
 
+// Panel 3 when keys pressed while a command held the art were dropped.
+constexpr std::string_view kKeysIgnoredText = "busy: keys pressed meanwhile ignored";
+
 // Posted to the editor to show how many characters became '?'.
 constexpr UINT kTellForeignMessage = WM_APP + 1;
+
+// Drops the keys that wait in this thread's queue; true when there were any.
+bool DropWaitingKeys() {
+    bool dropped = false;
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        dropped = dropped || message.message == WM_KEYDOWN || message.message == WM_CHAR ||
+                  message.message == WM_SYSKEYDOWN;
+    return dropped;
+}
 
 void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
@@ -130,12 +144,10 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::CreateChildren() {
     const HWND window = Window();
-    if (!CreateControls(window, kControls, font_.get())) return;
+    if (!RegisterArtView(instance_) || !CreateControls(window, kControls, font_.get())) return;
     list1_ = ::GetDlgItem(window, kList1);
     list2_ = ::GetDlgItem(window, kList2);
     statusBar1_ = ::GetDlgItem(window, kStatusBar1);
-
-    LiftBoxLimit(::GetDlgItem(window, kText1));
 
     ::SendMessageW(list1_, LB_SETCOLUMNWIDTH, kList1Width / kList1Columns, 0);
     FillList(list1_, List1Entries());
@@ -153,7 +165,13 @@ void EditorWindow::CreateChildren() {
     text1_ = ::GetDlgItem(window, kText1);
     art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
-    KeepToArtCharacters(text1_, [this](std::size_t replaced) { TellForeignCharacters(replaced); });
+    ArtView* view = ArtView::Of(text1_);
+    view->OnForeignCharacters([this](std::size_t replaced) { TellForeignCharacters(replaced); });
+    // While a command holds the art, the box is read-only: what the user
+    // types meanwhile is dropped, and the status bar says so.
+    view->OnRefusedInput([this] {
+        if (filtering_) ShowNotice(kKeysIgnoredText);
+    });
     focus_.Start(text1_);
     UpdateMenus();
 }
@@ -176,15 +194,6 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             PaintScope paint(Window());
             return 0;
         }
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORSTATIC:  // Text1 while it is read-only
-            if (reinterpret_cast<HWND>(lParam) == text1_) {
-                HDC dc = reinterpret_cast<HDC>(wParam);
-                ::SetTextColor(dc, RGB(0, 0, 0));
-                ::SetBkColor(dc, RGB(0xFF, 0xFF, 0xFF));
-                return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
-            }
-            break;
         case WM_ACTIVATE:
             OnActivate(wParam, lParam);
             return 0;
@@ -229,7 +238,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        OnArtBoxChanged();
+        art_->OnBoxChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -374,6 +383,9 @@ void EditorWindow::RunFilter(const Filter& filter) {
         const Filtering filtering(*this);
         PacedEvents events;  // at most every 10 ms of the filter's work
         result = filter.apply(art, [&events] { events(); });
+        // Keys pressed while the filter worked and not yet handled were
+        // meant for an art the user has not seen yet: they go too.
+        if (DropWaitingKeys()) ShowNotice(kKeysIgnoredText);
     }
     if (::IsWindow(box)) art_->Replace(result);
 }
@@ -398,7 +410,7 @@ void EditorWindow::OnListSelection(HWND list) {
     if (filtering_) return;  // the art is the filter's until it is done
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    ReplaceBoxSelection(text1_, ArtFromWide(ListEntryText(list, index)));
+    art_->ReplaceSelection(ArtFromWide(ListEntryText(list, index)));
     ::SetFocus(text1_);
 }
 
@@ -408,20 +420,6 @@ void EditorWindow::RefreshCounts() {
     const std::string& art = art_->Art();
     SetPanel(statusBar1_, 0, LinesPanelText(art));
     SetPanel(statusBar1_, 1, CharsPanelText(art));
-}
-
-// Characters without a Windows-1252 form that reached the box some other way
-// than typing or pasting (an input method writing into the box itself) become
-// '?' at once, so the box shows what is saved and scrolled.
-void EditorWindow::OnArtBoxChanged() {
-    // A plain keystroke brings nothing foreign: the box need not be read.
-    if (!replacingForeign_ && !art_->InPlainKeystroke()) {
-        replacingForeign_ = true;
-        const std::size_t replaced = ReplaceForeignCharacters(text1_);
-        replacingForeign_ = false;
-        if (replaced > 0) TellForeignCharacters(replaced);
-    }
-    art_->OnBoxChanged();
 }
 
 // Said once for what came in together: the count is shown when the messages

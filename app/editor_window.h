@@ -74,7 +74,6 @@ private:
     void ShowBrowser();
     void RefreshCounts();
     void ShowNotice(std::string_view text);
-    void OnArtBoxChanged();
     void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
@@ -96,7 +95,6 @@ private:
     FocusKeeper focus_;
     bool activatedOnce_ = false;
     std::string_view startNotice_;  // why the status-on banner stopped, shown once the window is up
-    bool replacingForeign_ = false;
     std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;
     std::unique_ptr<BrowserWindow> browser_;
