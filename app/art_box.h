@@ -41,6 +41,17 @@ public:
     // Replaces the selection (or inserts at the caret) as a step of its own.
     void ReplaceSelection(std::string_view bytes) { view_->ReplaceSelection(bytes); }
 
+    // The selected part of the art: where it starts and its bytes (none
+    // when nothing is selected).
+    std::size_t SelectionStart() const { return view_->Model().SelectionLow(); }
+    std::string_view Selected() const { return view_->Model().SelectedText(); }
+
+    // A command's change of a part: [at, at + length) replaced as a step of
+    // its own, and what replaced it selected.
+    void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
+        view_->ReplacePart(at, length, bytes);
+    }
+
     // False when there was nothing to undo or redo.
     bool Undo() { return view_->Undo(); }
     bool Redo() { return view_->Redo(); }

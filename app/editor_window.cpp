@@ -376,8 +376,13 @@ void EditorWindow::RunFilter(const Filter& filter) {
             editor.UpdateMenus();
         }
     };
+    // With a selection, the filter works on the selected part alone, which
+    // stays selected for the next filter; without one, on the whole art.
     const HWND box = text1_;
-    const std::string art = art_->Art();  // a copy: the filter lets events in
+    const std::size_t partAt = art_->SelectionStart();
+    const bool part = !art_->Selected().empty();
+    // A copy: the filter lets events in.
+    const std::string art(part ? art_->Selected() : std::string_view(art_->Art()));
     std::string result;
     {
         const Filtering filtering(*this);
@@ -387,7 +392,12 @@ void EditorWindow::RunFilter(const Filter& filter) {
         // meant for an art the user has not seen yet: they go too.
         if (DropWaitingKeys()) ShowNotice(kKeysIgnoredText);
     }
-    if (::IsWindow(box)) art_->Replace(result);
+    if (!::IsWindow(box)) return;
+    if (part) {
+        art_->ReplacePart(partAt, art.size(), result);
+    } else {
+        art_->Replace(result);
+    }
 }
 
 void EditorWindow::ShowPanel3(std::string_view text) {

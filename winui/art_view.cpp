@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "art/canvas.h"
 #include "winui/art_codec.h"
 
 namespace qv {
@@ -238,9 +239,7 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFOCUS:
             focused_ = true;
-            ::CreateCaret(box_, nullptr, 1, lineHeight_);
-            PlaceCaret();
-            ::ShowCaret(box_);
+            MakeCaret();
             Notify(EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
@@ -338,6 +337,13 @@ void ArtView::ReplaceSelection(std::string_view bytes) {
     Changed(model_.ReplaceSelection(bytes, EditKind::Command, Now()), false);
 }
 
+void ArtView::ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
+    const std::size_t end = std::min(at, model_.Size()) + bytes.size();
+    Changed(model_.Splice(at, length, bytes, {std::min(at, model_.Size()), end},
+                          EditKind::Command, Now()),
+            false);
+}
+
 bool ArtView::Undo() {
     const std::optional<ArtChange> change = model_.Undo();
     if (change) Changed(*change, true);
@@ -352,6 +358,12 @@ bool ArtView::Redo() {
 
 void ArtView::TypeBytes(std::string_view bytes) {
     if (Refused()) return;
+    // Type-over replaces the bytes under the caret, never a line end; a line
+    // break and typing over a selection insert as usual.
+    if (typeOver_ && !model_.HasSelection() && bytes.find("\r\n") == std::string_view::npos) {
+        Changed(TypeAt(model_, model_.PointOf(model_.Caret()), bytes, Typing::Over, Now()), false);
+        return;
+    }
     Changed(model_.ReplaceSelection(bytes, EditKind::Keyboard, Now()), false);
 }
 
@@ -396,6 +408,17 @@ void ArtView::OnChar(wchar_t c) {
             return;
         case L'\b':
             if (Refused()) return;
+            if (typeOver_ && !model_.HasSelection()) {
+                // The character left of the caret becomes a space; the tail stays.
+                const ArtPoint at = model_.PointOf(model_.Caret());
+                if (at.column == 0) return;
+                if (const auto change = BlankLeft(model_, at, Now())) {
+                    Changed(*change, false);
+                } else {
+                    MoveCaret(model_.Caret() - 1, false);
+                }
+                return;
+            }
             if (const auto change = model_.DeleteBackward(Now())) Changed(*change, false);
             return;
         case kCtrlBackspace: {
@@ -465,6 +488,10 @@ void ArtView::OnKeyDown(WPARAM key) {
         case VK_INSERT:
             if (control && !shift) Copy();
             if (shift && !control) Paste();
+            if (!shift && !control) {
+                SetTypeOver(!typeOver_);
+                if (typeOverTold_) typeOverTold_(typeOver_);
+            }
             break;
         default:
             break;
@@ -706,9 +733,7 @@ void ArtView::SetFont(HFONT font, bool redraw) {
     longestStale_ = true;
     if (focused_) {
         ::DestroyCaret();
-        ::CreateCaret(box_, nullptr, 1, lineHeight_);
-        PlaceCaret();
-        ::ShowCaret(box_);
+        MakeCaret();
     }
     UpdateScrollBars();
     if (redraw) ::InvalidateRect(box_, nullptr, FALSE);
@@ -799,6 +824,21 @@ void ArtView::RevealCaret() {
     if (x >= left + width - 1) left = x - width * 3 / 4;
     ScrollTo(top, left);
     PlaceCaret();
+}
+
+void ArtView::SetTypeOver(bool typeOver) {
+    if (typeOver == typeOver_) return;
+    typeOver_ = typeOver;
+    if (focused_) {
+        ::DestroyCaret();
+        MakeCaret();
+    }
+}
+
+void ArtView::MakeCaret() {
+    ::CreateCaret(box_, nullptr, typeOver_ ? std::max(cellWidth_, 2) : 1, lineHeight_);
+    PlaceCaret();
+    ::ShowCaret(box_);
 }
 
 void ArtView::PlaceCaret() {

@@ -57,9 +57,22 @@ public:
     // Replaces the selection (or inserts at the caret) as a step of its own;
     // the caret ends after it.
     void ReplaceSelection(std::string_view bytes);
+    // A command's change of a part: [at, at + length) replaced as a step of
+    // its own, and what replaced it selected.
+    void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes);
     // False when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
+
+    // Type-over: typed characters replace those under the caret (shown as a
+    // block caret), and Backspace blanks the character left of the caret
+    // instead of closing up the line. The Insert key toggles it.
+    void SetTypeOver(bool typeOver);
+    bool TypeOver() const { return typeOver_; }
+    // Hears every change of the typing mode made with the Insert key.
+    void OnTypeOverToggled(std::function<void(bool typeOver)> told) {
+        typeOverTold_ = std::move(told);
+    }
 
     // Fixed cells: every character drawn in a cell of the font's average
     // character width. Otherwise each character has the font's own width.
@@ -118,6 +131,7 @@ private:
     RECT TextArea() const;
     void ScrollTo(std::size_t topLine, int left);
     void RevealCaret();  // scrolls the caret into sight
+    void MakeCaret();    // a bar, or in type-over a block one character wide
     void PlaceCaret();
     void UpdateScrollBars();
     void InvalidateLines(std::size_t first, std::size_t last);
@@ -130,6 +144,8 @@ private:
     int cellWidth_ = 8;
     std::array<int, 256> widths_{};
     bool fixedCells_ = false;
+    bool typeOver_ = false;
+    std::function<void(bool)> typeOverTold_;
     std::size_t topLine_ = 0;
     int left_ = 0;  // pixels scrolled to the right
     int longest_ = 0;
