@@ -9,6 +9,7 @@
 #include "app/shared/file_commands.h"
 #include "app/shared/window_look.h"
 #include "winui/art_codec.h"
+#include "winui/art_view.h"
 #include "winui/controls.h"
 #include "winui/text_box.h"
 
@@ -31,7 +32,7 @@ constexpr DWORD kEdge = WS_EX_CLIENTEDGE;
 
 // The controls in tab order (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
-    {L"EDIT", kText1Style, kEdge, {152, 8, 152 + 489, 8 + 297}, kBrowserText1},
+    {kArtViewClass, kText1Style, kEdge, {152, 8, 152 + 489, 8 + 297}, kBrowserText1},
     {L"BUTTON", kCommandStyle, 0, {8, 288, 8 + 65, 288 + 17}, kBrowserCommand2, "load in shop"},
     {L"BUTTON", kCommandStyle, 0, {80, 288, 80 + 65, 288 + 17}, kBrowserCommand1, "exit"},
     {L"LISTBOX", kFile1Style, kEdge, {8, 136, 8 + 137, 136 + 145}, kBrowserFile1},
@@ -128,14 +129,14 @@ LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void BrowserWindow::OnCreate() {
     previewFont_.reset(CreateArtFont());
-    if (!CreateControls(Window(), kControls, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))))
+    if (!RegisterArtView(instance_) ||
+        !CreateControls(Window(), kControls, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))))
         return;
     text1_ = GetDlgItem(Window(), kBrowserText1);
     file1_ = GetDlgItem(Window(), kBrowserFile1);
     dir1_ = GetDlgItem(Window(), kBrowserDir1);
     command2_ = GetDlgItem(Window(), kBrowserCommand2);
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), FALSE);
-    LiftBoxLimit(text1_);
     focus_.Start(text1_);
     OpenFolder(CurrentDirectory());
 }
@@ -190,6 +191,9 @@ void BrowserWindow::PreviewSelection() {
     if (index == LB_ERR) return;
     previewPath_ = JoinPath(folder_, ListEntryText(file1_, index));
     const FilePreview shown = PreviewArtFile(text1_, previewPath_);
+    // Undo in the preview goes back over edits of this file, not to the
+    // file shown before.
+    SendMessageW(text1_, EM_EMPTYUNDOBUFFER, 0, 0);
     ShowPreviewKind(shown.kind);
     if (notice_) notice_(shown.converted);
 }

@@ -26,6 +26,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/standin_process.h"
 #include "winui/art_codec.h"
+#include "winui/art_view.h"
 
 namespace qv::test {
 namespace {
@@ -195,7 +196,7 @@ protected:
         ::PostMessageW(editor, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     }
 
-    static HWND Text1Of(HWND editor) { return ::FindWindowExW(editor, nullptr, L"Edit", nullptr); }
+    static HWND Text1Of(HWND editor) { return ::FindWindowExW(editor, nullptr, qv::kArtViewClass, nullptr); }
     static void SetArt(HWND editor, std::string_view art) {
         const std::wstring wide = qv::WideFromArt(art);
         ::SendMessageW(Text1Of(editor), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -242,7 +243,7 @@ TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     EXPECT_EQ(Posts(*standin_), expected);
 
     // A small art, typed into the editor, scrolls in whole.
-    HWND text1 = ::FindWindowExW(editor_, nullptr, L"Edit", nullptr);
+    HWND text1 = ::FindWindowExW(editor_, nullptr, qv::kArtViewClass, nullptr);
     ASSERT_NE(text1, nullptr);
     const std::wstring art = qv::WideFromArt("  _\r\n(\xAF\xAF)\r\n \xB4`");
     ::SendMessageW(text1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(art.c_str()));
