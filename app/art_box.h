@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,17 @@ public:
     void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
         view_->ReplacePart(at, length, bytes);
     }
+
+    // The block selected in the box, if one is; its rows as a filter reads
+    // them; a filter's result put in their place (one undo step).
+    std::optional<ArtBlock> ShownBlock() const { return view_->ShownBlock(); }
+    std::string BlockRows(ArtBlock block) const { return view_->BlockRows(block); }
+    void ReplaceBlockRows(ArtBlock block, std::string_view rows) {
+        view_->ReplaceBlockRows(block, rows);
+    }
+
+    // What Fill writes: the palette character clicked last.
+    void SetFillCharacter(char c) { view_->SetFillCharacter(c); }
 
     // False when there was nothing to undo or redo.
     bool Undo() { return view_->Undo(); }

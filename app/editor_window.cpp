@@ -376,13 +376,17 @@ void EditorWindow::RunFilter(const Filter& filter) {
             editor.UpdateMenus();
         }
     };
-    // With a selection, the filter works on the selected part alone, which
-    // stays selected for the next filter; without one, on the whole art.
+    // With a block or a selection, the filter works on that part alone,
+    // which stays selected for the next filter; without one, on the whole
+    // art. A block's rows are an art of their own.
     const HWND box = text1_;
+    const std::optional<ArtBlock> block = art_->ShownBlock();
     const std::size_t partAt = art_->SelectionStart();
-    const bool part = !art_->Selected().empty();
+    const bool part = !block && !art_->Selected().empty();
     // A copy: the filter lets events in.
-    const std::string art(part ? art_->Selected() : std::string_view(art_->Art()));
+    const std::string art = block  ? art_->BlockRows(*block)
+                            : part ? std::string(art_->Selected())
+                                   : art_->Art();
     std::string result;
     {
         const Filtering filtering(*this);
@@ -393,7 +397,9 @@ void EditorWindow::RunFilter(const Filter& filter) {
         if (DropWaitingKeys()) ShowNotice(kKeysIgnoredText);
     }
     if (!::IsWindow(box)) return;
-    if (part) {
+    if (block) {
+        art_->ReplaceBlockRows(*block, result);
+    } else if (part) {
         art_->ReplacePart(partAt, art.size(), result);
     } else {
         art_->Replace(result);
@@ -420,7 +426,9 @@ void EditorWindow::OnListSelection(HWND list) {
     if (filtering_) return;  // the art is the filter's until it is done
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    art_->ReplaceSelection(ArtFromWide(ListEntryText(list, index)));
+    const std::string entry = ArtFromWide(ListEntryText(list, index));
+    art_->ReplaceSelection(entry);
+    if (!entry.empty()) art_->SetFillCharacter(entry.front());
     ::SetFocus(text1_);
 }
 

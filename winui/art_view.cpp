@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "art/canvas.h"
 #include "winui/art_codec.h"
 
 namespace qv {
@@ -16,7 +15,19 @@ constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT kDragScrollMs = 50;
 constexpr std::size_t kRemeasureBytes = 64 * 1024;  // a change this large measures every line
 
-enum MenuCommand : UINT { kMenuUndo = 1, kMenuCut, kMenuCopy, kMenuPaste, kMenuDelete, kMenuAll };
+enum MenuCommand : UINT {
+    kMenuUndo = 1,
+    kMenuCut,
+    kMenuCopy,
+    kMenuPaste,
+    kMenuDelete,
+    kMenuAll,
+    kMenuPasteOver,
+    kMenuFill,
+    kMenuFlipLeftRight,
+    kMenuFlipUpsideDown,
+    kMenuTypeOver,
+};
 
 bool Held(int key) {
     return ::GetKeyState(key) < 0;
@@ -57,6 +68,12 @@ std::optional<std::wstring> ClipboardText(HWND owner) {
 }
 
 // Puts a copy of `bytes` (and a NUL) on the clipboard in `format`.
+// The clipboard format that marks a copied block, beside its text.
+UINT BlockFormat() {
+    static const UINT format = ::RegisterClipboardFormatW(L"Quillet Art Block");
+    return format;
+}
+
 bool PutOnClipboard(UINT format, const void* bytes, std::size_t size) {
     HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, size);
     if (!data) return false;
@@ -157,6 +174,7 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return high > 0xFFFF ? -1 : MAKELRESULT(low, high);
         }
         case EM_SETSEL: {
+            DropBlock();
             const auto start = static_cast<int>(wParam), end = static_cast<int>(lParam);
             const Selection before = model_.GetSelection();
             if (start < 0) {
@@ -206,6 +224,15 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 model_.LineOf(std::min<std::size_t>(static_cast<std::size_t>(wParam), model_.Size()));
             return static_cast<LRESULT>(model_.Line(line).size());
         }
+        case EM_POSFROMCHAR: {
+            const std::size_t offset = std::min<std::size_t>(wParam, model_.Size());
+            const long long row = static_cast<long long>(model_.LineOf(offset)) -
+                                  static_cast<long long>(topLine_);
+            const int x = XOf(offset) - left_ + static_cast<int>(TextArea().left);
+            const auto y = static_cast<int>(std::clamp<long long>(row * lineHeight_, -32000, 32000));
+            return MAKELRESULT(static_cast<WORD>(static_cast<short>(std::clamp(x, -32000, 32000))),
+                               static_cast<WORD>(static_cast<short>(y)));
+        }
         case EM_GETFIRSTVISIBLELINE:
             return static_cast<LRESULT>(topLine_);
         case EM_SETLIMITTEXT:
@@ -233,6 +260,24 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             OnKeyDown(wParam);
             return 0;
+        case WM_SYSKEYDOWN:
+            if (Held(VK_SHIFT) && (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP ||
+                                   wParam == VK_DOWN)) {
+                OnBlockKey(wParam);
+                keepAltUp_ = true;
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            // Alt released after selecting a block: kept from the menu bar,
+            // which would otherwise take the keys that follow (Wine sends
+            // it as either message).
+            if (wParam == VK_MENU && keepAltUp_) {
+                keepAltUp_ = false;
+                return 0;
+            }
+            break;
         case WM_CHAR:
         case WM_IME_CHAR:
             OnChar(static_cast<wchar_t>(wParam));
@@ -247,9 +292,31 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::DestroyCaret();
             Notify(EN_KILLFOCUS);
             return 0;
-        case WM_LBUTTONDOWN:
-            OnMouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_SHIFT) != 0);
+        case WM_LBUTTONDOWN: {
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (Held(VK_MENU)) {  // Alt+drag: a block
+                if (::GetFocus() != box_) ::SetFocus(box_);
+                const ArtPoint point = PointAt(at);
+                ShowBlock(point, point);
+                blockDragging_ = keepAltUp_ = true;
+                ::SetCapture(box_);
+                return 0;
+            }
+            if (blockShown_ && !ReadOnly()) {
+                const ArtPoint point = PointAt(at);
+                const ArtBlock block = Block();
+                if (point.line >= block.top && point.line < block.bottom &&
+                    point.column >= block.left && point.column < block.right) {
+                    moveFrom_ = point;
+                    blockMoving_ = true;
+                    ::SetCapture(box_);
+                    return 0;
+                }
+            }
+            DropBlock();
+            OnMouseDown(at, (wParam & MK_SHIFT) != 0);
             return 0;
+        }
         case WM_LBUTTONDBLCLK: {
             const Selection before = model_.GetSelection();
             const auto [from, to] =
@@ -261,12 +328,16 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEMOVE:
             if (dragging_) OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (blockDragging_)
+                ShowBlock(blockAnchor_, PointAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
         case WM_LBUTTONUP:
-            if (dragging_) ::ReleaseCapture();
+            if (blockMoving_)
+                OnBlockMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Held(VK_CONTROL));
+            if (dragging_ || blockDragging_ || blockMoving_) ::ReleaseCapture();
             return 0;
         case WM_CAPTURECHANGED:
-            dragging_ = false;
+            dragging_ = blockDragging_ = blockMoving_ = false;
             ::KillTimer(box_, kDragTimer);
             return 0;
         case WM_TIMER:
@@ -330,14 +401,17 @@ bool ArtView::Refused() {
 }
 
 void ArtView::ReplaceAll(std::string_view art) {
+    DropBlock();
     Changed(model_.ReplaceAll(art, Now()), true);
 }
 
 void ArtView::ReplaceSelection(std::string_view bytes) {
+    DropBlock();
     Changed(model_.ReplaceSelection(bytes, EditKind::Command, Now()), false);
 }
 
 void ArtView::ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
+    DropBlock();
     const std::size_t end = std::min(at, model_.Size()) + bytes.size();
     Changed(model_.Splice(at, length, bytes, {std::min(at, model_.Size()), end},
                           EditKind::Command, Now()),
@@ -345,12 +419,14 @@ void ArtView::ReplacePart(std::size_t at, std::size_t length, std::string_view b
 }
 
 bool ArtView::Undo() {
+    DropBlock();
     const std::optional<ArtChange> change = model_.Undo();
     if (change) Changed(*change, true);
     return change.has_value();
 }
 
 bool ArtView::Redo() {
+    DropBlock();
     const std::optional<ArtChange> change = model_.Redo();
     if (change) Changed(*change, true);
     return change.has_value();
@@ -358,6 +434,7 @@ bool ArtView::Redo() {
 
 void ArtView::TypeBytes(std::string_view bytes) {
     if (Refused()) return;
+    DropBlock();
     // Type-over replaces the bytes under the caret, never a line end; a line
     // break and typing over a selection insert as usual.
     if (typeOver_ && !model_.HasSelection() && bytes.find("\r\n") == std::string_view::npos) {
@@ -390,7 +467,11 @@ void ArtView::OnChar(wchar_t c) {
             Copy();
             return;
         case kCtrlV:
-            Paste();
+            if (Held(VK_SHIFT)) {
+                PasteOver();  // Ctrl+Shift+V: the text stamped over the art
+            } else {
+                Paste();
+            }
             return;
         case kCtrlX:
             Cut();
@@ -408,6 +489,10 @@ void ArtView::OnChar(wchar_t c) {
             return;
         case L'\b':
             if (Refused()) return;
+            if (blockShown_) {
+                Clear();
+                return;
+            }
             if (typeOver_ && !model_.HasSelection()) {
                 // The character left of the caret becomes a space; the tail stays.
                 const ArtPoint at = model_.PointOf(model_.Caret());
@@ -480,6 +565,8 @@ void ArtView::OnKeyDown(WPARAM key) {
         case VK_DELETE:
             if (shift) {
                 Cut();
+            } else if (blockShown_) {
+                Clear();
             } else if (!Refused()) {
                 if (control && !model_.HasSelection()) model_.Select(caret, model_.WordRight(caret));
                 if (const auto change = model_.DeleteForward(Now())) Changed(*change, false);
@@ -499,6 +586,7 @@ void ArtView::OnKeyDown(WPARAM key) {
 }
 
 void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
+    DropBlock();
     const Selection before = model_.GetSelection();
     model_.Select(extend ? before.start : to, to);
     if (!keepGoal) goalX_ = -1;
@@ -526,6 +614,7 @@ void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
 }
 
 void ArtView::SelectAll() {
+    DropBlock();
     const Selection before = model_.GetSelection();
     model_.Select(0, model_.Size());
     SelectionChanged(before);
@@ -533,9 +622,16 @@ void ArtView::SelectAll() {
 }
 
 void ArtView::Copy() {
-    if (!model_.HasSelection() || !::OpenClipboard(box_)) return;
+    if (blockShown_) {
+        PutOnClipboardAsArt(CopyBlock(model_, Block()), true);
+    } else if (model_.HasSelection()) {
+        PutOnClipboardAsArt(model_.SelectedText(), false);
+    }
+}
+
+void ArtView::PutOnClipboardAsArt(std::string_view bytes, bool block) {
+    if (!::OpenClipboard(box_)) return;
     ::EmptyClipboard();
-    const std::string_view bytes = model_.SelectedText();
     const std::wstring wide = WideFromArt(bytes);
     (void)PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     const std::string withEnd(bytes);
@@ -544,25 +640,118 @@ void ArtView::Copy() {
     // page: the locale says so to whoever converts them.
     const LCID english = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
     (void)PutOnClipboard(CF_LOCALE, &english, sizeof english);
+    // A block says so, and a paste stamps it over the art.
+    if (block) (void)PutOnClipboard(BlockFormat(), "", 1);
     ::CloseClipboard();
 }
 
 void ArtView::Cut() {
-    if (!model_.HasSelection() || Refused()) return;
+    if (!(blockShown_ || model_.HasSelection()) || Refused()) return;
     Copy();
-    Changed(model_.ReplaceSelection({}, EditKind::Command, Now()), false);
+    Clear();
 }
 
 void ArtView::Paste() {
     if (Refused()) return;
+    if (::IsClipboardFormatAvailable(BlockFormat())) {
+        PasteOver();
+        return;
+    }
     const std::optional<std::wstring> text = ClipboardText(box_);
     if (!text) return;
+    DropBlock();
     Changed(model_.ReplaceSelection(ArtFromSystem(*text), EditKind::Command, Now()), false);
 }
 
+void ArtView::PasteOver() {
+    if (Refused()) return;
+    const std::optional<std::wstring> text = ClipboardText(box_);
+    if (!text) return;
+    const ArtBlock block = Block();
+    const ArtPoint at = blockShown_ ? ArtPoint{block.top, block.left} : CaretPoint();
+    BlockEdited(StampBlock(model_, at, ArtFromSystem(*text), Stamp::Opaque, Now()));
+}
+
 void ArtView::Clear() {
-    if (!model_.HasSelection() || Refused()) return;
-    Changed(model_.ReplaceSelection({}, EditKind::Command, Now()), false);
+    if (Refused()) return;
+    if (blockShown_) {
+        BlockEdited(ClearBlock(model_, Block(), Now()));
+    } else if (model_.HasSelection()) {
+        Changed(model_.ReplaceSelection({}, EditKind::Command, Now()), false);
+    }
+}
+
+void ArtView::Fill() {
+    if (Refused()) return;
+    if (blockShown_) {
+        BlockEdited(FillBlock(model_, Block(), fillCharacter_, Now()));
+    } else if (model_.HasSelection()) {
+        Changed(FillSelection(model_, fillCharacter_, Now()), false);
+    }
+}
+
+std::optional<ArtBlock> ArtView::ShownBlock() const {
+    if (!blockShown_) return std::nullopt;
+    return Block();
+}
+
+void ArtView::ReplaceBlockRows(ArtBlock block, std::string_view rows) {
+    BlockEdited(ReplaceBlock(model_, block, rows, Now()));
+}
+
+void ArtView::BlockEdited(const BlockEdit& edit) {
+    Changed(edit.change, true);
+    if (edit.block.Empty()) {
+        DropBlock();
+        return;
+    }
+    ShowBlock({edit.block.top, edit.block.left}, {edit.block.bottom - 1, edit.block.right});
+}
+
+void ArtView::ShowBlock(ArtPoint anchor, ArtPoint caret) {
+    blockShown_ = true;
+    blockAnchor_ = anchor;
+    blockCaret_ = caret;
+    // The ordinary selection gives way to the block; the caret is where
+    // the block's caret is, or at the end of its line.
+    const std::size_t offset = model_.OffsetOf(caret);
+    model_.Select(offset, offset);
+    PlaceCaret();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::DropBlock() {
+    if (!blockShown_) return;
+    blockShown_ = false;
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::OnBlockKey(WPARAM key) {
+    if (!blockShown_) blockAnchor_ = blockCaret_ = CaretPoint();
+    ArtPoint caret = blockCaret_;
+    const std::size_t lastLine = model_.LineCount() - 1 + static_cast<std::size_t>(VisibleLines());
+    if (key == VK_LEFT && caret.column > 0) --caret.column;
+    if (key == VK_RIGHT) ++caret.column;
+    if (key == VK_UP && caret.line > 0) --caret.line;
+    if (key == VK_DOWN && caret.line < lastLine) ++caret.line;
+    ShowBlock(blockAnchor_, caret);
+}
+
+void ArtView::OnBlockMoved(POINT at, bool copy) {
+    const ArtPoint to = PointAt(at);
+    const ArtBlock block = Block();
+    const auto shifted = [](std::size_t from, std::size_t a, std::size_t b) {
+        return b >= a ? from + (b - a) : from - std::min(from, a - b);
+    };
+    const ArtPoint corner{shifted(block.top, moveFrom_.line, to.line),
+                          shifted(block.left, moveFrom_.column, to.column)};
+    if (corner == ArtPoint{block.top, block.left} || Refused()) return;
+    BlockEdited(DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamp::Opaque,
+                          Now()));
+}
+
+ArtPoint ArtView::CaretPoint() const {
+    return blockShown_ ? blockCaret_ : model_.PointOf(model_.Caret());
 }
 
 void ArtView::OnContextMenu(POINT at) {
@@ -572,7 +761,7 @@ void ArtView::OnContextMenu(POINT at) {
               static_cast<int>((model_.LineOf(model_.Caret()) - topLine_ + 1)) * lineHeight_};
         ::ClientToScreen(box_, &at);
     }
-    const bool editable = !ReadOnly(), selected = model_.HasSelection();
+    const bool editable = !ReadOnly(), selected = model_.HasSelection() || blockShown_;
     const bool canPaste = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
     HMENU menu = ::CreatePopupMenu();
     if (!menu) return;
@@ -585,6 +774,15 @@ void ArtView::OnContextMenu(POINT at) {
     ::AppendMenuW(menu, flags(editable && selected), kMenuDelete, L"&Delete");
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, flags(model_.Size() > 0), kMenuAll, L"Select &All");
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, flags(editable && canPaste), kMenuPasteOver,
+                  L"Paste &Over\tCtrl+Shift+V");
+    ::AppendMenuW(menu, flags(editable && selected), kMenuFill, L"&Fill");
+    ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipLeftRight, L"Flip &Left-Right");
+    ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipUpsideDown,
+                  L"Flip Upside-Do&wn");
+    ::AppendMenuW(menu, flags(editable) | (typeOver_ ? MF_CHECKED : MF_UNCHECKED), kMenuTypeOver,
+                  L"T&ype-Over\tIns");
     const auto chosen = static_cast<UINT>(::TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, box_, nullptr));
     ::DestroyMenu(menu);
@@ -606,6 +804,24 @@ void ArtView::OnContextMenu(POINT at) {
             break;
         case kMenuAll:
             SelectAll();
+            break;
+        case kMenuPasteOver:
+            PasteOver();
+            break;
+        case kMenuFill:
+            Fill();
+            break;
+        case kMenuFlipLeftRight:
+        case kMenuFlipUpsideDown:
+            if (blockShown_ && !Refused())
+                BlockEdited(FlipBlock(model_, Block(),
+                                      chosen == kMenuFlipLeftRight ? Flip::LeftRight
+                                                                   : Flip::UpsideDown,
+                                      Now()));
+            break;
+        case kMenuTypeOver:
+            SetTypeOver(!typeOver_);
+            if (typeOverTold_) typeOverTold_(typeOver_);
             break;
         default:
             break;
@@ -781,6 +997,33 @@ std::size_t ArtView::OffsetAt(POINT at) const {
     return model_.LineStart(line) + column;
 }
 
+ArtPoint ArtView::PointAt(POINT at) const {
+    const RECT area = TextArea();
+    const int row = std::max<int>((at.y - area.top) / lineHeight_, 0);
+    const std::size_t line = topLine_ + static_cast<std::size_t>(row);
+    const std::string_view bytes =
+        line < model_.LineCount() ? model_.Line(line) : std::string_view();
+    const long long x = std::max<long long>(static_cast<long long>(at.x) - area.left + left_, 0);
+    std::size_t column = 0;
+    long long edge = 0;
+    for (;; ++column) {
+        const int w = column < bytes.size() ? CharWidth(static_cast<unsigned char>(bytes[column]))
+                                            : CharWidth(' ');
+        if (w <= 0 || x < edge + (w + 1) / 2) break;
+        edge += w;
+    }
+    return {line, column};
+}
+
+int ArtView::XOfPoint(ArtPoint point) const {
+    const std::string_view bytes =
+        point.line < model_.LineCount() ? model_.Line(point.line) : std::string_view();
+    const std::size_t inside = std::min(point.column, bytes.size());
+    const long long beyond = static_cast<long long>(point.column - inside) * CharWidth(' ');
+    return static_cast<int>(
+        std::min<long long>(WidthOf(bytes.substr(0, inside)) + beyond, INT_MAX / 2));
+}
+
 RECT ArtView::TextArea() const {
     RECT client{};
     ::GetClientRect(box_, &client);
@@ -843,12 +1086,11 @@ void ArtView::MakeCaret() {
 
 void ArtView::PlaceCaret() {
     if (!focused_) return;
-    const std::size_t caret = model_.Caret();
-    const std::size_t line = model_.LineOf(caret);
+    const ArtPoint caret = CaretPoint();
     const RECT area = TextArea();
-    const long long row = static_cast<long long>(line) - static_cast<long long>(topLine_);
+    const long long row = static_cast<long long>(caret.line) - static_cast<long long>(topLine_);
     const long long y = std::clamp<long long>(row * lineHeight_, -lineHeight_ * 2, 32000);
-    ::SetCaretPos(std::clamp(XOf(caret) - left_ + static_cast<int>(area.left), -10, 32000),
+    ::SetCaretPos(std::clamp(XOfPoint(caret) - left_ + static_cast<int>(area.left), -10, 32000),
                   static_cast<int>(y));
 }
 
@@ -997,6 +1239,19 @@ void ArtView::Paint(HDC target, const RECT& dirty) {
             ::SetBkColor(dc, markPaper);
             const RECT box{end, y, end + CharWidth(' '), y + lineHeight_};
             ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
+        }
+    }
+    if (blockShown_) {
+        // The block, inverted, on every line in sight (past the art's lines too).
+        const ArtBlock block = Block();
+        for (std::size_t row = firstRow; row <= lastRow; ++row) {
+            const std::size_t line = topLine_ + row;
+            if (line < block.top || line >= block.bottom) continue;
+            const int y = static_cast<int>(row) * lineHeight_;
+            const int from = XOfPoint({line, block.left}) - left_ + static_cast<int>(area.left);
+            const int to = XOfPoint({line, block.right}) - left_ + static_cast<int>(area.left);
+            const RECT box{from, y, std::max(to, from + 1), y + lineHeight_};
+            ::InvertRect(dc, &box);
         }
     }
     ::BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc,

@@ -7,7 +7,7 @@
 //
 // To its parent it is a multi-line edit control: it answers WM_GETTEXT,
 // WM_SETTEXT, WM_GETTEXTLENGTH, EM_GETLINECOUNT, EM_GETSEL, EM_SETSEL,
-// EM_REPLACESEL, EM_UNDO, WM_UNDO, EM_CANUNDO, EM_SETREADONLY (the
+// EM_POSFROMCHAR, EM_REPLACESEL, EM_UNDO, WM_UNDO, EM_CANUNDO, EM_SETREADONLY (the
 // ES_READONLY style), WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, WM_SETFONT and
 // WM_GETFONT, and sends its parent EN_CHANGE (WM_COMMAND) after every change
 // of the art, EN_SETFOCUS and EN_KILLFOCUS. Text crosses in and out as
@@ -28,11 +28,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "art/art_model.h"
+#include "art/canvas.h"
 
 namespace qv {
 
@@ -60,6 +62,21 @@ public:
     // A command's change of a part: [at, at + length) replaced as a step of
     // its own, and what replaced it selected.
     void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes);
+
+    // The rectangular block selected with Alt+drag or Alt+Shift+arrows, if
+    // one is. Ctrl+C, Ctrl+X, Delete and the context menu act on it; a drag
+    // moves it (with Ctrl, copies it); pasting a copied block, and Paste
+    // Over (Ctrl+Shift+V) any text, stamps it over the art at the caret.
+    std::optional<ArtBlock> ShownBlock() const;
+    // The block's rows padded to its width, joined by CR LF.
+    std::string BlockRows(ArtBlock block) const { return CopyBlock(model_, block); }
+    // A command's change of a block: its rows replaced by `rows` (a filter's
+    // result on CopyBlock); what lies right of it moves by the change of
+    // width. One undo step; the result stays selected.
+    void ReplaceBlockRows(ArtBlock block, std::string_view rows);
+    // Fill (context menu) writes this character over the block or the
+    // selection.
+    void SetFillCharacter(char c) { fillCharacter_ = c; }
     // False when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
@@ -112,8 +129,23 @@ private:
     void Copy();
     void Cut();
     void Paste();
+    void PasteOver();
+    void Fill();
     void Clear();
     void SelectAll();
+    void PutOnClipboardAsArt(std::string_view bytes, bool block);
+
+    // The rectangular block (Alt+drag, Alt+Shift+arrows): its corners may
+    // lie past line ends and below the last line.
+    ArtBlock Block() const { return BlockBetween(blockAnchor_, blockCaret_); }
+    void ShowBlock(ArtPoint anchor, ArtPoint caret);
+    void DropBlock();
+    void OnBlockKey(WPARAM key);
+    void OnBlockMoved(POINT at, bool copy);
+    void BlockEdited(const BlockEdit& edit);
+    ArtPoint PointAt(POINT at) const;  // past line ends and the last line too
+    int XOfPoint(ArtPoint point) const;
+    ArtPoint CaretPoint() const;
 
     // After a change of the art: measures, scrolls, repaints and tells the
     // parent.
@@ -145,6 +177,13 @@ private:
     std::array<int, 256> widths_{};
     bool fixedCells_ = false;
     bool typeOver_ = false;
+    bool blockShown_ = false;
+    ArtPoint blockAnchor_, blockCaret_;
+    bool blockDragging_ = false;  // an Alt+drag selecting a block
+    bool blockMoving_ = false;    // a drag moving (or with Ctrl copying) the block
+    ArtPoint moveFrom_;
+    char fillCharacter_ = '#';
+    bool keepAltUp_ = false;  // the next Alt release must not enter the menu bar
     std::function<void(bool)> typeOverTold_;
     std::size_t topLine_ = 0;
     int left_ = 0;  // pixels scrolled to the right
