@@ -153,7 +153,8 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const std::size_t count = std::min<std::size_t>(art.size(), wParam - 1);
             auto* out = reinterpret_cast<wchar_t*>(lParam);
             const auto& wide = WideOfByte();
-            for (std::size_t i = 0; i < count; ++i) out[i] = wide[static_cast<unsigned char>(art[i])];
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = wide[static_cast<unsigned char>(art[i])];
             out[count] = L'\0';
             return static_cast<LRESULT>(count);
         }
@@ -220,16 +221,17 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return line < model_.LineCount() ? static_cast<LRESULT>(model_.LineStart(line)) : -1;
         }
         case EM_LINELENGTH: {
-            const std::size_t line =
-                model_.LineOf(std::min<std::size_t>(static_cast<std::size_t>(wParam), model_.Size()));
+            const std::size_t line = model_.LineOf(
+                std::min<std::size_t>(static_cast<std::size_t>(wParam), model_.Size()));
             return static_cast<LRESULT>(model_.Line(line).size());
         }
         case EM_POSFROMCHAR: {
             const std::size_t offset = std::min<std::size_t>(wParam, model_.Size());
-            const long long row = static_cast<long long>(model_.LineOf(offset)) -
-                                  static_cast<long long>(topLine_);
+            const long long row =
+                static_cast<long long>(model_.LineOf(offset)) - static_cast<long long>(topLine_);
             const int x = XOf(offset) - left_ + static_cast<int>(TextArea().left);
-            const auto y = static_cast<int>(std::clamp<long long>(row * lineHeight_, -32000, 32000));
+            const auto y =
+                static_cast<int>(std::clamp<long long>(row * lineHeight_, -32000, 32000));
             return MAKELRESULT(static_cast<WORD>(static_cast<short>(std::clamp(x, -32000, 32000))),
                                static_cast<WORD>(static_cast<short>(y)));
         }
@@ -261,8 +263,8 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnKeyDown(wParam);
             return 0;
         case WM_SYSKEYDOWN:
-            if (Held(VK_SHIFT) && (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP ||
-                                   wParam == VK_DOWN)) {
+            if (Held(VK_SHIFT) &&
+                (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN)) {
                 OnBlockKey(wParam);
                 keepAltUp_ = true;
                 return 0;
@@ -314,7 +316,7 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             DropBlock();
-            OnMouseDown(at, (wParam & MK_SHIFT) != 0);
+            OnMouseDown(at, (wParam & MK_SHIFT) != 0 || Held(VK_SHIFT));
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
@@ -413,8 +415,8 @@ void ArtView::ReplaceSelection(std::string_view bytes) {
 void ArtView::ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
     DropBlock();
     const std::size_t end = std::min(at, model_.Size()) + bytes.size();
-    Changed(model_.Splice(at, length, bytes, {std::min(at, model_.Size()), end},
-                          EditKind::Command, Now()),
+    Changed(model_.Splice(at, length, bytes, {std::min(at, model_.Size()), end}, EditKind::Command,
+                          Now()),
             false);
 }
 
@@ -568,7 +570,8 @@ void ArtView::OnKeyDown(WPARAM key) {
             } else if (blockShown_) {
                 Clear();
             } else if (!Refused()) {
-                if (control && !model_.HasSelection()) model_.Select(caret, model_.WordRight(caret));
+                if (control && !model_.HasSelection())
+                    model_.Select(caret, model_.WordRight(caret));
                 if (const auto change = model_.DeleteForward(Now())) Changed(*change, false);
             }
             break;
@@ -746,8 +749,8 @@ void ArtView::OnBlockMoved(POINT at, bool copy) {
     const ArtPoint corner{shifted(block.top, moveFrom_.line, to.line),
                           shifted(block.left, moveFrom_.column, to.column)};
     if (corner == ArtPoint{block.top, block.left} || Refused()) return;
-    BlockEdited(DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamp::Opaque,
-                          Now()));
+    BlockEdited(
+        DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamp::Opaque, Now()));
 }
 
 ArtPoint ArtView::CaretPoint() const {
@@ -775,12 +778,10 @@ void ArtView::OnContextMenu(POINT at) {
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, flags(model_.Size() > 0), kMenuAll, L"Select &All");
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu, flags(editable && canPaste), kMenuPasteOver,
-                  L"Paste &Over\tCtrl+Shift+V");
+    ::AppendMenuW(menu, flags(editable && canPaste), kMenuPasteOver, L"Paste &Over\tCtrl+Shift+V");
     ::AppendMenuW(menu, flags(editable && selected), kMenuFill, L"&Fill");
     ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipLeftRight, L"Flip &Left-Right");
-    ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipUpsideDown,
-                  L"Flip Upside-Do&wn");
+    ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipUpsideDown, L"Flip Upside-Do&wn");
     ::AppendMenuW(menu, flags(editable) | (typeOver_ ? MF_CHECKED : MF_UNCHECKED), kMenuTypeOver,
                   L"T&ype-Over\tIns");
     const auto chosen = static_cast<UINT>(::TrackPopupMenu(
@@ -814,10 +815,9 @@ void ArtView::OnContextMenu(POINT at) {
         case kMenuFlipLeftRight:
         case kMenuFlipUpsideDown:
             if (blockShown_ && !Refused())
-                BlockEdited(FlipBlock(model_, Block(),
-                                      chosen == kMenuFlipLeftRight ? Flip::LeftRight
-                                                                   : Flip::UpsideDown,
-                                      Now()));
+                BlockEdited(FlipBlock(
+                    model_, Block(),
+                    chosen == kMenuFlipLeftRight ? Flip::LeftRight : Flip::UpsideDown, Now()));
             break;
         case kMenuTypeOver:
             SetTypeOver(!typeOver_);
@@ -837,8 +837,8 @@ void ArtView::OnMouseDown(POINT at, bool extend) {
 
 void ArtView::OnMouseMove(POINT at) {
     const RECT area = TextArea();
-    const bool outside = at.y < area.top || at.y >= area.bottom || at.x < area.left ||
-                         at.x >= area.right;
+    const bool outside =
+        at.y < area.top || at.y >= area.bottom || at.x < area.left || at.x >= area.right;
     if (outside) {
         // Held outside the view: it scrolls toward the mouse as time goes.
         std::size_t top = topLine_;
@@ -933,7 +933,8 @@ void ArtView::SetFixedCells(bool fixed) {
 void ArtView::SetFont(HFONT font, bool redraw) {
     font_ = font;
     HDC dc = ::GetDC(box_);
-    HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    HGDIOBJ old =
+        ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     lineHeight_ = std::max<int>(metrics.tmHeight, 1);
@@ -956,7 +957,8 @@ void ArtView::SetFont(HFONT font, bool redraw) {
 }
 
 int ArtView::WidthOf(std::string_view bytes) const {
-    if (fixedCells_) return static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX / 64)) * cellWidth_;
+    if (fixedCells_)
+        return static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX / 64)) * cellWidth_;
     long long width = 0;
     for (char c : bytes) width += widths_[static_cast<unsigned char>(c)];
     return static_cast<int>(std::min<long long>(width, INT_MAX / 2));
@@ -980,7 +982,7 @@ int ArtView::XOf(std::size_t offset) const {
 std::size_t ArtView::OffsetAt(POINT at) const {
     const RECT area = TextArea();
     const int row = (at.y - area.top) >= 0 ? (at.y - area.top) / lineHeight_
-                                            : -1 - (area.top - at.y - 1) / lineHeight_;
+                                           : -1 - (area.top - at.y - 1) / lineHeight_;
     const auto wanted = static_cast<long long>(topLine_) + row;
     const auto line = static_cast<std::size_t>(
         std::clamp<long long>(wanted, 0, static_cast<long long>(model_.LineCount()) - 1));
@@ -1042,7 +1044,8 @@ void ArtView::ScrollTo(std::size_t topLine, int left) {
     const std::size_t lastTop = lines > visible ? lines - visible : 0;
     topLine = std::min(topLine, lastTop);
     const RECT area = TextArea();
-    const int most = std::max(0, LongestWidth() + cellWidth_ - static_cast<int>(area.right - area.left));
+    const int most =
+        std::max(0, LongestWidth() + cellWidth_ - static_cast<int>(area.right - area.left));
     left = std::clamp(left, 0, most);
     if (topLine == topLine_ && left == left_) return;
     topLine_ = topLine;
@@ -1096,26 +1099,42 @@ void ArtView::PlaceCaret() {
 
 void ArtView::UpdateScrollBars() {
     const RECT area = TextArea();
+    const ScrollState wanted{
+        static_cast<int>(std::min<std::size_t>(model_.LineCount() - 1, INT_MAX)),
+        VisibleLines(),
+        static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX)),
+        LongestWidth() + cellWidth_,
+        std::max<int>(area.right - area.left, 1),
+        left_,
+    };
+    // Setting a scroll bar draws it at once, which costs more than drawing
+    // the lines: each bar is set only when it changes.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    info.nMin = 0;
-    info.nMax = static_cast<int>(std::min<std::size_t>(model_.LineCount() - 1, INT_MAX));
-    info.nPage = static_cast<UINT>(VisibleLines());
-    info.nPos = static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX));
-    ::SetScrollInfo(box_, SB_VERT, &info, TRUE);
-    info.nMax = LongestWidth() + cellWidth_;
-    info.nPage = static_cast<UINT>(std::max<LONG>(area.right - area.left, 1));
-    info.nPos = left_;
-    ::SetScrollInfo(box_, SB_HORZ, &info, TRUE);
+    if (wanted.lines != scrollState_.lines || wanted.page != scrollState_.page ||
+        wanted.top != scrollState_.top) {
+        info.nMax = wanted.lines;
+        info.nPage = static_cast<UINT>(wanted.page);
+        info.nPos = wanted.top;
+        ::SetScrollInfo(box_, SB_VERT, &info, TRUE);
+    }
+    if (wanted.width != scrollState_.width || wanted.view != scrollState_.view ||
+        wanted.left != scrollState_.left) {
+        info.nMax = wanted.width;
+        info.nPage = static_cast<UINT>(wanted.view);
+        info.nPos = wanted.left;
+        ::SetScrollInfo(box_, SB_HORZ, &info, TRUE);
+    }
+    scrollState_ = wanted;
 }
 
 void ArtView::InvalidateLines(std::size_t first, std::size_t last) {
     if (last < topLine_) return;
     const RECT area = TextArea();
-    const long long top = (static_cast<long long>(std::max(first, topLine_)) -
-                           static_cast<long long>(topLine_)) *
-                          lineHeight_;
+    const long long top =
+        (static_cast<long long>(std::max(first, topLine_)) - static_cast<long long>(topLine_)) *
+        lineHeight_;
     if (top >= area.bottom) return;
     const long long bottom =
         (static_cast<long long>(last) - static_cast<long long>(topLine_) + 1) * lineHeight_;
@@ -1198,10 +1217,12 @@ void ArtView::Paint(HDC target, const RECT& dirty) {
         int x = area.left - left_;
         std::size_t from = 0;
         if (fixedCells_) {
-            from = std::min<std::size_t>(static_cast<std::size_t>(left_ / cellWidth_), bytes.size());
+            from =
+                std::min<std::size_t>(static_cast<std::size_t>(left_ / cellWidth_), bytes.size());
             x += static_cast<int>(from) * cellWidth_;
         } else {
-            while (from < bytes.size() && x + CharWidth(static_cast<unsigned char>(bytes[from])) <= area.left)
+            while (from < bytes.size() &&
+                   x + CharWidth(static_cast<unsigned char>(bytes[from])) <= area.left)
                 x += CharWidth(static_cast<unsigned char>(bytes[from++]));
         }
         std::size_t to = from;

@@ -196,7 +196,12 @@ private:
     wchar_t highSurrogate_ = 0;
     std::function<void(std::size_t)> foreignTold_;
     std::function<void()> refusedTold_;
-    HBITMAP back_ = nullptr;  // the back buffer, at least the client's size
+    struct ScrollState {
+        int lines = -1, page = 0, top = 0, width = 0, view = 0, left = 0;
+        friend bool operator==(const ScrollState&, const ScrollState&) = default;
+    };
+    ScrollState scrollState_;  // as the scroll bars were last set
+    HBITMAP back_ = nullptr;   // the back buffer, at least the client's size
     SIZE backSize_{};
     std::vector<wchar_t> glyphs_;  // one line's characters and advances, reused
     std::vector<INT> advances_;

@@ -196,7 +196,9 @@ protected:
         ::PostMessageW(editor, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     }
 
-    static HWND Text1Of(HWND editor) { return ::FindWindowExW(editor, nullptr, qv::kArtViewClass, nullptr); }
+    static HWND Text1Of(HWND editor) {
+        return ::FindWindowExW(editor, nullptr, qv::kArtViewClass, nullptr);
+    }
     static void SetArt(HWND editor, std::string_view art) {
         const std::wstring wide = qv::WideFromArt(art);
         ::SendMessageW(Text1Of(editor), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
