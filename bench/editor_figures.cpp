@@ -1,6 +1,7 @@
 // The editor's speed as a user meets it (Windows build, run under Wine):
 // each figure from the message that starts it to the window painted again,
-// medians of several runs, on synthetic art of the given sizes.
+// medians of several runs, on synthetic art of the given sizes. With
+// QV_FIGURES_SPLIT set, each run's time is split into handling and painting.
 //
 //   bash cmake/wine-run.sh build/windows/bench/editor-figures.exe
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editor_window.h"
@@ -42,7 +44,8 @@ double MedianMs(HWND window, int runs, const std::function<void()>& prepare,
         ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         times.push_back((Seconds() - start) * 1000.0);
         if (std::getenv("QV_FIGURES_SPLIT"))
-            std::printf("    act %.2f, paint %.2f\n", (acted - start) * 1000.0, (Seconds() - acted) * 1000.0);
+            std::printf("    act %.2f, paint %.2f\n", (acted - start) * 1000.0,
+                        (Seconds() - acted) * 1000.0);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -61,12 +64,12 @@ std::optional<UINT> FindMenuId(HMENU menu, const std::wstring& caption) {
     return std::nullopt;
 }
 
-std::size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+// The process's memory: its working set and its committed private bytes.
+std::pair<std::size_t, std::size_t> MemoryUsed() {
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return {counters.WorkingSetSize, counters.PagefileUsage};
 }
 
 }  // namespace
@@ -101,32 +104,15 @@ int main() {
 
     for (const wchar_t* filter : {L"Bubble Top 1", L"Shadow", L"Reverse"}) {
         std::printf("  %-14ls 1 MB: %8.1f\n", filter,
-                    MedianMs(window, 5, [&] { set(art1); }, [&] { command(filter); }));
+                    MedianMs(
+                        window, 5, [&] { set(art1); }, [&] { command(filter); }));
     }
     std::printf("  %-14ls 5 MB: %8.1f\n", L"Shadow",
-                MedianMs(window, 3, [&] { set(art5); }, [&] { command(L"Shadow"); }));
+                MedianMs(
+                    window, 3, [&] { set(art5); }, [&] { command(L"Shadow"); }));
 
     set(art1);
     ::SendMessageW(text1, EM_SETSEL, art1.size() / 2, art1.size() / 2);
-    if (std::getenv("QV_FIGURES_SPLIT")) {
-        auto time = [](const char* what, const std::function<void()>& f) {
-            const double t = Seconds();
-            for (int i = 0; i < 10; ++i) f();
-            std::printf("    %s: %.2f ms\n", what, (Seconds() - t) * 100.0);
-        };
-        time("EM_SETSEL", [&] { ::SendMessageW(text1, EM_SETSEL, art1.size() / 2, art1.size() / 2); });
-        time("SetScrollInfo", [&] {
-            SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 14000, 14, 7000, 0};
-            ::SetScrollInfo(text1, SB_VERT, &info, TRUE);
-        });
-        time("SB_SETTEXT", [&] { ::SendMessageW(editor.StatusBar1(), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"lines : 3")); });
-        time("Replace same", [&] { editor.Art().Replace(art1); });
-        time("EM_GETLINECOUNT", [&] { ::SendMessageW(text1, EM_GETLINECOUNT, 0, 0); });
-        time("paint client", [&] { ::RedrawWindow(text1, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
-        time("paint frame", [&] { ::RedrawWindow(text1, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW); });
-        time("paint status", [&] { ::RedrawWindow(editor.StatusBar1(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
-        time("EN_CHANGE", [&] { ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(1, EN_CHANGE), reinterpret_cast<LPARAM>(text1)); });
-    }
     std::printf("  keystroke in 1 MB:    %8.2f\n",
                 MedianMs(window, 51, nullptr, [&] { ::SendMessageW(text1, WM_CHAR, 'x', 1); }));
 
@@ -147,15 +133,15 @@ int main() {
         ::CloseHandle(out);
     }
     std::printf("  Open of 5 MB:         %8.1f\n",
-                MedianMs(window, 3, [&] { set("x"); }, [&] { command(L"Open..."); }));
+                MedianMs(
+                    window, 3, [&] { set("x"); }, [&] { command(L"Open..."); }));
     ::DeleteFileW(file5.c_str());
 
     std::string lines;
     for (int i = 0; i < 100000; ++i) lines += "line " + std::to_string(i) + " _/\xAF\xAF\\_\r\n";
     set(lines);
     ::SendMessageW(text1, EM_SETSEL, 0, 0);
-    std::printf("  page down, 100,000 lines: %5.2f\n",
-                MedianMs(window, 200, nullptr, [&] {
+    std::printf("  page down, 100,000 lines: %5.2f\n", MedianMs(window, 200, nullptr, [&] {
                     ::SendMessageW(text1, WM_KEYDOWN, VK_NEXT, 1);
                     ::SendMessageW(text1, WM_KEYUP, VK_NEXT, 0xC0000001);
                 }));
@@ -165,12 +151,14 @@ int main() {
     set("");
     command(L"New");
     qv::DoEvents();
-    const std::size_t before = PrivateBytes();
+    const auto [setBefore, committedBefore] = MemoryUsed();
     set(art5);
     qv::DoEvents();
-    const std::size_t after = PrivateBytes();
-    std::printf("  memory for a 5 MB art: %.1f MB more (the art itself %.1f MB)\n",
-                (static_cast<double>(after) - static_cast<double>(before)) / (1 << 20),
-                static_cast<double>(art5.size()) / (1 << 20));
+    const auto [setAfter, committedAfter] = MemoryUsed();
+    const auto mb = [](std::size_t after, std::size_t before) {
+        return (static_cast<double>(after) - static_cast<double>(before)) / (1 << 20);
+    };
+    std::printf("  memory for a 5.0 MB art: working set %+.1f MB, committed %+.1f MB\n",
+                mb(setAfter, setBefore), mb(committedAfter, committedBefore));
     return 0;
 }
