@@ -27,6 +27,7 @@ enum MenuCommand : UINT {
     kMenuFlipLeftRight,
     kMenuFlipUpsideDown,
     kMenuTypeOver,
+    kMenuTransparentSpaces,
 };
 
 bool Held(int key) {
@@ -176,6 +177,7 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case EM_SETSEL: {
             DropBlock();
+            beyond_.reset();
             const auto start = static_cast<int>(wParam), end = static_cast<int>(lParam);
             const Selection before = model_.GetSelection();
             if (start < 0) {
@@ -320,6 +322,7 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
+            beyond_.reset();
             const Selection before = model_.GetSelection();
             const auto [from, to] =
                 model_.WordAround(OffsetAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
@@ -437,9 +440,18 @@ bool ArtView::Redo() {
 void ArtView::TypeBytes(std::string_view bytes) {
     if (Refused()) return;
     DropBlock();
+    const bool lineBreak = bytes.find("\r\n") != std::string_view::npos;
+    // Past a line's end or below the last line, the line is padded (and
+    // lines added) so that the character lands at the caret. A line break
+    // there breaks the line at its end.
+    if (beyond_ && !model_.HasSelection() && !lineBreak) {
+        Changed(TypeAt(model_, *beyond_, bytes, typeOver_ ? Typing::Over : Typing::Insert, Now()),
+                false);
+        return;
+    }
     // Type-over replaces the bytes under the caret, never a line end; a line
     // break and typing over a selection insert as usual.
-    if (typeOver_ && !model_.HasSelection() && bytes.find("\r\n") == std::string_view::npos) {
+    if (typeOver_ && !model_.HasSelection() && !lineBreak) {
         Changed(TypeAt(model_, model_.PointOf(model_.Caret()), bytes, Typing::Over, Now()), false);
         return;
     }
@@ -495,6 +507,10 @@ void ArtView::OnChar(wchar_t c) {
                 Clear();
                 return;
             }
+            if (beyond_) {  // no byte left of the caret: it only moves
+                if (beyond_->column > 0) MoveCaretTo({beyond_->line, beyond_->column - 1});
+                return;
+            }
             if (typeOver_ && !model_.HasSelection()) {
                 // The character left of the caret becomes a space; the tail stays.
                 const ArtPoint at = model_.PointOf(model_.Caret());
@@ -532,16 +548,24 @@ void ArtView::OnKeyDown(WPARAM key) {
     const std::size_t caret = model_.Caret();
     switch (key) {
         case VK_LEFT:
-            if (!shift && model_.HasSelection() && !control)
+            if (beyond_ && !shift && !control) {
+                if (beyond_->column > 0) MoveCaretTo({beyond_->line, beyond_->column - 1});
+            } else if (!shift && model_.HasSelection() && !control)
                 MoveCaret(model_.SelectionLow(), false);
             else
                 MoveCaret(control ? model_.WordLeft(caret) : model_.StepLeft(caret), shift);
             break;
         case VK_RIGHT:
-            if (!shift && model_.HasSelection() && !control)
+            if (!shift && model_.HasSelection() && !control) {
                 MoveCaret(model_.SelectionHigh(), false);
-            else
+            } else if (!shift && !control &&
+                       (beyond_ || caret == model_.LineEnd(model_.LineOf(caret)))) {
+                // At a line's end the caret goes on past it.
+                const ArtPoint at = CaretPoint();
+                MoveCaretTo({at.line, at.column + 1});
+            } else {
                 MoveCaret(control ? model_.WordRight(caret) : model_.StepRight(caret), shift);
+            }
             break;
         case VK_UP:
             MoveVertically(-1, shift);
@@ -559,16 +583,29 @@ void ArtView::OnKeyDown(WPARAM key) {
             break;
         }
         case VK_HOME:
-            MoveCaret(control ? 0 : model_.LineStart(model_.LineOf(caret)), shift);
-            break;
         case VK_END:
-            MoveCaret(control ? model_.Size() : model_.LineEnd(model_.LineOf(caret)), shift);
+            if (beyond_ && !shift && !control) {
+                // The line's own bytes: its start or end (below the last
+                // line, both are its first column).
+                const std::size_t line = beyond_->line;
+                MoveCaretTo({line, key == VK_END && line < model_.LineCount()
+                                       ? model_.Line(line).size()
+                                       : 0});
+            } else if (key == VK_HOME) {
+                MoveCaret(control ? 0 : model_.LineStart(model_.LineOf(caret)), shift);
+            } else {
+                MoveCaret(control ? model_.Size() : model_.LineEnd(model_.LineOf(caret)), shift);
+            }
             break;
         case VK_DELETE:
             if (shift) {
                 Cut();
             } else if (blockShown_) {
                 Clear();
+            } else if (beyond_ && !control) {
+                // Past the end the next line joins this one at the caret.
+                if (Refused()) break;
+                if (const auto change = DeleteAt(model_, *beyond_, Now())) Changed(*change, false);
             } else if (!Refused()) {
                 if (control && !model_.HasSelection())
                     model_.Select(caret, model_.WordRight(caret));
@@ -580,7 +617,7 @@ void ArtView::OnKeyDown(WPARAM key) {
             if (shift && !control) Paste();
             if (!shift && !control) {
                 SetTypeOver(!typeOver_);
-                if (typeOverTold_) typeOverTold_(typeOver_);
+                OptionsChanged();
             }
             break;
         default:
@@ -590,6 +627,7 @@ void ArtView::OnKeyDown(WPARAM key) {
 
 void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
     DropBlock();
+    beyond_.reset();
     const Selection before = model_.GetSelection();
     model_.Select(extend ? before.start : to, to);
     if (!keepGoal) goalX_ = -1;
@@ -597,27 +635,47 @@ void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
     RevealCaret();
 }
 
-void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
-    const std::size_t caret = model_.Caret();
-    const std::size_t line = model_.LineOf(caret);
-    if (goalX_ < 0) goalX_ = XOf(caret);
-    const auto last = static_cast<std::ptrdiff_t>(model_.LineCount()) - 1;
-    const auto target = static_cast<std::size_t>(
-        std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last));
-    const std::string_view bytes = model_.Line(target);
-    std::size_t column = 0;
-    int x = 0;
-    while (column < bytes.size()) {
-        const int w = CharWidth(static_cast<unsigned char>(bytes[column]));
-        if (goalX_ < x + (w + 1) / 2) break;
-        x += w;
-        ++column;
+bool ArtView::InText(ArtPoint point) const {
+    return point.line < model_.LineCount() && point.column <= model_.Line(point.line).size();
+}
+
+void ArtView::MoveCaretTo(ArtPoint point, bool keepGoal) {
+    if (InText(point)) {
+        MoveCaret(model_.OffsetOf(point), false, keepGoal);
+        return;
     }
-    MoveCaret(model_.LineStart(target) + column, extend, true);
+    // The model's caret at the end of the line (or of the art), where an
+    // edit other than typing would act.
+    MoveCaret(point.line < model_.LineCount() ? model_.LineEnd(point.line) : model_.Size(), false,
+              keepGoal);
+    beyond_ = point;
+    model_.History().EndGroup();  // typing there is a step of its own
+    RevealCaret();
+}
+
+void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
+    const ArtPoint from = extend ? model_.PointOf(model_.Caret()) : CaretPoint();
+    if (goalX_ < 0) goalX_ = XOfPoint(from);
+    // A step of one line may go below the last line (a view's height at
+    // most); a page stops at the last line.
+    const auto last = static_cast<std::ptrdiff_t>(model_.LineCount()) - 1;
+    std::ptrdiff_t lowest = last;
+    if (!extend)
+        lowest = lines == 1 || lines == -1 ? last + VisibleLines()
+                                           : std::max(last, static_cast<std::ptrdiff_t>(from.line));
+    const auto target = static_cast<std::size_t>(
+        std::clamp(static_cast<std::ptrdiff_t>(from.line) + lines, std::ptrdiff_t{0}, lowest));
+    const std::size_t column = ColumnAtX(target, goalX_, !extend);
+    if (extend) {
+        MoveCaret(model_.LineStart(target) + column, true, true);
+    } else {
+        MoveCaretTo({target, column}, true);
+    }
 }
 
 void ArtView::SelectAll() {
     DropBlock();
+    beyond_.reset();
     const Selection before = model_.GetSelection();
     model_.Select(0, model_.Size());
     SelectionChanged(before);
@@ -663,6 +721,14 @@ void ArtView::Paste() {
     const std::optional<std::wstring> text = ClipboardText(box_);
     if (!text) return;
     DropBlock();
+    if (beyond_) {  // padded up to the caret, as typing is, but a step of its own
+        model_.History().EndGroup();
+        const ArtChange change =
+            TypeAt(model_, *beyond_, ArtFromSystem(*text), Typing::Insert, Now());
+        model_.History().EndGroup();
+        Changed(change, false);
+        return;
+    }
     Changed(model_.ReplaceSelection(ArtFromSystem(*text), EditKind::Command, Now()), false);
 }
 
@@ -672,7 +738,7 @@ void ArtView::PasteOver() {
     if (!text) return;
     const ArtBlock block = Block();
     const ArtPoint at = blockShown_ ? ArtPoint{block.top, block.left} : CaretPoint();
-    BlockEdited(StampBlock(model_, at, ArtFromSystem(*text), Stamp::Opaque, Now()));
+    BlockEdited(StampBlock(model_, at, ArtFromSystem(*text), Stamping(), Now()));
 }
 
 void ArtView::Clear() {
@@ -713,6 +779,7 @@ void ArtView::BlockEdited(const BlockEdit& edit) {
 
 void ArtView::ShowBlock(ArtPoint anchor, ArtPoint caret) {
     blockShown_ = true;
+    beyond_.reset();
     blockAnchor_ = anchor;
     blockCaret_ = caret;
     // The ordinary selection gives way to the block; the caret is where
@@ -750,11 +817,12 @@ void ArtView::OnBlockMoved(POINT at, bool copy) {
                           shifted(block.left, moveFrom_.column, to.column)};
     if (corner == ArtPoint{block.top, block.left} || Refused()) return;
     BlockEdited(
-        DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamp::Opaque, Now()));
+        DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamping(), Now()));
 }
 
 ArtPoint ArtView::CaretPoint() const {
-    return blockShown_ ? blockCaret_ : model_.PointOf(model_.Caret());
+    if (blockShown_) return blockCaret_;
+    return beyond_ ? *beyond_ : model_.PointOf(model_.Caret());
 }
 
 void ArtView::OnContextMenu(POINT at) {
@@ -784,6 +852,8 @@ void ArtView::OnContextMenu(POINT at) {
     ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipUpsideDown, L"Flip Upside-Do&wn");
     ::AppendMenuW(menu, flags(editable) | (typeOver_ ? MF_CHECKED : MF_UNCHECKED), kMenuTypeOver,
                   L"T&ype-Over\tIns");
+    ::AppendMenuW(menu, MF_STRING | (transparentSpaces_ ? MF_CHECKED : MF_UNCHECKED),
+                  kMenuTransparentSpaces, L"Transparent &Spaces");
     const auto chosen = static_cast<UINT>(::TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, box_, nullptr));
     ::DestroyMenu(menu);
@@ -821,16 +891,27 @@ void ArtView::OnContextMenu(POINT at) {
             break;
         case kMenuTypeOver:
             SetTypeOver(!typeOver_);
-            if (typeOverTold_) typeOverTold_(typeOver_);
+            OptionsChanged();
+            break;
+        case kMenuTransparentSpaces:
+            transparentSpaces_ = !transparentSpaces_;
+            OptionsChanged();
             break;
         default:
             break;
     }
 }
 
+void ArtView::OptionsChanged() {
+    if (optionsTold_) optionsTold_();
+}
+
 void ArtView::OnMouseDown(POINT at, bool extend) {
     if (::GetFocus() != box_) ::SetFocus(box_);
-    MoveCaret(OffsetAt(at), extend);
+    if (extend)
+        MoveCaret(OffsetAt(at), true);
+    else
+        MoveCaretTo(PointAt(at));
     dragging_ = true;
     ::SetCapture(box_);
 }
@@ -857,6 +938,7 @@ void ArtView::OnMouseMove(POINT at) {
     const Selection before = model_.GetSelection();
     const std::size_t to = OffsetAt(inside);
     if (to == before.end) return;
+    beyond_.reset();
     model_.Select(before.start, to);
     goalX_ = -1;
     SelectionChanged(before);
@@ -1003,18 +1085,22 @@ ArtPoint ArtView::PointAt(POINT at) const {
     const RECT area = TextArea();
     const int row = std::max<int>((at.y - area.top) / lineHeight_, 0);
     const std::size_t line = topLine_ + static_cast<std::size_t>(row);
+    return {line, ColumnAtX(line, static_cast<long long>(at.x) - area.left + left_, true)};
+}
+
+std::size_t ArtView::ColumnAtX(std::size_t line, long long x, bool pastEnd) const {
     const std::string_view bytes =
         line < model_.LineCount() ? model_.Line(line) : std::string_view();
-    const long long x = std::max<long long>(static_cast<long long>(at.x) - area.left + left_, 0);
     std::size_t column = 0;
     long long edge = 0;
     for (;; ++column) {
+        if (column >= bytes.size() && !pastEnd) break;
         const int w = column < bytes.size() ? CharWidth(static_cast<unsigned char>(bytes[column]))
                                             : CharWidth(' ');
         if (w <= 0 || x < edge + (w + 1) / 2) break;
         edge += w;
     }
-    return {line, column};
+    return column;
 }
 
 int ArtView::XOfPoint(ArtPoint point) const {
@@ -1040,12 +1126,13 @@ int ArtView::VisibleLines() const {
 
 void ArtView::ScrollTo(std::size_t topLine, int left) {
     const auto visible = static_cast<std::size_t>(VisibleLines());
-    const std::size_t lines = model_.LineCount();
+    // The art's lines, and the caret's line where it stands below them.
+    const std::size_t lines = std::max(model_.LineCount(), beyond_ ? beyond_->line + 1 : 0);
     const std::size_t lastTop = lines > visible ? lines - visible : 0;
     topLine = std::min(topLine, lastTop);
     const RECT area = TextArea();
-    const int most =
-        std::max(0, LongestWidth() + cellWidth_ - static_cast<int>(area.right - area.left));
+    const int widest = std::max(LongestWidth(), beyond_ ? XOfPoint(*beyond_) : 0);
+    const int most = std::max(0, widest + cellWidth_ - static_cast<int>(area.right - area.left));
     left = std::clamp(left, 0, most);
     if (topLine == topLine_ && left == left_) return;
     topLine_ = topLine;
@@ -1056,15 +1143,15 @@ void ArtView::ScrollTo(std::size_t topLine, int left) {
 }
 
 void ArtView::RevealCaret() {
-    const std::size_t caret = model_.Caret();
-    const std::size_t line = model_.LineOf(caret);
+    const ArtPoint caret = beyond_ ? *beyond_ : model_.PointOf(model_.Caret());
+    const std::size_t line = caret.line;
     const auto visible = static_cast<std::size_t>(VisibleLines());
     std::size_t top = topLine_;
     if (line < top) top = line;
     if (line >= top + visible) top = line - visible + 1;
     const RECT area = TextArea();
     const int width = area.right - area.left;
-    const int x = XOf(caret);
+    const int x = XOfPoint(caret);
     int left = left_;
     if (x < left) left = std::max(0, x - width / 4);
     if (x >= left + width - 1) left = x - width * 3 / 4;
@@ -1153,6 +1240,7 @@ void ArtView::SelectionChanged(Selection before) {
 }
 
 void ArtView::Changed(const ArtChange& change, bool wholeView) {
+    beyond_.reset();  // the model's caret is where the edit left it
     const std::size_t first = model_.LineOf(change.at);
     const std::size_t last = model_.LineOf(change.at + change.inserted);
     if (change.removed + change.inserted > kRemeasureBytes) {

@@ -14,6 +14,13 @@
 // UTF-16 through the art codec; a character without a Windows-1252 form
 // becomes '?', and the view says how many (OnForeignCharacters).
 //
+// The caret goes anywhere: past a line's end (Right at the end goes on,
+// Up and Down keep their column) and below the last line, by mouse and by
+// keys. Nothing changes until something is typed there; then the line is
+// padded with spaces (and lines added) so that it lands at the caret. Home
+// and End, the line count, EM_GETSEL and the scroll bars know only the
+// art's own bytes.
+//
 // The undo history is the model's: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
 // redo, and so do the context menu's Undo, EM_UNDO and WM_UNDO.
 //
@@ -86,10 +93,13 @@ public:
     // instead of closing up the line. The Insert key toggles it.
     void SetTypeOver(bool typeOver);
     bool TypeOver() const { return typeOver_; }
-    // Hears every change of the typing mode made with the Insert key.
-    void OnTypeOverToggled(std::function<void(bool typeOver)> told) {
-        typeOverTold_ = std::move(told);
-    }
+    // Transparent spaces: a block stamped over the art (pasted, Paste Over,
+    // moved or copied by dragging) lets the art show through its spaces.
+    void SetTransparentSpaces(bool transparent) { transparentSpaces_ = transparent; }
+    bool TransparentSpaces() const { return transparentSpaces_; }
+    // Hears every change of type-over or transparent spaces made by the
+    // user (the Insert key, the context menu).
+    void OnOptionsChanged(std::function<void()> told) { optionsTold_ = std::move(told); }
 
     // Fixed cells: every character drawn in a cell of the font's average
     // character width. Otherwise each character has the font's own width.
@@ -119,12 +129,18 @@ private:
     void OnChar(wchar_t c);
     void TypeBytes(std::string_view bytes);
     void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
+    // The caret to any place: past a line's end or below the last line it
+    // stays there (beyond_) until something is typed; the art is unchanged.
+    void MoveCaretTo(ArtPoint point, bool keepGoal = false);
+    bool InText(ArtPoint point) const;
     void MoveVertically(std::ptrdiff_t lines, bool extend);
     void OnMouseDown(POINT at, bool extend);
     void OnMouseMove(POINT at);
     void OnWheel(int delta, bool horizontal);
     void OnScroll(int bar, int request);
     void OnContextMenu(POINT at);
+    void OptionsChanged();
+    Stamp Stamping() const { return transparentSpaces_ ? Stamp::SpacesTransparent : Stamp::Opaque; }
 
     void Copy();
     void Cut();
@@ -144,6 +160,10 @@ private:
     void OnBlockMoved(POINT at, bool copy);
     void BlockEdited(const BlockEdit& edit);
     ArtPoint PointAt(POINT at) const;  // past line ends and the last line too
+    // The column nearest `x` pixels from the start of `line`; with
+    // `pastEnd`, columns past the line's end (and lines below the last)
+    // count as spaces.
+    std::size_t ColumnAtX(std::size_t line, long long x, bool pastEnd) const;
     int XOfPoint(ArtPoint point) const;
     ArtPoint CaretPoint() const;
 
@@ -182,9 +202,14 @@ private:
     bool blockDragging_ = false;  // an Alt+drag selecting a block
     bool blockMoving_ = false;    // a drag moving (or with Ctrl copying) the block
     ArtPoint moveFrom_;
+    // The caret past a line's end or below the last line, where the art has
+    // no byte: the model's caret is then at the end of that line (or of the
+    // art), and typing pads the line so the character lands here.
+    std::optional<ArtPoint> beyond_;
     char fillCharacter_ = '#';
     bool keepAltUp_ = false;  // the next Alt release must not enter the menu bar
-    std::function<void(bool)> typeOverTold_;
+    bool transparentSpaces_ = false;
+    std::function<void()> optionsTold_;
     std::size_t topLine_ = 0;
     int left_ = 0;  // pixels scrolled to the right
     int longest_ = 0;

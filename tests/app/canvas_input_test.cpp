@@ -3,11 +3,14 @@
 // after Alt is let go, moved with the mouse, flipped from the context menu
 // and stretched alone from the Filters menu; the art byte-exact after each
 // step (as the portable canvas edits give it) and Ctrl+Z back to the start.
+// The caret put past a line's end and below the last line by the mouse and
+// the arrows, where typing lands.
 #include <windows.h>
 // The headers below need windows.h first.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -73,6 +76,27 @@ protected:
             static_cast<DWORD>(::SendMessageW(Text1(), EM_POSFROMCHAR, start + at.column, 0));
         POINT point{static_cast<short>(LOWORD(pos)) + 1, static_cast<short>(HIWORD(pos)) + 6};
         ::ClientToScreen(Text1(), &point);
+        return point;
+    }
+    // Like OnScreen, for a place past its line's end or below the last
+    // line: as many space widths further right or line heights further
+    // down as it lies beyond the art.
+    POINT Beyond(ArtPoint at) const {
+        const std::string art = Art();
+        ArtModel model;
+        model.ReplaceAll(art, 0);
+        const std::size_t line = std::min(at.line, model.LineCount() - 1);
+        const std::size_t column = std::min(at.column, model.Line(line).size());
+        POINT point = OnScreen({line, column});
+        HDC dc = ::GetDC(Text1());
+        HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Text1(), WM_GETFONT, 0, 0)));
+        SIZE space{};
+        ::GetTextExtentPoint32W(dc, L" ", 1, &space);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(Text1(), dc);
+        point.x += static_cast<LONG>(at.column - column) * space.cx;
+        point.y += static_cast<LONG>(at.line - line) * space.cy;
         return point;
     }
     void Command(std::string_view caption) {
@@ -159,6 +183,95 @@ TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
     })) << "a menu stayed open";
     EXPECT_EQ(Art(), afterMove.Text());
     ASSERT_TRUE(WithRealHand([] { RealChord({VK_CONTROL, 'Z'}); }));
+    EXPECT_EQ(Art(), house);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
+    const std::string house = ReadHouse();
+    qv::SetBoxText(Text1(), house);
+    ::SetFocus(Text1());
+    ArtModel expected;
+    expected.ReplaceAll(house, 0);
+    const std::size_t lines = expected.LineCount();  // the last one empty
+    RECT client{};
+    ::GetClientRect(Text1(), &client);
+    const POINT top = OnScreen({0, 0}), second = OnScreen({1, 0});
+    ASSERT_GE(client.bottom / (second.y - top.y), static_cast<LONG>(lines + 1))
+        << "no room below the art";
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return std::pair<std::size_t, std::size_t>{start, end};
+    };
+
+    // A click five columns past the end of the first line: nothing changes,
+    // the edit control's caret is at the line's end; a star typed there.
+    const std::size_t first = expected.Line(0).size();
+    const POINT pastEnd = Beyond({0, first + 5});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(pastEnd, 0);
+        RealMouse(pastEnd, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(pastEnd, MOUSEEVENTF_LEFTUP);
+    }));
+    EXPECT_EQ(Art(), house);
+    EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{first, first}));
+    ASSERT_TRUE(WithRealHand([] { RealChord({'8'}); }));  // not a star: no Shift to race
+    TypeAt(expected, {0, first + 5}, "8", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed past the end of the first line";
+
+    // A click on the line below the last (empty) line, at column 4: "ab"
+    // typed there.
+    const POINT below = Beyond({lines, 4});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(below, 0);
+        RealMouse(below, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(below, MOUSEEVENTF_LEFTUP);
+    }));
+    EXPECT_EQ(Art(), expected.Text());
+    EXPECT_EQ(::SendMessageW(Text1(), EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(lines));
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({'A'});
+        RealChord({'B'});
+    }));
+    TypeAt(expected, {lines, 4}, "ab", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed below the last line";
+
+    // Right three times past the new line's end: nothing changes until
+    // "x" is typed. Down below it (the view scrolls), Home to its first column, Right three
+    // times and Left once: "y" lands at its third column.
+    ASSERT_TRUE(WithRealHand([] {
+        for (int i = 0; i < 3; ++i) RealChord({VK_RIGHT});
+    }));
+    EXPECT_EQ(Art(), expected.Text());
+    ASSERT_TRUE(WithRealHand([] { RealChord({'X'}); }));
+    TypeAt(expected, {lines, 9}, "x", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed three columns past the end";
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({VK_DOWN});
+        RealChord({VK_HOME});
+        for (int i = 0; i < 3; ++i) RealChord({VK_RIGHT});
+        RealChord({VK_LEFT});
+    }));
+    EXPECT_EQ(Art(), expected.Text());
+    const std::size_t size = expected.Size();
+    EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{size, size}));
+    ASSERT_TRUE(WithRealHand([] { RealChord({'Y'}); }));
+    TypeAt(expected, {lines + 1, 2}, "y", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed on the line below";
+    EXPECT_EQ(::SendMessageW(Text1(), EM_GETLINECOUNT, 0, 0),
+              static_cast<LRESULT>(expected.LineCount()));
+
+    // Each typing was a step of its own: four undos give the house back.
+    ASSERT_TRUE(WithRealHand([] {
+        for (int i = 0; i < 4; ++i) RealChord({VK_CONTROL, 'Z'});
+    }));
     EXPECT_EQ(Art(), house);
 }
 
