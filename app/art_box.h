@@ -64,6 +64,9 @@ public:
     // What Fill writes: the palette character clicked last.
     void SetFillCharacter(char c) { view_->SetFillCharacter(c); }
 
+    // The view itself, for its canvas commands and options.
+    ArtView& View() const { return *view_; }
+
     // False when there was nothing to undo or redo.
     bool Undo() { return view_->Undo(); }
     bool Redo() { return view_->Redo(); }

@@ -759,6 +759,10 @@ void ArtView::Fill() {
     }
 }
 
+void ArtView::FlipBlock(Flip flip) {
+    if (blockShown_ && !Refused()) BlockEdited(qv::FlipBlock(model_, Block(), flip, Now()));
+}
+
 std::optional<ArtBlock> ArtView::ShownBlock() const {
     if (!blockShown_) return std::nullopt;
     return Block();
@@ -883,11 +887,10 @@ void ArtView::OnContextMenu(POINT at) {
             Fill();
             break;
         case kMenuFlipLeftRight:
+            FlipBlock(Flip::LeftRight);
+            break;
         case kMenuFlipUpsideDown:
-            if (blockShown_ && !Refused())
-                BlockEdited(FlipBlock(
-                    model_, Block(),
-                    chosen == kMenuFlipLeftRight ? Flip::LeftRight : Flip::UpsideDown, Now()));
+            FlipBlock(Flip::UpsideDown);
             break;
         case kMenuTypeOver:
             SetTypeOver(!typeOver_);

@@ -81,9 +81,15 @@ public:
     // result on CopyBlock); what lies right of it moves by the change of
     // width. One undo step; the result stays selected.
     void ReplaceBlockRows(ArtBlock block, std::string_view rows);
-    // Fill (context menu) writes this character over the block or the
-    // selection.
+    // Fill writes this character over the block or the selection.
     void SetFillCharacter(char c) { fillCharacter_ = c; }
+    // The commands of the context menu (and of a window's Edit menu) that
+    // an edit control has no message for: the clipboard's text stamped
+    // over the art at the caret (or the block's corner), the block or the
+    // selection filled, the block flipped within its place.
+    void PasteOver();
+    void Fill();
+    void FlipBlock(Flip flip);
     // False when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
@@ -145,8 +151,6 @@ private:
     void Copy();
     void Cut();
     void Paste();
-    void PasteOver();
-    void Fill();
     void Clear();
     void SelectAll();
     void PutOnClipboardAsArt(std::string_view bytes, bool block);
