@@ -109,31 +109,12 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     if (services_.sendBanner) startNotice_ = ChatStopText(services_.sendBanner(Banner::StatusOn));
 
     font_.reset(CreateArtFont());
-
-    RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
-    ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
-    ::OffsetRect(&frame, kClientOrigin.x, kClientOrigin.y);
+    const RECT client{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
+                      kClientOrigin.y + kClientSize.cy};
     const WindowClass windowClass{kClassName, AppIcon()};  // PaintBackground draws the background
-    if (!Create(instance_, windowClass, {kCaption, kStyle, kExStyle, frame, BuildEditorMenuBar()}))
-        return;
-    const HWND window = Window();
-
-    // Should the menu bar wrap or the frame differ from the estimate, put the
-    // client area exactly where it belongs.
-    RECT client{};
-    ::GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    RECT outer{};
-    ::GetWindowRect(window, &outer);
-    const int dw = kClientSize.cx - client.right, dh = kClientSize.cy - client.bottom;
-    const int dx = kClientOrigin.x - origin.x, dy = kClientOrigin.y - origin.y;
-    if (dw || dh || dx || dy)
-        ::SetWindowPos(window, nullptr, outer.left + dx, outer.top + dy,
-                       outer.right - outer.left + dw, outer.bottom - outer.top + dh,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-
-    CreateChildren();
+    // Should creation fail, Window() stays nullptr, and showing it shows nothing.
+    static_cast<void>(
+        Create(instance_, windowClass, {kCaption, kStyle, kExStyle, client, BuildEditorMenuBar()}));
 }
 
 EditorWindow::~EditorWindow() {
@@ -142,9 +123,11 @@ EditorWindow::~EditorWindow() {
     DestroyWindowNow();
 }
 
-void EditorWindow::CreateChildren() {
+bool EditorWindow::OnCreate() {
     const HWND window = Window();
-    if (!RegisterArtView(instance_) || !CreateControls(window, kControls, font_.get())) return;
+    if (!RegisterArtView(instance_) || !CreateControls(window, kControls, font_.get()))
+        return false;
+    text1_ = ::GetDlgItem(window, kText1);
     list1_ = ::GetDlgItem(window, kList1);
     list2_ = ::GetDlgItem(window, kList2);
     statusBar1_ = ::GetDlgItem(window, kStatusBar1);
@@ -158,11 +141,9 @@ void EditorWindow::CreateChildren() {
     for (std::size_t i = 0; i < kPanelWidths.size(); ++i) edges[i] = right += kPanelWidths[i];
     ::SendMessageW(statusBar1_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
-    for (HWND control : {::GetDlgItem(window, kText1), list1_, list2_})
+    for (HWND control : {text1_, list1_, list2_})
         SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
 
-    // Last: the window handles its messages once Text1 is known.
-    text1_ = ::GetDlgItem(window, kText1);
     art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
     ArtView* view = ArtView::Of(text1_);
@@ -174,6 +155,7 @@ void EditorWindow::CreateChildren() {
     });
     focus_.Start(text1_);
     UpdateMenus();
+    return true;
 }
 
 void EditorWindow::Show() {
@@ -184,9 +166,10 @@ void EditorWindow::Show() {
 }
 
 LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!text1_) return DefaultHandling(message, wParam, lParam);  // still being built
     if (DragOnPress(Window(), message)) return 0;
     switch (message) {
+        case WM_CREATE:
+            return OnCreate() ? 0 : -1;
         case WM_ERASEBKGND:
             PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
             return 1;
@@ -256,7 +239,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
                     [this](std::string_view art) { art_->Replace(art); });
             break;
         case EditorCommand::Save:
-            SaveArt(Window(), text1_, services_.dialogs);
+            SaveArt(Window(), art_->Art(), services_.dialogs);
             break;
         case EditorCommand::ExportText:
             ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
@@ -282,22 +265,18 @@ void EditorWindow::OnMenuCommand(UINT id) {
         case EditorCommand::Filter:
             RunFilter(*choice->filter);
             break;
-        case EditorCommand::Scroll: {
-            const HWND box = text1_;
-            RunScroll([this, box](ScrollRun& run) {
-                if (services_.scroll) services_.scroll([box] { return GetBoxText(box); }, run);
+        case EditorCommand::Scroll:
+            RunScroll([this](ScrollRun& run) {
+                if (services_.scroll) services_.scroll([this] { return art_->Art(); }, run);
             });
             break;
-        }
-        case EditorCommand::ScrollIrc: {
-            const HWND box = text1_;
+        case EditorCommand::ScrollIrc:
             if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
-            RunScroll([this, box](ScrollRun& run) {
+            RunScroll([this](ScrollRun& run) {
                 services_.scrollIrc(
-                    Window(), [box] { return GetBoxText(box); }, run);
+                    Window(), [this] { return art_->Art(); }, run);
             });
             break;
-        }
         case EditorCommand::DisconnectIrc:
             if (services_.disconnectIrc) services_.disconnectIrc();
             break;
@@ -324,6 +303,8 @@ bool EditorWindow::Available(EditorCommand command) const {
             return !scrolls_.Busy();
         case EditorCommand::StopScroll:
             return scrolls_.Busy();
+        case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
+            return !scrolls_.Busy();
         case EditorCommand::New:
         case EditorCommand::Open:
         case EditorCommand::Filter:
@@ -333,7 +314,6 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::ExportPicture:
         case EditorCommand::Exit:
         case EditorCommand::Browser:
-        case EditorCommand::DisconnectIrc:
             return true;
     }
     return true;
@@ -343,7 +323,7 @@ void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
     for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll})
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc})
         EnableCommand(bar, command, Available(command));
 }
 
@@ -425,8 +405,10 @@ void EditorWindow::ShowBrowser() {
 void EditorWindow::OnListSelection(HWND list) {
     if (filtering_) return;  // the art is the filter's until it is done
     const LRESULT index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR) return;
-    const std::string entry = ArtFromWide(ListEntryText(list, index));
+    const std::span<const std::string_view> entries =
+        list == list1_ ? List1Entries() : List2Entries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+    const std::string_view entry = entries[static_cast<std::size_t>(index)];
     art_->ReplaceSelection(entry);
     if (!entry.empty()) art_->SetFillCharacter(entry.front());
     ::SetFocus(text1_);

@@ -47,7 +47,8 @@ struct EditorServices {
 
 class EditorWindow final : public WindowBase<EditorWindow> {
 public:
-    // Loads the window (sends the status-on banner); it is not shown yet.
+    // Loads the window (sends the status-on banner) and creates it; it is
+    // not shown yet.
     EditorWindow(HINSTANCE instance, EditorServices services);
     ~EditorWindow();
 
@@ -66,7 +67,7 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void CreateChildren();
+    bool OnCreate();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnMenuCommand(UINT id);

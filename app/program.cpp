@@ -22,7 +22,11 @@ EditorServices StandardEditorServices() {
         irc->Scroll(owner, readArt, run);
     };
     s.disconnectIrc = [irc] { irc->Disconnect(); };
-    s.endProgram = [] { ::ExitProcess(0); };
+    // The end of the program leaves the IRC server first, with a QUIT.
+    s.endProgram = [irc] {
+        irc->Close();
+        ::ExitProcess(0);
+    };
     return s;
 }
 

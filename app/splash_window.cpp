@@ -67,11 +67,10 @@ Pictures& SplashPictures(HINSTANCE instance) {
 
 SplashWindow::SplashWindow(HINSTANCE instance, std::function<void()> handOver)
     : instance_(instance), handOver_(std::move(handOver)) {
-    // No border: the window is its client area.
-    const RECT frame{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
-                     kClientOrigin.y + kClientSize.cy};
+    const RECT client{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
+                      kClientOrigin.y + kClientSize.cy};
     // Should creation fail, Window() stays nullptr, and showing it shows nothing.
-    static_cast<void>(Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, frame}));
+    static_cast<void>(Create(instance_, {kClassName}, {kCaption, WS_POPUP, 0, client}));
 }
 
 SplashWindow::~SplashWindow() {

@@ -7,10 +7,11 @@
 # Also checks that both produce the same bytes, and reports quillet-filter's
 # peak memory against the input size.
 #
-#   bench/versus_sed.sh [BUILD_DIR] [SIZE_MB] [PAIRS]
+#   bench/versus_sed.sh [BUILD_DIR] [SIZE_MB] [PAIRS] [file|pipe]
 #
 # BUILD_DIR is a host build (default build/host) that holds tool/quillet-filter
 # and bench/make-synthetic-art. sed runs with LC_ALL=C so that it works on bytes.
+# Both write to a file (the default) or into a pipe that cat empties.
 # A chain of s///g commands applied line by line gives the same text as the
 # same chain of whole-text replacements here, since no find string holds a
 # line break and both replace left to right without overlap.
@@ -20,6 +21,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/host}"
 size_mb="${2:-32}"
 pairs="${3:-5}"
+into="${4:-file}"
+[ "$into" = file ] || [ "$into" = pipe ] || { echo "versus_sed: file or pipe, not $into" >&2; exit 2; }
 tool="$build/tool/quillet-filter"
 maker="$build/bench/make-synthetic-art"
 for f in "$tool" "$maker"; do
@@ -60,15 +63,24 @@ timed() {
   awk '{ printf "%s %.3f", $1, $2 + $3 }' <<< "$t"
 }
 
-printf 'input: %s bytes of synthetic art, %s pairs per chain, order alternating\n' "$input_bytes" "$pairs"
+printf 'input: %s bytes of synthetic art, %s pairs per chain, order alternating, output into a %s\n' \
+  "$input_bytes" "$pairs" "$into"
 printf 'ratio = sed time / quillet-filter time, for wall-clock time and for processor time\n\n'
 printf '%-22s %-34s %8s %8s  %s\n' "chain" "wall-clock ratios" "median" "cpu med" "median pair, ms (tool / sed)"
 status=0
 for i in "${!names[@]}"; do
   IFS=';' read -r -a args <<< "${names[$i]}"
   script="${scripts[$i]}"
-  run_tool() { "$tool" "${args[@]}" < "$input" > "$work/tool.out"; }
-  run_sed() { sed -e "$script" < "$input" > "$work/sed.out"; }
+  if [ "$into" = file ]; then
+    run_tool() { "$tool" "${args[@]}" < "$input" > "$work/tool.out"; }
+    run_sed() { sed -e "$script" < "$input" > "$work/sed.out"; }
+  else
+    # The timed runs keep nothing; one run of each beforehand is compared.
+    "$tool" "${args[@]}" < "$input" | cat > "$work/tool.out"
+    sed -e "$script" < "$input" | cat > "$work/sed.out"
+    run_tool() { "$tool" "${args[@]}" < "$input" | cat > /dev/null; }
+    run_sed() { sed -e "$script" < "$input" | cat > /dev/null; }
+  fi
 
   ratios=()
   wall=()

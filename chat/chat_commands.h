@@ -37,6 +37,6 @@ std::size_t CountScrollLines(std::string_view art);
 // Sends the banner's four lines back to back, with no wait. A client that
 // cannot take a line (ClientRefuses) gets none of the rest; the result says
 // why.
-ChatResult SendBanner(Banner banner);
+[[nodiscard]] ChatResult SendBanner(Banner banner);
 
 }  // namespace qv

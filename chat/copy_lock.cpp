@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "winui/handles.h"
+
 namespace qv {
 namespace {
 
@@ -10,9 +12,6 @@ constexpr wchar_t kMutexName[] = L"Local\\QuilletVuvod.ChatScroll";
 class NamedMutexLock final : public CopyLock {
 public:
     NamedMutexLock() : mutex_(::CreateMutexW(nullptr, FALSE, kMutexName)) {}
-    ~NamedMutexLock() override {
-        if (mutex_) ::CloseHandle(mutex_);
-    }
     NamedMutexLock(const NamedMutexLock&) = delete;
     NamedMutexLock& operator=(const NamedMutexLock&) = delete;
 
@@ -20,17 +19,18 @@ public:
         // Without the mutex (the system refused it) no copy can be told
         // apart; scrolling goes on as it would without the lock.
         if (!mutex_) return true;
-        const DWORD result = ::WaitForSingleObject(mutex_, 0);
+        const DWORD result = ::WaitForSingleObject(mutex_.get(), 0);
         // Abandoned: a copy ended while scrolling; the lock is ours now.
-        return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+        if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) return false;
+        held_.reset(mutex_.get());
+        return true;
     }
 
-    void Release() override {
-        if (mutex_) ::ReleaseMutex(mutex_);
-    }
+    void Release() override { held_.reset(); }
 
 private:
-    HANDLE mutex_;
+    EventHandle mutex_;
+    HeldMutex held_;  // declared after the mutex: released before it is closed
 };
 
 }  // namespace

@@ -24,14 +24,6 @@ private:
 
 }  // namespace
 
-std::string ScrollProgressText(const ScrollProgress& progress) {
-    const std::string where =
-        std::to_string(progress.sent) + " of " + std::to_string(progress.total);
-    if (progress.stop != ScrollStop::None) return "stopping after " + where;
-    if (!progress.artRead) return "starting scroll \xB7 Esc stops";
-    return "scrolling " + where + " \xB7 Esc stops";
-}
-
 void ScrollRun::ArtRead(std::size_t lines) {
     progress_.artRead = true;
     progress_.total = lines;
@@ -40,6 +32,14 @@ void ScrollRun::ArtRead(std::size_t lines) {
 
 void ScrollRun::LineSent() {
     ++progress_.sent;
+    if (report_) report_(progress_);
+}
+
+void ScrollRun::Count(const ScrollProgress& counted) {
+    ScrollProgress next = counted;
+    next.stop = progress_.stop;
+    if (next == progress_) return;
+    progress_ = next;
     if (report_) report_(progress_);
 }
 

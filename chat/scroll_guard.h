@@ -22,27 +22,9 @@
 #include <memory>
 #include <string>
 
+#include "scroll/scroll_progress.h"
+
 namespace qv {
-
-// How a scroll has been asked to stop.
-enum class ScrollStop {
-    None,
-    Finish,   // no further art line; the closing lines still go out
-    Abandon,  // nothing further at all, not even the closing lines
-};
-
-// Where a scroll stands.
-struct ScrollProgress {
-    bool artRead = false;   // the art's lines are known
-    std::size_t sent = 0;   // art lines sent so far
-    std::size_t total = 0;  // art lines in all, once the art has been read
-    ScrollStop stop = ScrollStop::None;
-};
-
-// The status text of a running scroll, Windows-1252 (the dot is B7):
-// "starting scroll · Esc stops", "scrolling 12 of 200 · Esc stops", and once
-// a stop was asked for "stopping after 12 of 200".
-std::string ScrollProgressText(const ScrollProgress& progress);
 
 // A lock held by at most one copy of the program at a time.
 class CopyLock {
@@ -68,6 +50,10 @@ public:
     void ArtRead(std::size_t lines);
     // One more art line has gone out.
     void LineSent();
+    // The lines read and sent as a destination that counts them itself
+    // reports them (over IRC, the lines the server has handled); the stop
+    // stays as it was asked for.
+    void Count(const ScrollProgress& counted);
 
     // Stops the scroll from the sending side, for a destination that cannot
     // take more lines: nothing further goes out, and `why` is shown once the

@@ -19,7 +19,7 @@ enum class ChatResult {
 // not sent. Looks the room up afresh; with no room it does nothing.
 // NotAnswering and BoxStuck mean that the client cannot take lines now: a
 // command sending several should send no more of them.
-ChatResult SendChat(std::string_view line);
+[[nodiscard]] ChatResult SendChat(std::string_view line);
 
 // Whether the client can take no more lines for now.
 constexpr bool ClientRefuses(ChatResult result) {

@@ -39,6 +39,7 @@ std::string ApplySmear(std::string_view art, const EventPump&) {
 namespace steps = substitution_steps;
 constexpr FilterMenu kMain = FilterMenu::Filters;
 constexpr FilterMenu kMore = FilterMenu::MoreFilters;
+constexpr LineBreaks kLines = LineBreaks::Rebuilt;
 
 constexpr std::array<Filter, 34> kCatalogue{{
     {"BCurve", "bc", kMain, &Substitute<steps::kBCurve>},
@@ -53,7 +54,7 @@ constexpr std::array<Filter, 34> kCatalogue{{
     {"Electric", "sgdgsdg", kMain, &Substitute<steps::kElectric>},
     {"Fire Bottom", "ewtwet", kMain, &Substitute<steps::kFireBottom>},
     {"Ghost", "asdas", kMain, &Substitute<steps::kGhost>},
-    {"Indent", "sdre", kMain, &ApplyIndent},
+    {"Indent", "sdre", kMain, &ApplyIndent, kLines},
     {"JaG", "wrrew", kMain, &Substitute<steps::kJaG>},
     {"Lighten", "rew", kMain, &Substitute<steps::kLighten>},
     {"PCurve", "asd", kMain, &Substitute<steps::kPCurve>},
@@ -63,18 +64,18 @@ constexpr std::array<Filter, 34> kCatalogue{{
     {"Replace Lines", "sd", kMain, &Substitute<steps::kReplaceLines>},
     // More Filters
     {"Replace Slants", "try", kMore, &Substitute<steps::kReplaceSlants>},
-    {"Reverse", "fgdh", kMore, &ApplyReverse},
+    {"Reverse", "fgdh", kMore, &ApplyReverse, kLines},
     {"Rounded Top", "bvnvb", kMore, &Substitute<steps::kRoundedTop>},
     {"Shadow", "as", kMore, &Substitute<steps::kShadow>},
     {"Smear", "ghfj", kMore, &ApplySmear},
     {"Spike Bottom", "tutru", kMore, &Substitute<steps::kSpikeBottom>},
     {"Star Top", "bvmvcm", kMore, &Substitute<steps::kStarTop>},
     {"Straighten", "sdfsdf", kMore, &Substitute<steps::kStraighten>},
-    {"Stretch", "mbvjhgj", kMore, &ApplyStretch},
+    {"Stretch", "mbvjhgj", kMore, &ApplyStretch, kLines},
     {"Thicken Bottom", "jgfjgfdj", kMore, &Substitute<steps::kThickenBottom>},
     {"Thicken Top", "fdgjgfdj", kMore, &Substitute<steps::kThickenTop>},
     {"Tread Top", "sagasdgsdag", kMore, &Substitute<steps::kTreadTop>},
-    {"Un-Indent", "kutrufjgfj", kMore, &ApplyUnIndent},
+    {"Un-Indent", "kutrufjgfj", kMore, &ApplyUnIndent, kLines},
     {"Tarsk Top", "vvvvvvvvv", kMore, &Substitute<steps::kTarskTop>},
 }};
 

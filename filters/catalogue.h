@@ -15,6 +15,14 @@ namespace qv {
 
 enum class FilterMenu { Filters, MoreFilters };
 
+// What a filter does with line breaks. Either way a long art may be filtered
+// a piece at a time, cut at a break: the filter of the whole is the filters of
+// the pieces joined by the break as the filter leaves it.
+enum class LineBreaks {
+    Kept,     // every CR and LF stays as it is, and no change reaches across one
+    Rebuilt,  // a CR ends a line, every LF goes, and the lines are joined by CR LF
+};
+
 struct Filter {
     std::string_view caption;  // menu caption, e.g. "Bubble Top 1"
     std::string_view control;  // menu control name, e.g. "bt"
@@ -23,6 +31,7 @@ struct Filter {
     // calls `pump` (once per line); the bytes that `art` views must not change
     // while it runs, so pass a copy that the pumped events cannot touch.
     std::string (*apply)(std::string_view art, const EventPump& pump);
+    LineBreaks breaks = LineBreaks::Kept;
 };
 
 // All 34 filters: the Filters menu's entries first, then More Filters.

@@ -95,10 +95,30 @@ bool IsValidUtf8(std::string_view bytes, bool& hasHigh) {
     return true;
 }
 
-// Builds the art one character at a time, keeping track of where it is.
+// How far the art has got: its line, where that line starts, the bytes made
+// so far and the last of them.
+struct ArtPosition {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    std::size_t written = 0;
+    char last = 0;
+};
+
+// Builds the art one character at a time, keeping track of where it is. The
+// art may be the next piece of a longer one: `at` says where the pieces
+// before it ended and is moved on.
 class ArtWriter {
 public:
-    ArtWriter(ConvertedArt& out, std::size_t expected) : out_(out) { out_.art.reserve(expected); }
+    ArtWriter(ConvertedArt& report, std::string& art, ArtPosition& at, std::size_t expected)
+        : report_(report), art_(art), at_(at), origin_(at.written - art.size()) {
+        art_.reserve(art_.size() + expected);
+    }
+    ~ArtWriter() {
+        at_.written = origin_ + art_.size();
+        if (!art_.empty()) at_.last = art_.back();
+    }
+    ArtWriter(const ArtWriter&) = delete;
+    ArtWriter& operator=(const ArtWriter&) = delete;
 
     void Put(char32_t c) {
         const int byte = ByteOf(c);
@@ -106,29 +126,30 @@ public:
             Unmappable();
             return;
         }
-        if (byte == '\n' && !out_.art.empty() && out_.art.back() == '\r') {
-            ++line_;
-            lineStart_ = out_.art.size() + 1;
+        if (byte == '\n' && (art_.empty() ? at_.last : art_.back()) == '\r') {
+            ++at_.line;
+            at_.lineStart = origin_ + art_.size() + 1;
         }
-        out_.art.push_back(static_cast<char>(byte));
+        art_.push_back(static_cast<char>(byte));
     }
 
     void Unmappable() {
-        ++out_.unmappable;
-        if (out_.firstPlaces.size() < ConvertedArt::kPlacesKept) {
-            out_.firstPlaces.push_back({line_, out_.art.size() - lineStart_ + 1});
+        ++report_.unmappable;
+        if (report_.firstPlaces.size() < ConvertedArt::kPlacesKept) {
+            report_.firstPlaces.push_back({at_.line, origin_ + art_.size() - at_.lineStart + 1});
         }
-        out_.art.push_back('?');
+        art_.push_back('?');
     }
 
 private:
-    ConvertedArt& out_;
-    std::size_t line_ = 1;
-    std::size_t lineStart_ = 0;
+    ConvertedArt& report_;
+    std::string& art_;
+    ArtPosition& at_;
+    std::size_t origin_;  // where in the whole art `art_` starts
 };
 
-void ConvertUtf8(std::string_view bytes, ConvertedArt& out) {
-    ArtWriter writer(out, bytes.size());
+void ConvertUtf8(std::string_view bytes, ConvertedArt& report, std::string& art, ArtPosition& at) {
+    ArtWriter writer(report, art, at, bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
@@ -145,8 +166,14 @@ void ConvertUtf8(std::string_view bytes, ConvertedArt& out) {
     }
 }
 
+void ConvertUtf8(std::string_view bytes, ConvertedArt& out) {
+    ArtPosition at;
+    ConvertUtf8(bytes, out, out.art, at);
+}
+
 void ConvertUtf16(std::string_view bytes, bool big_endian, ConvertedArt& out) {
-    ArtWriter writer(out, bytes.size() / 2);
+    ArtPosition at;
+    ArtWriter writer(out, out.art, at, bytes.size() / 2);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t units = bytes.size() / 2;
     auto unit = [&](std::size_t i) -> char32_t {
@@ -247,6 +274,21 @@ ConvertedArt ArtFromUtf8(std::string_view bytes) {
     }
     ConvertUtf8(bytes, out);
     return out;
+}
+
+std::string Utf8ArtStream::Next(std::string_view bytes) {
+    if (!started_) {
+        started_ = true;
+        if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    }
+    ArtPosition at{line_, lineStart_, written_, last_};
+    std::string art;
+    ConvertUtf8(bytes, report_, art, at);
+    line_ = at.line;
+    lineStart_ = at.lineStart;
+    written_ = at.written;
+    last_ = at.last;
+    return art;
 }
 
 std::string Utf8FromArt(std::string_view art) {

@@ -58,6 +58,33 @@ ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cutShort = false);
 // skipped); malformed sequences become '?' and count as unmappable.
 ConvertedArt ArtFromUtf8(std::string_view bytes);
 
+// UTF-8 that comes in pieces, converted as ArtFromUtf8 converts the whole:
+// a byte-order mark is skipped at the very start only, and the places of the
+// characters with no Windows-1252 form count lines across the pieces.
+//
+//   Utf8ArtStream stream;
+//   while (ReadUpToALineBreak(piece)) Use(stream.Next(piece));
+//   if (stream.Report().unmappable > 0) Tell(DescribeUnmappable(stream.Report()));
+class Utf8ArtStream {
+public:
+    // The art of the next piece. A piece ends where a character ends (after
+    // an ASCII byte, for instance), or is the last.
+    std::string Next(std::string_view bytes);
+
+    // The characters so far with no Windows-1252 form; its art stays empty.
+    const ConvertedArt& Report() const { return report_; }
+
+private:
+    ConvertedArt report_;
+    // Where the art made so far ends: its line, where that line starts, its
+    // size and its last byte.
+    std::size_t line_ = 1;
+    std::size_t lineStart_ = 0;
+    std::size_t written_ = 0;
+    char last_ = 0;
+    bool started_ = false;
+};
+
 // The art as UTF-8, without a byte-order mark. Every byte has a form: the
 // five bytes that Windows-1252 leaves unassigned (81 8D 8F 90 9D) become the
 // control characters of the same number, which ArtFromUtf8 maps back.

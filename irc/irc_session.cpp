@@ -80,18 +80,18 @@ std::string Session::TakeOutput() {
 }
 
 void Session::Fail(std::string message) {
-    if (phase_ == Phase::Failed || phase_ == Phase::Closed) return;
-    phase_ = Phase::Failed;
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
+    phase_ = irc::Phase::Failed;
     failure_ = std::move(message);
 }
 
 bool Session::Waiting() const {
     switch (phase_) {
-        case Phase::Registering:
-        case Phase::Joining:
-        case Phase::Quitting:
+        case irc::Phase::Registering:
+        case irc::Phase::Joining:
+        case irc::Phase::Quitting:
             return true;
-        case Phase::Scrolling:
+        case irc::Phase::Scrolling:
             return !pings_.empty();
         default:
             return false;
@@ -115,7 +115,7 @@ void Session::Receive(std::string_view bytes, double now) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (!line.empty()) Handle(ParseMessage(line), now);
         start = end + 1;
-        if (phase_ == Phase::Failed || phase_ == Phase::Closed) break;
+        if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) break;
     }
     input_.erase(0, start);
     if (input_.size() > kMaxServerLine) Fail("the server sent a line far longer than IRC allows");
@@ -123,8 +123,8 @@ void Session::Receive(std::string_view bytes, double now) {
 }
 
 void Session::ConnectionLost(std::string_view why) {
-    if (phase_ == Phase::Quitting) {
-        phase_ = Phase::Closed;
+    if (phase_ == irc::Phase::Quitting) {
+        phase_ = irc::Phase::Closed;
         return;
     }
     std::string message = "the server closed the connection";
@@ -140,19 +140,24 @@ void Session::Handle(const Message& m, double now) {
     }
     const bool fromUs = SameName(m.Nick(), nick_);
     if (m.command == "PING") {
-        Send("PONG :" + std::string(m.Param(m.params.size() - 1)));
+        // A parameter holds no CR, LF or NUL: the token ends before any, so
+        // that nothing the server sent can put a command of its own behind it.
+        const std::string_view token = m.Param(m.params.size() - 1);
+        Send("PONG :" +
+             std::string(token.substr(0, token.find_first_of(std::string_view("\r\n\0", 3)))));
     } else if (m.command == "PONG") {
         const std::string_view token = m.Param(m.params.size() - 1);
         for (std::size_t i = 0; i < pings_.size(); ++i) {
             if (pings_[i].token != token) continue;
-            progress_.accepted = std::max(progress_.accepted, pings_[i].linesBefore);
+            accepted_ = std::max(accepted_, pings_[i].linesBefore);
+            Count();
             lastRoundTrip_ = now - pings_[i].sentAt;
             pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             break;
         }
     } else if (m.command == "ERROR") {
-        if (phase_ == Phase::Quitting) {
-            phase_ = Phase::Closed;
+        if (phase_ == irc::Phase::Quitting) {
+            phase_ = irc::Phase::Closed;
         } else {
             Fail("the server closed the connection: " + std::string(m.Param(0)));
         }
@@ -164,7 +169,7 @@ void Session::Handle(const Message& m, double now) {
             user_ = mask.substr(bang + 1, at - bang - 1);
             host_ = mask.substr(at + 1);
         }
-        if (phase_ == Phase::Joining) phase_ = Phase::Ready;
+        if (phase_ == irc::Phase::Joining) phase_ = irc::Phase::Ready;
     } else if (m.command == "NICK" && fromUs) {
         nick_ = m.Param(0);
     } else if (m.command == "CHGHOST" && fromUs) {
@@ -180,8 +185,8 @@ void Session::Handle(const Message& m, double now) {
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
     if (numeric == 1) {
         if (!m.Param(0).empty()) nick_ = m.Param(0);
-        if (phase_ == Phase::Registering) {
-            phase_ = Phase::Joining;
+        if (phase_ == irc::Phase::Registering) {
+            phase_ = irc::Phase::Joining;
             Send(settings_.key.empty() ? "JOIN " + settings_.channel
                                        : "JOIN " + settings_.channel + " " + settings_.key);
         }
@@ -191,9 +196,9 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
         host_ = m.Param(1);
         return;
     }
-    if (!IsRefusal(numeric) || phase_ == Phase::Quitting) return;
+    if (!IsRefusal(numeric) || phase_ == irc::Phase::Quitting) return;
 
-    if (phase_ == Phase::Registering && (numeric == 433 || numeric == 437)) {
+    if (phase_ == irc::Phase::Registering && (numeric == 433 || numeric == 437)) {
         if (++nickTries_ >= kNickTries) {
             Fail("the nickname " + settings_.nick + " and " + std::to_string(kNickTries - 1) +
                  " variants of it are in use");
@@ -207,11 +212,11 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
 
     std::string message;
     switch (phase_) {
-        case Phase::Registering:
+        case irc::Phase::Registering:
             message = numeric == 432 ? "the nickname " + nick_ + " is refused"
                                      : std::string("the server refused the connection");
             break;
-        case Phase::Joining:
+        case irc::Phase::Joining:
             message = "cannot join " + settings_.channel;
             break;
         default:
@@ -230,10 +235,10 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
 
 void Session::SendPing(double now) {
     Expect(now);
-    Ping ping{"qv" + std::to_string(++pingCount_), progress_.sent, now};
+    Ping ping{"qv" + std::to_string(++pingCount_), sent_, now};
     Send("PING :" + ping.token);
     pings_.push_back(std::move(ping));
-    pingedUpTo_ = progress_.sent;
+    pingedUpTo_ = sent_;
 }
 
 bool Session::SlowServer() const {
@@ -241,14 +246,14 @@ bool Session::SlowServer() const {
 }
 
 bool Session::MayStartLine() const {
-    if (phase_ != Phase::Scrolling || stopping_ || progress_.sent >= lines_.size()) return false;
-    if (progress_.sent - progress_.accepted >= settings_.window) return false;
+    if (phase_ != irc::Phase::Scrolling || stopping_ || sent_ >= lines_.size()) return false;
+    if (sent_ - accepted_ >= settings_.window) return false;
     // On a slow server a new group starts only when the last one is handled.
-    return !(SlowServer() && progress_.sent == pingedUpTo_ && !pings_.empty());
+    return !(SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
 }
 
 void Session::Pump(double now) {
-    if (phase_ != Phase::Scrolling) return;
+    if (phase_ != irc::Phase::Scrolling) return;
     // A server that answers within a second is kept busy: a PING after every
     // half window, so the next half goes out while the first is acknowledged.
     // A server that holds our commands for seconds charges for each of them,
@@ -256,31 +261,30 @@ void Session::Pump(double now) {
     const std::size_t group =
         SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
     while (MayStartLine() && now >= nextLineAt_) {
-        Send("PRIVMSG " + settings_.channel + " :" + lines_[progress_.sent]);
-        ++progress_.sent;
+        Send("PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
+        ++sent_;
         nextLineAt_ = now + settings_.minDelay;
-        const bool full = progress_.sent - progress_.accepted >= settings_.window;
-        if (progress_.sent - pingedUpTo_ >= group || full || progress_.sent == lines_.size()) {
+        const bool full = sent_ - accepted_ >= settings_.window;
+        if (sent_ - pingedUpTo_ >= group || full || sent_ == lines_.size()) {
             SendPing(now);
         }
     }
-    if (stopping_ && progress_.sent > pingedUpTo_) SendPing(now);
-    if (progress_.sent > pingedUpTo_ && progress_.sent - progress_.accepted >= settings_.window) {
+    if (stopping_ && sent_ > pingedUpTo_) SendPing(now);
+    if (sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
         SendPing(now);
     }
-    if (progress_.accepted == progress_.sent && (stopping_ || progress_.sent == lines_.size())) {
-        progress_.stopped = cutShort_ || progress_.sent < lines_.size();
-        phase_ = Phase::Ready;
+    if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
+        phase_ = irc::Phase::Ready;
         lines_.clear();
     }
 }
 
 void Session::Tick(double now) {
     if (Waiting() &&
-        now - heardAt_ >= (phase_ == Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
-                                                     : settings_.timeout)) {
-        if (phase_ == Phase::Quitting) {
-            phase_ = Phase::Closed;
+        now - heardAt_ >= (phase_ == irc::Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
+                                                          : settings_.timeout)) {
+        if (phase_ == irc::Phase::Quitting) {
+            phase_ = irc::Phase::Closed;
             return;
         }
         Fail("the server stopped answering (nothing for " +
@@ -293,8 +297,8 @@ void Session::Tick(double now) {
 double Session::NextWake() const {
     double wake = std::numeric_limits<double>::max();
     if (Waiting()) {
-        wake = heardAt_ + (phase_ == Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
-                                                     : settings_.timeout);
+        wake = heardAt_ + (phase_ == irc::Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
+                                                          : settings_.timeout);
     }
     if (MayStartLine()) {
         wake = std::min(wake, nextLineAt_);
@@ -306,41 +310,64 @@ std::size_t Session::RelayOverhead() const {
     return RelayPrefixLength(nick_, user_, host_, settings_.channel);
 }
 
-void Session::Scroll(std::vector<std::string> messages, double now, std::size_t closing) {
-    if (phase_ != Phase::Ready) return;
+void Session::Count() {
+    if (lines_.empty()) return;  // the scroll has ended; its count stays
+    // Art lines stand between the header and the closing lines; Stop may
+    // have dropped some of them from `lines_`.
+    const std::size_t closingFrom = lines_.size() - frame_.closing;
+    const std::size_t header = std::min(accepted_, frame_.header);
+    const std::size_t closing = accepted_ > closingFrom ? accepted_ - closingFrom : 0;
+    progress_.frameSent = header + closing;
+    progress_.sent = accepted_ - progress_.frameSent;
+}
+
+void Session::Scroll(std::vector<std::string> messages, double now, FrameSize frame) {
+    if (phase_ != irc::Phase::Ready) return;
     lines_ = std::move(messages);
-    progress_ = ScrollProgress{lines_.size(), 0, 0, false};
-    closing_ = std::min(closing, lines_.size());
+    frame_.header = std::min(frame.header, lines_.size());
+    frame_.closing = std::min(frame.closing, lines_.size() - frame_.header);
+    sent_ = accepted_ = 0;
+    progress_ = ScrollProgress{};
+    progress_.artRead = true;
+    progress_.frameTotal = frame_.header + frame_.closing;
+    progress_.total = lines_.size() - progress_.frameTotal;
     stopping_ = false;
-    cutShort_ = false;
     pingedUpTo_ = 0;
     pings_.clear();
     nextLineAt_ = now;
-    phase_ = Phase::Scrolling;
+    phase_ = irc::Phase::Scrolling;
     Pump(now);
 }
 
 void Session::Stop(double now, bool closingToo) {
-    if (phase_ != Phase::Scrolling) return;
-    if (!closingToo) closing_ = 0;
-    // The lines not yet sent go, but the closing ones, so the channel sees
-    // the scroll end; once those are going there is nothing left to drop.
-    const std::size_t closingFrom = lines_.size() - closing_;
-    if (closing_ > 0 && progress_.sent < closingFrom) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(progress_.sent),
+    if (phase_ != irc::Phase::Scrolling) return;
+    if (progress_.stop == ScrollStop::None || !closingToo)
+        progress_.stop = closingToo ? ScrollStop::Finish : ScrollStop::Abandon;
+    const std::size_t closingFrom = lines_.size() - frame_.closing;
+    if (!closingToo) {
+        // Nothing more at all, not even the closing lines not yet sent.
+        frame_.closing = sent_ > closingFrom ? sent_ - closingFrom : 0;
+        lines_.resize(sent_);
+        stopping_ = true;
+    } else if (frame_.closing == 0) {
+        stopping_ = true;
+    } else if (sent_ < closingFrom) {
+        // The art lines not yet sent go, but the closing ones, so the
+        // channel sees the scroll end; once those are going there is
+        // nothing left to drop.
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(sent_),
                      lines_.begin() + static_cast<std::ptrdiff_t>(closingFrom));
-        progress_.total = lines_.size();
-        cutShort_ = true;
     }
-    if (closing_ == 0) stopping_ = true;
     Pump(now);
 }
 
 void Session::Quit(double now, std::string_view message) {
-    if (phase_ == Phase::Failed || phase_ == Phase::Closed || phase_ == Phase::Quitting) return;
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed ||
+        phase_ == irc::Phase::Quitting)
+        return;
     heardAt_ = now;
     Send(message.empty() ? std::string("QUIT") : "QUIT :" + std::string(message));
-    phase_ = Phase::Quitting;
+    phase_ = irc::Phase::Quitting;
 }
 
 }  // namespace qv::irc

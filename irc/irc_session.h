@@ -9,7 +9,7 @@
 //   Session s({.nick = "artist", .channel = "#art"});
 //   s.Start(now);                    // then, in a loop:
 //   write(s.TakeOutput());  s.Receive(read(), now);  s.Tick(now);
-//   // once s.phase() == Phase::Ready: s.Scroll(lines, now) ... s.Quit(now)
+//   // once s.Phase() == Phase::Ready: s.Scroll(lines, now) ... s.Quit(now)
 //
 // Every way the server can refuse (nickname taken for good, cannot join,
 // cannot send, closing link) and a server that stops answering while it is
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "irc/irc_message.h"
+#include "scroll/scroll_progress.h"
 
 namespace qv::irc {
 
@@ -45,11 +46,11 @@ enum class Phase {
     Failed,    // ended with failure()
 };
 
-struct ScrollProgress {
-    std::size_t total = 0;
-    std::size_t sent = 0;
-    std::size_t accepted = 0;  // handled by the server without a refusal
-    bool stopped = false;      // ended early by Stop()
+// How many of a scroll's messages are its frame: the first `header` and the
+// last `closing` ones; the rest are art lines.
+struct FrameSize {
+    std::size_t header = 0;
+    std::size_t closing = 0;
 };
 
 class Session {
@@ -71,22 +72,23 @@ public:
     // value when nothing is timed.
     double NextWake() const;
 
-    Phase phase() const { return phase_; }
-    const std::string& failure() const { return failure_; }
+    irc::Phase Phase() const { return phase_; }
+    const std::string& Failure() const { return failure_; }
     // The nick the server knows us by (a suffix added if ours was taken).
-    const std::string& nick() const { return nick_; }
+    const std::string& Nick() const { return nick_; }
     // The bytes a server adds when it relays one of our messages; known once Ready.
     std::size_t RelayOverhead() const;
 
     // Scrolls the messages (already encoded) into the channel. Only when Ready;
     // the phase returns to Ready when the server has handled the last line.
-    // The last `closing` messages close the scroll and go out even after Stop.
-    void Scroll(std::vector<std::string> messages, double now, std::size_t closing = 0);
+    // The frame's closing messages go out even after Stop.
+    void Scroll(std::vector<std::string> messages, double now, FrameSize frame = {});
     // No line after the one being sent but the closing ones (none when
     // `closingToo` is false); the phase returns to Ready once the server has
     // handled the lines sent.
     void Stop(double now, bool closingToo = true);
-    const ScrollProgress& progress() const { return progress_; }
+    // The lines the server has handled, art and frame apart.
+    const ScrollProgress& Progress() const { return progress_; }
 
     // Leaves the server; ends Closed.
     void Quit(double now, std::string_view message = "");
@@ -102,9 +104,10 @@ private:
     bool SlowServer() const;
     bool MayStartLine() const;
     void Expect(double now);
+    void Count();
 
     SessionSettings settings_;
-    Phase phase_ = Phase::Registering;
+    irc::Phase phase_ = irc::Phase::Registering;
     std::string failure_;
     std::string output_;
     std::string input_;
@@ -115,10 +118,11 @@ private:
     int nickTries_ = 0;
 
     std::vector<std::string> lines_;
+    FrameSize frame_;
+    std::size_t sent_ = 0;      // messages sent
+    std::size_t accepted_ = 0;  // messages handled by the server without a refusal
     ScrollProgress progress_;
-    std::size_t closing_ = 0;  // lines at the end that Stop keeps
     bool stopping_ = false;
-    bool cutShort_ = false;  // Stop dropped lines before the closing ones
     double nextLineAt_ = 0;
     std::size_t pingedUpTo_ = 0;  // lines followed by a PING already
     unsigned pingCount_ = 0;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "filters/text_encoding.h"
+
 namespace qv::irc {
 
 namespace {
@@ -16,33 +18,6 @@ constexpr std::array<std::uint32_t, 16> kIrcPalette = {
 constexpr char kColour = '\x03';
 constexpr char kItalic = '\x1D';
 constexpr char kReset = '\x0F';
-
-// Unicode code points of Windows-1252 80-9F; the five bytes without a
-// character keep their own value, as Windows maps them.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Reads "#rrggbb>" at the front of `rest`; false if it is something else.
-bool ReadColour(std::string_view rest, unsigned& rgb) {
-    if (rest.size() < 8 || rest[0] != '#' || rest[7] != '>') return false;
-    rgb = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const int digit = HexDigit(rest[i]);
-        if (digit < 0) return false;
-        rgb = rgb * 16 + static_cast<unsigned>(digit);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -66,62 +41,54 @@ int NearestIrcColour(unsigned rgb) {
     return best;
 }
 
-std::string IrcTextFromChatText(std::string_view chatText) {
-    constexpr std::string_view kFont = "<font color=";
-    constexpr std::string_view kPrefixColour = "<font color=#H0>";
+std::string IrcTextFromFrame(const FrameLine& line) {
+    const int accent = NearestIrcColour(kAccentColour);
     std::string text;
-    text.reserve(chatText.size());
-    std::size_t i = 0;
-    while (i < chatText.size()) {
-        const std::string_view rest = chatText.substr(i);
-        unsigned rgb = 0;
-        if (rest.starts_with(kPrefixColour)) {
-            text += kReset;
-            i += kPrefixColour.size();
-        } else if (rest.starts_with(kFont) && ReadColour(rest.substr(kFont.size()), rgb)) {
-            // Always two digits, so a digit after the code stays text.
-            const int colour = NearestIrcColour(rgb);
+    bool accented = false;
+    for (const FrameRun& run : line) {
+        if (run.accent) {
             text += kColour;
-            text += static_cast<char>('0' + colour / 10);
-            text += static_cast<char>('0' + colour % 10);
-            i += kFont.size() + 8;
-        } else if (rest.starts_with("<i>") || rest.starts_with("</i>")) {
-            text += kItalic;
-            i += rest[1] == '/' ? 4 : 3;
+            text += static_cast<char>('0' + accent / 10);
+            text += static_cast<char>('0' + accent % 10);
+            if (run.italic) text += kItalic;
+            text.append(run.text);
+            if (run.italic) text += kItalic;
         } else {
-            text += chatText[i];
-            ++i;
+            if (accented) text += kReset;
+            text.append(run.text);
         }
+        accented = run.accent;
     }
     return text;
 }
 
+ScrollFrame IrcScrollFrame() {
+    ScrollFrame frame;
+    for (const FrameLine& line : ScrollHeaderText()) frame.header.push_back(IrcTextFromFrame(line));
+    for (const FrameLine& line : ScrollClosingText())
+        frame.closing.push_back(IrcTextFromFrame(line));
+    return frame;
+}
+
+std::string DescribeMessage(std::size_t index, std::size_t count, const ScrollFrame& frame) {
+    const std::size_t header = frame.header.size();
+    const std::size_t closing = frame.closing.size();
+    if (index < header) return "header line " + std::to_string(index + 1);
+    if (index + closing >= count)
+        return "closing line " + std::to_string(index + closing + 1 - count);
+    return "art line " + std::to_string(index + 1 - header);
+}
+
 std::string Encode(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::Windows1252) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        const unsigned code = c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
+    return Utf8FromArt(text);
 }
 
 std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
                                         const ScrollFrame& frame) {
     std::vector<std::string> messages;
     for (const std::string& line : frame.header) {
-        messages.push_back(Encode(IrcTextFromChatText(line), encoding));
+        messages.push_back(Encode(line, encoding));
     }
     std::size_t start = 0;
     bool done = false;
@@ -135,7 +102,7 @@ std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
         if (!done && art[end] == '\r' && start < art.size() && art[start] == '\n') ++start;
     }
     for (const std::string& line : frame.closing) {
-        messages.push_back(Encode(IrcTextFromChatText(line), encoding));
+        messages.push_back(Encode(line, encoding));
     }
     return messages;
 }

@@ -1,15 +1,18 @@
-// The text of a scroll as IRC messages: the scroll's fixed lines with their
+// The text of a scroll as IRC messages: the frame's fixed lines with their
 // coloured initials as IRC colour codes, the art's lines, the encoding on the
 // wire and the length limit of one relayed message.
 //
-//   std::vector<std::string> lines = qv::irc::ScrollMessages(art, Encoding::Utf8, frame);
-//   auto tooLong = qv::irc::FindLongLines(lines, RelayPrefixLength(nick, user, host, "#art"));
+//   std::vector<std::string> lines = qv::irc::ScrollMessages(art, Encoding::Utf8,
+//   IrcScrollFrame()); auto tooLong = qv::irc::FindLongLines(lines, RelayPrefixLength(nick, user,
+//   host, "#art"));
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "scroll/scroll_frame.h"
 
 namespace qv::irc {
 
@@ -18,33 +21,42 @@ enum class Encoding {
     Windows1252,  // the art's own bytes, for networks that expect 8-bit text
 };
 
-// The text of a chat line (after its font prefix) as IRC text, still
-// Windows-1252 bytes: a colour tag becomes the IRC colour nearest to it, the
-// prefix colour "#H0" becomes a formatting reset and <i>, </i> toggle
-// italics. Every other character, "<" included, stays as it is.
-std::string IrcTextFromChatText(std::string_view chatText);
+// A fixed line of the frame or a banner as IRC text, still Windows-1252
+// bytes: an accent is the IRC colour nearest to the accent colour (always two
+// digits, so a digit after it stays text), in italics where it is, and the
+// plain text after it begins with a formatting reset.
+std::string IrcTextFromFrame(const FrameLine& line);
 
 // The standard 16-colour IRC palette index nearest to a 24-bit colour.
 int NearestIrcColour(unsigned rgb);
 
 // Windows-1252 text in the wire encoding. In UTF-8 the five bytes that have
 // no character in Windows-1252 (81 8D 8F 90 9D) become U+0081 and so on, as
-// Windows converts them, so the bytes come back unchanged when decoded.
+// Windows converts them, so the bytes come back unchanged when decoded (the
+// art files' own conversion, filters/text_encoding.h).
 std::string Encode(std::string_view text, Encoding encoding);
 
 // What a blank art line is sent as: a server refuses an empty message, and
 // some strip trailing spaces, so the line goes out as one no-break space.
 inline constexpr std::string_view kBlankLine1252 = "\xA0";
 
-// The lines that frame a scroll: the texts (after the font prefix) of the
-// chat scroll's header and closing lines. Empty for the art alone.
+// The lines that frame a scroll, as IRC text (Windows-1252). Empty for the
+// art alone.
 struct ScrollFrame {
     std::vector<std::string> header;
     std::vector<std::string> closing;
 };
 
-// Every message of a scroll of `art`, encoded: the frame's header lines as
-// IRC text, the art's lines, the frame's closing lines. Art lines end at a
+// The scroll's own header and closing lines as IRC text.
+ScrollFrame IrcScrollFrame();
+
+// Where message `index` (0-based) of a scroll of `count` messages framed by
+// `frame` comes from, for the user: "header line 1", "art line 12",
+// "closing line 2".
+std::string DescribeMessage(std::size_t index, std::size_t count, const ScrollFrame& frame);
+
+// Every message of a scroll of `art`, encoded: the frame's header lines, the
+// art's lines, the frame's closing lines. Art lines end at a
 // carriage return, a line feed right after it going with it, as in the chat
 // scroll; a line feed alone ends a line too, since it cannot travel inside an
 // IRC message. Lines are otherwise sent unchanged, leading spaces included.

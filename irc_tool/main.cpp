@@ -25,7 +25,6 @@
 #include <unistd.h>
 #endif
 
-#include "chat/chat_lines.h"
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
 #include "net/session_runner.h"
@@ -250,34 +249,16 @@ bool ReadArt(const std::string& file, std::string& art, std::string& error) {
     return true;
 }
 
-// The chat scroll's header and closing lines, without their font prefix.
-qv::irc::ScrollFrame Frame() {
-    const auto text = [](const std::string& chatLine) {
-        return std::string(std::string_view(chatLine).substr(qv::kChatFontPrefix.size()));
-    };
-    qv::irc::ScrollFrame frame;
-    for (const std::string& line : qv::ScrollHeaderLines()) frame.header.push_back(text(line));
-    for (const std::string& line : qv::ScrollClosingLines()) frame.closing.push_back(text(line));
-    return frame;
-}
-
-// Where message `index` of the scroll comes from, for the user.
-std::string Describe(std::size_t index, std::size_t count, bool banners) {
-    if (banners && index < 2) return "header line " + std::to_string(index + 1);
-    if (banners && index + 2 >= count) return "closing line " + std::to_string(index + 3 - count);
-    return "art line " + std::to_string(index + 1 - (banners ? 2 : 0));
-}
-
 class Progress {
 public:
     explicit Progress(bool shown) : shown_(shown) {}
     void Show(const qv::irc::Session& session) {
         if (!shown_) return;
         // Shown until the last line is accepted, when the session is Ready again.
-        const qv::irc::ScrollProgress& p = session.progress();
-        if (p.total == 0 || p.accepted == last_) return;
-        last_ = p.accepted;
-        std::fprintf(stderr, "\r%s: line %zu of %zu", kProgram.data(), p.accepted, p.total);
+        const qv::ScrollProgress& p = session.Progress();
+        if (p.Lines() == 0 || p.LinesSent() == last_) return;
+        last_ = p.LinesSent();
+        std::fprintf(stderr, "\r%s: line %zu of %zu", kProgram.data(), p.LinesSent(), p.Lines());
         std::fflush(stderr);
         open_ = true;
     }
@@ -319,12 +300,13 @@ int Run(const Options& options) {
     } else if (art.ends_with('\n') || art.ends_with('\r')) {
         art.pop_back();
     }
-    const std::vector<std::string> prepared = qv::irc::ScrollMessages(
-        art, options.encoding, options.banners ? Frame() : qv::irc::ScrollFrame{});
+    const qv::irc::ScrollFrame frame =
+        options.banners ? qv::irc::IrcScrollFrame() : qv::irc::ScrollFrame{};
+    const std::vector<std::string> prepared = qv::irc::ScrollMessages(art, options.encoding, frame);
 
     qv::net::TcpConnection connection;
     if (!connection.Connect(options.host, options.port, options.timeout)) {
-        Say(connection.error());
+        Say(connection.Error());
         return kFailure;
     }
     qv::irc::SessionSettings settings;
@@ -339,12 +321,12 @@ int Run(const Options& options) {
     const auto interrupted = [] { return gInterrupted.load(); };
     qv::net::RunSession(connection, session,
                         [&](const qv::irc::Session& s) {
-                            return s.phase() == qv::irc::Phase::Ready || interrupted();
+                            return s.Phase() == qv::irc::Phase::Ready || interrupted();
                         },
                         {});
-    if (session.phase() == qv::irc::Phase::Failed) return Fail(connection, session.failure());
-    if (session.nick() != options.nick) {
-        Say("the nickname " + options.nick + " is in use; scrolling as " + session.nick());
+    if (session.Phase() == qv::irc::Phase::Failed) return Fail(connection, session.Failure());
+    if (session.Nick() != options.nick) {
+        Say("the nickname " + options.nick + " is in use; scrolling as " + session.Nick());
     }
     if (interrupted()) {
         Leave(connection, session);
@@ -357,10 +339,10 @@ int Run(const Options& options) {
     std::vector<std::string> messages = prepared;
     if (!tooLong.empty()) {
         Say(std::to_string(tooLong.size()) + " line(s) are longer than the server relays (" +
-            std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.nick() +
+            std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.Nick() +
             "!...@... PRIVMSG " + options.channel + " :\"):");
         for (const qv::irc::LongLine& line : tooLong) {
-            Say("  " + Describe(line.index, prepared.size(), options.banners) + ": " +
+            Say("  " + qv::irc::DescribeMessage(line.index, prepared.size(), frame) + ": " +
                 std::to_string(line.excess) + " bytes too long");
         }
         if (!options.sendAnyway) {
@@ -375,24 +357,26 @@ int Run(const Options& options) {
     }
 
     Progress progress(StandardErrorIsTerminal());
-    session.Scroll(std::move(messages), qv::net::MonotonicSeconds());
+    session.Scroll(std::move(messages), qv::net::MonotonicSeconds(),
+                   {frame.header.size(), frame.closing.size()});
     qv::net::RunControl control;
     control.stopRequested = interrupted;
+    control.quitRequested = interrupted;  // Ctrl+C sends nothing more, not even the closing lines
     control.progress = [&](const qv::irc::Session& s) { progress.Show(s); };
     qv::net::RunSession(
         connection, session,
-        [](const qv::irc::Session& s) { return s.phase() == qv::irc::Phase::Ready; }, control);
+        [](const qv::irc::Session& s) { return s.Phase() == qv::irc::Phase::Ready; }, control);
     progress.End();
-    if (session.phase() == qv::irc::Phase::Failed) {
-        const qv::irc::ScrollProgress& p = session.progress();
-        return Fail(connection, session.failure() + " (after " + std::to_string(p.accepted) +
-                                    " of " + std::to_string(p.total) + " lines)");
+    if (session.Phase() == qv::irc::Phase::Failed) {
+        const qv::ScrollProgress& p = session.Progress();
+        return Fail(connection, session.Failure() + " (after " + std::to_string(p.LinesSent()) +
+                                    " of " + std::to_string(p.Lines()) + " lines)");
     }
-    const qv::irc::ScrollProgress done = session.progress();
+    const qv::ScrollProgress done = session.Progress();
     Leave(connection, session);
-    if (done.stopped) {
-        Say("stopped by the user after " + std::to_string(done.accepted) + " of " +
-            std::to_string(done.total) + " lines");
+    if (done.CutShort()) {
+        Say("stopped by the user after " + std::to_string(done.LinesSent()) + " of " +
+            std::to_string(done.Lines()) + " lines");
         return kFailure;
     }
     return 0;

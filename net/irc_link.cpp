@@ -1,6 +1,5 @@
 #include "net/irc_link.h"
 
-#include <memory>
 #include <utility>
 
 #include "irc/irc_session.h"
@@ -11,40 +10,42 @@ namespace qv::net {
 
 namespace {
 
+// How long the link's end waits for the server to answer its QUIT.
+constexpr double kClosingWait = 3;
+
+}  // namespace
+
 // What the link's thread holds between scrolls: the connection and the
 // session in the channel.
-struct Joined {
+struct IrcLink::Joined {
     LinkSettings settings;
     TcpConnection connection;
     std::unique_ptr<irc::Session> session;
 };
-
-void Leave(Joined& joined) {
-    joined.session->Quit(MonotonicSeconds(), "bye");
-    RunSession(joined.connection, *joined.session, [](const irc::Session&) { return false; }, {});
-}
-
-}  // namespace
 
 IrcLink::IrcLink(std::function<void()> changed) : changed_(std::move(changed)) {
     thread_ = std::thread([this] { Work(); });
 }
 
 IrcLink::~IrcLink() {
+    Close();
+}
+
+void IrcLink::Close() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 bool IrcLink::StartScroll(const LinkSettings& settings, std::string art, irc::ScrollFrame frame) {
     {
         std::lock_guard lock(mutex_);
         using S = LinkStatus::State;
-        if (job_ || status_.state == S::Connecting || status_.state == S::Asking ||
+        if (quit_ || job_ || status_.state == S::Connecting || status_.state == S::Asking ||
             status_.state == S::Scrolling) {
             return false;
         }
@@ -52,8 +53,7 @@ bool IrcLink::StartScroll(const LinkSettings& settings, std::string art, irc::Sc
         stop_ = false;
         answer_.reset();
         status_.state = S::Connecting;
-        status_.sent = status_.accepted = status_.total = 0;
-        status_.stopped = false;
+        status_.progress = {};
         status_.failure.clear();
         status_.longLines.clear();
     }
@@ -85,9 +85,14 @@ void IrcLink::Disconnect() {
     wake_.notify_all();
 }
 
-LinkStatus IrcLink::status() const {
+LinkStatus IrcLink::Status() const {
     std::lock_guard lock(mutex_);
     return status_;
+}
+
+bool IrcLink::StopRequested() const {
+    std::lock_guard lock(mutex_);
+    return stop_;
 }
 
 void IrcLink::Update(const std::function<void(LinkStatus&)>& change) {
@@ -99,179 +104,195 @@ void IrcLink::Update(const std::function<void(LinkStatus&)>& change) {
 }
 
 void IrcLink::Work() {
-    std::unique_ptr<Joined> joined;
     for (;;) {
-        std::optional<Job> job;
-        bool leave = false;
-        bool quit = false;
-        if (joined) {
-            // In the channel: keep answering the server until there is work.
-            const auto work = [this](const irc::Session&) {
-                std::lock_guard lock(mutex_);
-                return job_.has_value() || disconnect_ || quit_;
-            };
-            RunSession(joined->connection, *joined->session, work, {});
-            if (joined->session->phase() != irc::Phase::Ready) {
-                joined.reset();  // the server went away while idle
-                Update([](LinkStatus& s) { s.connected = false; });
-            }
-        }
-        {
-            std::unique_lock lock(mutex_);
-            if (!joined) {
-                wake_.wait(lock, [this] { return job_.has_value() || disconnect_ || quit_; });
-            }
-            quit = quit_;
-            leave = disconnect_ || quit_;
-            disconnect_ = false;
-            if (!quit) job = std::move(job_);
-            job_.reset();
-        }
-        if (leave && joined) {
-            Leave(*joined);
-            joined.reset();
-            Update([](LinkStatus& s) { s.connected = false; });
-        }
-        if (quit) return;
-        if (!job) continue;
+        if (joined_) StayJoined();
+        Orders orders = TakeOrders(joined_ != nullptr);
+        if (orders.leave && joined_) Leave(orders.quit);
+        if (orders.quit) return;
+        if (orders.job) RunScroll(*orders.job);
+    }
+}
 
-        if (joined && !(joined->settings == job->settings)) {
-            Leave(*joined);
-            joined.reset();
-        }
-        const auto stopRequested = [this] {
-            std::lock_guard lock(mutex_);
-            return stop_;
-        };
-        const auto fail = [&](std::string why) {
-            if (joined && joined->connection.IsOpen()) {
-                (void)joined->connection.SendAll("QUIT\r\n", 2);
-            }
-            joined.reset();
-            Update([&](LinkStatus& s) {
-                s.state = LinkStatus::State::Failed;
-                s.connected = false;
-                s.failure = std::move(why);
-            });
-        };
-        if (!joined) {
-            joined = std::make_unique<Joined>();
-            joined->settings = job->settings;
-            if (!joined->connection.Connect(job->settings.host, job->settings.port,
-                                            job->settings.timeout)) {
-                fail(joined->connection.error());
-                continue;
-            }
-            irc::SessionSettings session;
-            session.nick = job->settings.nick;
-            session.channel = job->settings.channel;
-            session.key = job->settings.key;
-            session.timeout = job->settings.timeout;
-            joined->session = std::make_unique<irc::Session>(session);
-            joined->session->Start(MonotonicSeconds());
-            RunSession(joined->connection, *joined->session,
-                       [&](const irc::Session& s) {
-                           return s.phase() == irc::Phase::Ready || stopRequested();
-                       },
-                       {});
-            if (joined->session->phase() == irc::Phase::Failed) {
-                fail(joined->session->failure());
-                continue;
-            }
-            if (joined->session->phase() != irc::Phase::Ready) {  // stopped while joining
-                Leave(*joined);
-                joined.reset();
-                Update([](LinkStatus& s) {
-                    s.state = LinkStatus::State::Done;
-                    s.stopped = true;
-                    s.connected = false;
-                });
-                continue;
-            }
-            const std::string nick = joined->session->nick();
-            Update([&](LinkStatus& s) {
-                s.connected = true;
-                s.nick = nick;
-            });
-        }
+// In the channel: keeps answering the server until there is work.
+void IrcLink::StayJoined() {
+    RunSession(joined_->connection, *joined_->session,
+               [this](const irc::Session&) {
+                   std::lock_guard lock(mutex_);
+                   return job_.has_value() || disconnect_ || quit_;
+               },
+               {});
+    if (joined_->session->Phase() != irc::Phase::Ready) {
+        joined_.reset();  // the server went away while idle
+        Update([](LinkStatus& s) { s.connected = false; });
+    }
+}
 
-        irc::Session& session = *joined->session;
-        std::vector<std::string> messages =
-            irc::ScrollMessages(job->art, job->settings.encoding, job->frame);
-        const std::size_t overhead = session.RelayOverhead();
-        const std::vector<irc::LongLine> tooLong = irc::FindLongLines(messages, overhead);
-        if (!tooLong.empty()) {
-            Update([&](LinkStatus& s) {
-                s.state = LinkStatus::State::Asking;
-                s.longLines = tooLong;
-                s.total = messages.size();
-            });
-            RunSession(joined->connection, session,
-                       [&](const irc::Session&) {
-                           std::lock_guard lock(mutex_);
-                           return answer_.has_value() || stop_ || quit_;
-                       },
-                       {});
-            if (session.phase() == irc::Phase::Failed) {
-                fail(session.failure());
-                continue;
-            }
-            bool sendAnyway = false;
-            {
-                std::lock_guard lock(mutex_);
-                sendAnyway = answer_.value_or(false) && !stop_;
-            }
-            if (!sendAnyway) {
-                Update([&](LinkStatus& s) {
-                    s.state = LinkStatus::State::Done;
-                    s.stopped = true;
-                    s.longLines.clear();
-                });
-                continue;
-            }
-            for (const irc::LongLine& line : tooLong) {
-                messages[line.index] =
-                    irc::CutToFit(messages[line.index], overhead, job->settings.encoding);
-            }
-        }
+// What the program asked for since; waits for it when not in a channel.
+IrcLink::Orders IrcLink::TakeOrders(bool joined) {
+    std::unique_lock lock(mutex_);
+    if (!joined) wake_.wait(lock, [this] { return job_.has_value() || disconnect_ || quit_; });
+    Orders orders;
+    orders.quit = quit_;
+    orders.leave = disconnect_ || quit_;
+    disconnect_ = false;
+    if (!quit_) orders.job = std::move(job_);
+    job_.reset();
+    return orders;
+}
 
-        const std::size_t total = messages.size();
-        Update([&](LinkStatus& s) {
-            s.state = LinkStatus::State::Scrolling;
-            s.total = total;
+void IrcLink::RunScroll(Job& job) {
+    if (joined_ && !(joined_->settings == job.settings)) Leave(false);
+    if (!joined_ && !Join(job.settings)) return;
+    std::vector<std::string> messages =
+        irc::ScrollMessages(job.art, job.settings.encoding, job.frame);
+    if (!CheckLongLines(job, messages)) return;
+    ScrollLines(job, std::move(messages));
+}
+
+// Connects, registers and joins the channel; false when that failed or was
+// stopped (the status says which).
+bool IrcLink::Join(const LinkSettings& settings) {
+    joined_ = std::make_unique<Joined>();
+    joined_->settings = settings;
+    if (!joined_->connection.Connect(settings.host, settings.port, settings.timeout)) {
+        Fail(joined_->connection.Error());
+        return false;
+    }
+    irc::SessionSettings session;
+    session.nick = settings.nick;
+    session.channel = settings.channel;
+    session.key = settings.key;
+    session.timeout = settings.timeout;
+    joined_->session = std::make_unique<irc::Session>(session);
+    joined_->session->Start(MonotonicSeconds());
+    RunSession(
+        joined_->connection, *joined_->session,
+        [this](const irc::Session& s) { return s.Phase() == irc::Phase::Ready || StopRequested(); },
+        {});
+    if (joined_->session->Phase() == irc::Phase::Failed) {
+        Fail(joined_->session->Failure());
+        return false;
+    }
+    if (joined_->session->Phase() != irc::Phase::Ready) {  // stopped while joining
+        Leave(false);
+        Update([](LinkStatus& s) {
+            s.state = LinkStatus::State::Done;
+            s.progress.stop = ScrollStop::Finish;
+        });
+        return false;
+    }
+    Update([nick = joined_->session->Nick()](LinkStatus& s) {
+        s.connected = true;
+        s.nick = nick;
+    });
+    return true;
+}
+
+// Lines too long for the server to relay are cut, if the program says so;
+// false when it says no, or the session ended meanwhile.
+bool IrcLink::CheckLongLines(const Job& job, std::vector<std::string>& messages) {
+    irc::Session& session = *joined_->session;
+    const std::size_t overhead = session.RelayOverhead();
+    const std::vector<irc::LongLine> tooLong = irc::FindLongLines(messages, overhead);
+    if (tooLong.empty()) return true;
+    Update([&](LinkStatus& s) {
+        s.state = LinkStatus::State::Asking;
+        s.longLines = tooLong;
+        s.progress.frameTotal = job.frame.header.size() + job.frame.closing.size();
+        s.progress.total = messages.size() - s.progress.frameTotal;
+    });
+    RunSession(joined_->connection, session,
+               [this](const irc::Session&) {
+                   std::lock_guard lock(mutex_);
+                   return answer_.has_value() || stop_ || quit_;
+               },
+               {});
+    if (session.Phase() == irc::Phase::Failed) {
+        Fail(session.Failure());
+        return false;
+    }
+    bool sendAnyway = false;
+    {
+        std::lock_guard lock(mutex_);
+        sendAnyway = answer_.value_or(false) && !stop_;
+    }
+    if (!sendAnyway) {
+        Update([](LinkStatus& s) {
+            s.state = LinkStatus::State::Done;
+            s.progress.stop = ScrollStop::Finish;
             s.longLines.clear();
         });
-        session.Scroll(std::move(messages), MonotonicSeconds(), job->frame.closing.size());
-        RunControl control;
-        control.stopRequested = stopRequested;
-        control.quitRequested = [this] {
-            std::lock_guard lock(mutex_);
-            return quit_;
-        };
-        std::size_t shown = static_cast<std::size_t>(-1);
-        control.progress = [&](const irc::Session& s) {
-            if (s.progress().accepted == shown) return;
-            shown = s.progress().accepted;
-            Update([&](LinkStatus& st) {
-                st.sent = s.progress().sent;
-                st.accepted = s.progress().accepted;
-            });
-        };
-        RunSession(
-            joined->connection, session,
-            [](const irc::Session& s) { return s.phase() == irc::Phase::Ready; }, control);
-        if (session.phase() == irc::Phase::Failed) {
-            fail(session.failure());
-            continue;
-        }
-        const irc::ScrollProgress done = session.progress();
-        Update([&](LinkStatus& s) {
-            s.state = LinkStatus::State::Done;
-            s.sent = done.sent;
-            s.accepted = done.accepted;
-            s.stopped = done.stopped;
-        });
+        return false;
     }
+    for (const irc::LongLine& line : tooLong) {
+        messages[line.index] = irc::CutToFit(messages[line.index], overhead, job.settings.encoding);
+    }
+    return true;
+}
+
+// Sends the lines, reporting each change of the lines the server handled.
+void IrcLink::ScrollLines(const Job& job, std::vector<std::string> messages) {
+    irc::Session& session = *joined_->session;
+    session.Scroll(std::move(messages), MonotonicSeconds(),
+                   {job.frame.header.size(), job.frame.closing.size()});
+    Update([&](LinkStatus& s) {
+        s.state = LinkStatus::State::Scrolling;
+        s.progress = session.Progress();
+        s.longLines.clear();
+    });
+    RunControl control;
+    control.stopRequested = [this] { return StopRequested(); };
+    control.quitRequested = [this] {
+        std::lock_guard lock(mutex_);
+        return quit_;
+    };
+    ScrollProgress shown = session.Progress();
+    control.progress = [&](const irc::Session& s) {
+        if (s.Progress() == shown) return;
+        shown = s.Progress();
+        Update([&](LinkStatus& st) { st.progress = shown; });
+    };
+    RunSession(
+        joined_->connection, session,
+        [&control](const irc::Session& s) {
+            return s.Phase() == irc::Phase::Ready || control.quitRequested();
+        },
+        control);
+    if (session.Phase() == irc::Phase::Failed) {
+        Fail(session.Failure());
+        return;
+    }
+    Update([&](LinkStatus& s) {
+        s.state = LinkStatus::State::Done;
+        s.progress = session.Progress();
+    });
+}
+
+// Leaves the server politely and forgets the connection; when the link is
+// quitting, the server's answer is waited for only briefly.
+void IrcLink::Leave(bool quitting) {
+    const double now = MonotonicSeconds();
+    joined_->session->Quit(now, "bye");
+    RunSession(joined_->connection, *joined_->session,
+               [quitting, deadline = now + kClosingWait](const irc::Session&) {
+                   return quitting && MonotonicSeconds() >= deadline;
+               },
+               {});
+    joined_.reset();
+    Update([](LinkStatus& s) { s.connected = false; });
+}
+
+// Ends the scroll with `why`, with a QUIT to a server that is still there.
+void IrcLink::Fail(std::string why) {
+    if (joined_ && joined_->connection.IsOpen()) {
+        (void)joined_->connection.SendAll("QUIT\r\n", 2);
+    }
+    joined_.reset();
+    Update([&](LinkStatus& s) {
+        s.state = LinkStatus::State::Failed;
+        s.connected = false;
+        s.failure = std::move(why);
+    });
 }
 
 }  // namespace qv::net

@@ -1,19 +1,20 @@
 // A connection to one IRC channel kept open between scrolls, on a thread of
 // its own, for a program whose own thread must stay free for its windows.
-// The program starts a scroll and looks at status() whenever `changed` is
-// called (from the link's thread) or when it likes; the link answers the
-// server's PINGs while no scroll runs, so the join lasts until Disconnect()
-// or the link's end.
+// The program starts a scroll, and `changed` is called (on the link's
+// thread) whenever Status() has changed: the state, or the lines the server
+// has handled. The link answers the server's PINGs while no scroll runs, so
+// the join lasts until Disconnect() or the link's end.
 //
-//   IrcLink link([&] { PostMessage(window, kLinkChanged, 0, 0); });
-//   link.StartScroll(settings, art, frame);
-//   ... on kLinkChanged: status = link.status(); show progress; answer a
-//   ... long-line question with link.AnswerLongLines(true / false).
+//   IrcLink link([&] { PostMessageW(window, linkChanged, 0, 0); });
+//   link.StartScroll(settings, art, irc::IrcScrollFrame());
+//   ... on linkChanged: status = link.Status(); show status.progress; answer
+//   ... a long-line question with link.AnswerLongLines(true / false).
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "irc/irc_text.h"
+#include "scroll/scroll_progress.h"
 
 namespace qv::net {
 
@@ -42,15 +44,14 @@ struct LinkStatus {
         Connecting,  // connecting, registering, joining
         Asking,      // lines too long: waiting for AnswerLongLines
         Scrolling,
-        Done,    // the scroll ended; `stopped` says whether early
+        Done,    // the scroll ended; `progress` says whether early
         Failed,  // the scroll ended with `failure`; the connection is closed
     };
     State state = State::Idle;
     bool connected = false;  // in the channel
-    std::size_t sent = 0;
-    std::size_t accepted = 0;
-    std::size_t total = 0;
-    bool stopped = false;
+    // The lines the server has handled; the line counts are known from
+    // Asking on.
+    ScrollProgress progress;
     std::string failure;
     std::vector<irc::LongLine> longLines;  // while Asking
     std::string nick;                      // the nick in use, once connected
@@ -59,7 +60,8 @@ struct LinkStatus {
 class IrcLink {
 public:
     explicit IrcLink(std::function<void()> changed = {});
-    ~IrcLink();  // leaves the server (QUIT) and ends the thread
+    // Close().
+    ~IrcLink();
     IrcLink(const IrcLink&) = delete;
     IrcLink& operator=(const IrcLink&) = delete;
 
@@ -75,8 +77,13 @@ public:
     void AnswerLongLines(bool sendAnyway);
     // Leaves the channel and the server; the next scroll joins afresh.
     void Disconnect();
+    // Ends the link: a running scroll stops at once (the lines in flight are
+    // not waited for, no closing lines go), the server is left with a QUIT
+    // (its answer waited for a few seconds at most) and the thread ends.
+    // Nothing more happens afterwards.
+    void Close();
 
-    LinkStatus status() const;
+    LinkStatus Status() const;
 
 private:
     struct Job {
@@ -84,8 +91,25 @@ private:
         std::string art;
         irc::ScrollFrame frame;
     };
+    struct Joined;
+    struct Orders {
+        std::optional<Job> job;
+        bool leave = false;
+        bool quit = false;
+    };
+
     void Work();
-    void RunJob(Job job);
+    Orders TakeOrders(bool joined);
+    void StayJoined();
+    // The steps of a scroll, in order.
+    void RunScroll(Job& job);
+    [[nodiscard]] bool Join(const LinkSettings& settings);
+    [[nodiscard]] bool CheckLongLines(const Job& job, std::vector<std::string>& messages);
+    void ScrollLines(const Job& job, std::vector<std::string> messages);
+    void Leave(bool quitting);
+    void Fail(std::string why);
+
+    bool StopRequested() const;
     void Update(const std::function<void(LinkStatus&)>& change);
 
     std::function<void()> changed_;
@@ -97,6 +121,7 @@ private:
     bool stop_ = false;
     bool disconnect_ = false;
     bool quit_ = false;
+    std::unique_ptr<Joined> joined_;  // the link's thread's own
     std::thread thread_;
 };
 

@@ -12,7 +12,7 @@ constexpr double kLongestNap = 0.2;
 constexpr double kSendLimit = 30;
 
 bool Ended(const irc::Session& s) {
-    return s.phase() == irc::Phase::Closed || s.phase() == irc::Phase::Failed;
+    return s.Phase() == irc::Phase::Closed || s.Phase() == irc::Phase::Failed;
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ void RunSession(TcpConnection& connection, irc::Session& session,
     for (;;) {
         const std::string out = session.TakeOutput();
         if (!out.empty() && connection.IsOpen() && connection.SendAll(out, kSendLimit) != Io::Ok) {
-            session.ConnectionLost(connection.error());
+            session.ConnectionLost(connection.Error());
         }
         if (control.progress) control.progress(session);
         if (Ended(session) || until(session)) return;
@@ -44,7 +44,7 @@ void RunSession(TcpConnection& connection, irc::Session& session,
             session.ConnectionLost("");
         } else if (io == Io::Failed) {
             connection.Close();
-            session.ConnectionLost(connection.error());
+            session.ConnectionLost(connection.Error());
         }
         session.Tick(then);
     }

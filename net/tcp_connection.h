@@ -15,7 +15,7 @@ double MonotonicSeconds();
 enum class Io {
     Ok,      // done, or the time passed with nothing to do
     Closed,  // the peer ended the connection
-    Failed,  // error() says why
+    Failed,  // Error() says why
 };
 
 class TcpConnection {
@@ -34,7 +34,7 @@ public:
     void Close();
     bool IsOpen() const;
 
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
 
 private:
     std::intptr_t socket_ = -1;

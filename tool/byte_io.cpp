@@ -1,8 +1,8 @@
 #include "tool/byte_io.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -51,7 +52,7 @@ int ErrnoOf(DWORD error) {
             return EIO;
     }
 }
-IoResult ReadSome(int fd, char* buffer, std::size_t n) {
+IoResult SystemRead(int fd, char* buffer, std::size_t n) {
     DWORD got = 0;
     if (::ReadFile(OsHandle(fd), buffer, static_cast<DWORD>(n < kMaxIo ? n : kMaxIo), &got,
                    nullptr)) {
@@ -62,7 +63,7 @@ IoResult ReadSome(int fd, char* buffer, std::size_t n) {
     errno = ErrnoOf(error);
     return -1;
 }
-IoResult WriteSome(int fd, const char* buffer, std::size_t n) {
+IoResult SystemWrite(int fd, const char* buffer, std::size_t n) {
     DWORD put = 0;
     if (::WriteFile(OsHandle(fd), buffer, static_cast<DWORD>(n < kMaxIo ? n : kMaxIo), &put,
                     nullptr)) {
@@ -90,13 +91,38 @@ long long CurrentOffset(int fd) {
 int CloseFd(int fd) {
     return _close(fd);
 }
+long long SeekFd(int fd, long long offset) {
+    return _lseeki64(fd, offset, SEEK_SET);
+}
+int MakeScratchFile() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t path[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"qvf", 0, path) == 0) {
+        errno = ErrnoOf(::GetLastError());
+        return -1;
+    }
+    HANDLE file = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(::GetLastError());
+        ::DeleteFileW(path);
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        errno = EIO;
+    }
+    return fd;
+}
 #else
 using IoResult = ssize_t;
 constexpr std::size_t kMaxIo = 1u << 30;
-IoResult ReadSome(int fd, char* buffer, std::size_t n) {
+IoResult SystemRead(int fd, char* buffer, std::size_t n) {
     return ::read(fd, buffer, n < kMaxIo ? n : kMaxIo);
 }
-IoResult WriteSome(int fd, const char* buffer, std::size_t n) {
+IoResult SystemWrite(int fd, const char* buffer, std::size_t n) {
     return ::write(fd, buffer, n < kMaxIo ? n : kMaxIo);
 }
 long long RegularFileSize(int fd) {
@@ -114,26 +140,20 @@ long long CurrentOffset(int fd) {
 int CloseFd(int fd) {
     return ::close(fd);
 }
+long long SeekFd(int fd, long long offset) {
+    return static_cast<long long>(::lseek(fd, static_cast<off_t>(offset), SEEK_SET));
+}
+int MakeScratchFile() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    path += "/quillet-filter-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd >= 0) ::unlink(path.c_str());  // gone from the folder; the file lives while open
+    return fd;
+}
 #endif
 
-constexpr int kStdin = 0;
 constexpr int kStdout = 1;
-
-// Reads until end of stream or until `capacity` bytes are in `buffer`.
-// Returns the count read, or -1 on error (errno set).
-long long ReadInto(int fd, char* buffer, std::size_t capacity) {
-    std::size_t got = 0;
-    while (got < capacity) {
-        IoResult n = ReadSome(fd, buffer + got, capacity - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<long long>(got);
-}
 
 // The same words on every system, whatever its C library calls the failure.
 std::string Describe(int err) {
@@ -161,72 +181,58 @@ std::string Describe(int err) {
 
 void PrepareStandardStreams() {
 #ifdef _WIN32
-    _setmode(kStdin, _O_BINARY);
+    _setmode(kStandardInput, _O_BINARY);
     _setmode(kStdout, _O_BINARY);
 #else
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
-bool ReadStandardInput(ByteBuffer& out, std::string& error) {
-    out = ByteBuffer{};
-    if (IsDirectory(kStdin)) {
+bool CheckStandardInput(std::string& error) {
+    if (IsDirectory(kStandardInput)) {
         error = Describe(EISDIR);
         return false;
-    }
-    // A regular file: one block of its remaining size plus one byte, so that
-    // growth of the file while it is read is noticed and handled below.
-    std::size_t expected = 0;
-    long long fileSize = RegularFileSize(kStdin);
-    if (fileSize >= 0) {
-        long long offset = CurrentOffset(kStdin);
-        if (offset > 0 && offset <= fileSize) fileSize -= offset;
-        expected = static_cast<std::size_t>(fileSize);
-    }
-
-    // Blocks are read one after another; a pipe (or a file that grew) gets
-    // further blocks of growing size, joined once at the end, so the peak
-    // stays near twice the input instead of the three times that repeated
-    // reallocation would cost.
-    std::vector<ByteBuffer> blocks;
-    std::size_t total = 0;
-    std::size_t nextCapacity = expected > 0 ? expected + 1 : std::size_t{1} << 16;
-    for (;;) {
-        ByteBuffer block;
-        block.data.reset(new char[nextCapacity]);
-        long long n = ReadInto(kStdin, block.data.get(), nextCapacity);
-        if (n < 0) {
-            error = Describe(errno);
-            return false;
-        }
-        block.size = static_cast<std::size_t>(n);
-        total += block.size;
-        bool full = block.size == nextCapacity;
-        if (block.size > 0) blocks.push_back(std::move(block));
-        if (!full) break;
-        // Grow geometrically, capped so that the last block wastes little.
-        nextCapacity = total < (std::size_t{1} << 26) ? total : (std::size_t{1} << 26);
-    }
-
-    if (blocks.size() == 1) {
-        out = std::move(blocks.front());
-        return true;
-    }
-    out.data.reset(new char[total > 0 ? total : 1]);
-    out.size = 0;
-    for (ByteBuffer& block : blocks) {
-        std::memcpy(out.data.get() + out.size, block.data.get(), block.size);
-        out.size += block.size;
-        block.data.reset();
     }
     return true;
 }
 
-bool WriteStandardOutput(std::string_view bytes, std::string& error) {
+long long ReadSome(int fd, char* buffer, std::size_t capacity, std::string& error) {
+    for (;;) {
+        const IoResult n = SystemRead(fd, buffer, capacity);
+        if (n >= 0) return static_cast<long long>(n);
+        if (errno != EINTR) break;
+    }
+    error = Describe(errno);
+    return -1;
+}
+
+long long RereadableStart(int fd) {
+    if (RegularFileSize(fd) < 0) return -1;
+    return CurrentOffset(fd);
+}
+
+bool SeekTo(int fd, long long offset, std::string& error) {
+    if (SeekFd(fd, offset) != offset) {
+        error = Describe(errno);
+        return false;
+    }
+    return true;
+}
+
+bool OpenScratchFile(int& fd, std::string& error) {
+    fd = MakeScratchFile();
+    if (fd < 0) {
+        error = Describe(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::string& error) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        IoResult n = WriteSome(kStdout, p, left);
+        IoResult n = SystemWrite(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = Describe(errno);
@@ -240,6 +246,54 @@ bool WriteStandardOutput(std::string_view bytes, std::string& error) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool WriteStandardOutput(std::string_view bytes, std::string& error) {
+    return WriteAll(kStdout, bytes, error);
+}
+
+bool WriteStandardOutput(std::span<const std::string> parts, std::string& error) {
+#ifdef _WIN32
+    for (const std::string& part : parts) {
+        if (!WriteAll(kStdout, part, error)) return false;
+    }
+    return true;
+#else
+    // A few parts at a time, each written from where the last call stopped.
+    constexpr std::size_t kMost = 64;
+    std::size_t next = 0, skip = 0;  // the first part not yet written, and what of it was
+    while (next < parts.size()) {
+        iovec pieces[kMost];
+        int count = 0;
+        for (std::size_t i = next; i < parts.size() && count < static_cast<int>(kMost); ++i) {
+            const std::size_t from = i == next ? skip : 0;
+            if (parts[i].size() == from) continue;
+            pieces[count].iov_base = const_cast<char*>(parts[i].data() + from);
+            pieces[count].iov_len = parts[i].size() - from;
+            ++count;
+        }
+        if (count == 0) break;
+        const ssize_t n = ::writev(kStdout, pieces, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Describe(errno);
+            return false;
+        }
+        if (n == 0) {
+            error = "no progress writing";
+            return false;
+        }
+        // Move past what went out.
+        auto left = static_cast<std::size_t>(n);
+        while (next < parts.size() && left >= parts[next].size() - skip) {
+            left -= parts[next].size() - skip;
+            skip = 0;
+            ++next;
+        }
+        skip += left;
+    }
+    return true;
+#endif
 }
 
 bool CloseStandardOutput(std::string& error) {

@@ -1,11 +1,15 @@
 // The program's operator new and delete on Linux: blocks of a megabyte or
-// more (the art and every filter's result) come straight from the kernel,
-// aligned to 2 MiB and marked for transparent huge pages. A 100 MB art then
-// costs about fifty page faults for each copy instead of some twenty-five
-// thousand, which on a virtual machine is most of a filter run. Smaller
-// blocks come from malloc as usual. Elsewhere the standard allocator stays.
+// more (a long line and the filters' results for it) come straight from the
+// kernel, aligned to 2 MiB and marked for transparent huge pages. A 100 MB
+// line then costs about fifty page faults for each copy instead of some
+// twenty-five thousand, which on a virtual machine is most of a filter run.
+// Smaller blocks come from malloc, which is told to keep what is freed: a
+// streamed run takes and frees blocks of the same few sizes again and again,
+// and would otherwise map each anew and fault on every page of it.
+// Elsewhere the standard allocator stays.
 #if defined(__linux__)
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -26,6 +30,12 @@ struct Header {
     std::uint64_t mapped;  // bytes mapped at the header, for a large block
 };
 static_assert(sizeof(Header) <= kHeader);
+
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLarge));
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 void* Large(std::size_t need) {
     if (need > SIZE_MAX - 2 * kHugePage) return nullptr;

@@ -3,24 +3,26 @@
 //   quillet-filter [--from utf-8] [--to utf-8] [--strict] NAME... < art > new-art
 //   quillet-filter --list
 //
-// Standard input is read whole as bytes, the named filters run in the given
-// order, and the result goes to standard output as bytes. Names are menu
-// captions, matched without regard to case. The art is Windows-1252; --from
-// and --to convert from and to UTF-8 at the edges. Exit status: 0 on
-// success, 2 for a usage error or unreadable input, 1 when memory runs out or
-// the output cannot be written, 3 when --strict finds characters with no
-// Windows-1252 form. Nothing is written to standard output unless the whole
-// result is there.
+// Standard input is read as bytes, the named filters run in the given order,
+// and the result goes to standard output as bytes, streamed: lines go out as
+// they come in, and memory stays at a few blocks whatever the input's size.
+// Names are menu captions, matched without regard to case. The art is
+// Windows-1252; --from and --to convert from and to UTF-8 at the edges. Exit
+// status: 0 on success, 2 for a usage error or unreadable input, 1 when
+// memory runs out or the output cannot be written, 3 when --strict finds
+// characters with no Windows-1252 form. Nothing is written for a usage error,
+// input that cannot be read at all, or status 3 (--strict reads the whole
+// input first); after a failure part way the output is incomplete.
 #include <cstdio>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "filters/catalogue.h"
-#include "filters/event_pump.h"
 #include "filters/text_encoding.h"
 #include "tool/byte_io.h"
+#include "tool/chain_stream.h"
+#include "tool/pipeline.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ constexpr std::string_view kHelp =
     "       quillet-filter --list\n"
     "\n"
     "Reads the art from standard input as bytes, applies the named filters in\n"
-    "the order given and writes the result to standard output as bytes.\n"
+    "the order given and writes the result to standard output as bytes, line\n"
+    "by line as the input comes.\n"
     "A NAME is a filter's menu caption, such as \"Bubble Top 1\" or \"Un-Indent\",\n"
     "in any letter case; quote names that hold spaces. The art is Windows-1252.\n"
     "\n"
@@ -50,7 +53,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 done, 1 out of memory or output not written, 2 bad name or\n"
     "unreadable input, 3 characters with no Windows-1252 form under --strict\n"
-    "(nothing written but for status 0).\n";
+    "(nothing written for a bad name, input that cannot be read at all, or 3;\n"
+    "after a failure part way the output is incomplete).\n";
 
 // One line on standard error, with the program's name in front.
 void Complain(std::string_view message) {
@@ -106,6 +110,29 @@ int Emit(std::string_view bytes) {
         return kOutputError;
     }
     return 0;
+}
+
+// Says why streaming stopped; returns the exit status for it.
+int Failed(const qv::PipeResult& result) {
+    using Failure = qv::PipeResult::Failure;
+    switch (result.failure) {
+        case Failure::Read:
+            Complain("cannot read standard input: " + result.error +
+                     (result.wroteAny ? "; the output is incomplete" : ""));
+            return kUsageError;
+        case Failure::Write:
+            Complain("cannot write standard output: " + result.error);
+            return kOutputError;
+        case Failure::Scratch:
+            Complain("cannot write the scratch copy for --strict: " + result.error);
+            return kOutputError;
+        case Failure::Memory:
+        case Failure::None:
+            break;
+    }
+    Complain(result.wroteAny ? "out of memory; the output is incomplete"
+                             : "out of memory; nothing written");
+    return kOutputError;
 }
 
 int List() {
@@ -169,41 +196,47 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
-    std::string art;
-    try {
-        qv::ByteBuffer input;
-        std::string error;
-        if (!qv::ReadStandardInput(input, error)) {
-            Complain("cannot read standard input: " + error);
+    std::string error;
+    if (!qv::CheckStandardInput(error)) {
+        Complain("cannot read standard input: " + error);
+        return kUsageError;
+    }
+    const std::size_t blockSize = qv::BlockSize();
+    int input = qv::kStandardInput;
+    if (strict) {
+        // Nothing may be written before the whole input is known to convert,
+        // so it is read once to learn that, then again to be filtered: from
+        // where it starts when it is a file, otherwise from a scratch copy.
+        const long long start = qv::RereadableStart(input);
+        int copy = -1;
+        if (start < 0 && !qv::OpenScratchFile(copy, error)) {
+            Complain("cannot make a scratch file for --strict: " + error);
+            return kOutputError;
+        }
+        qv::ChainStream check({}, {.fromUtf8 = true});
+        const qv::PipeResult checked = qv::ReadThrough(input, check, blockSize, copy);
+        if (checked.failure != qv::PipeResult::Failure::None) return Failed(checked);
+        if (check.Unmappable().unmappable > 0) {
+            Complain("standard input: " + qv::DescribeUnmappable(check.Unmappable()) +
+                     " Nothing written (--strict).");
+            return kUnmappableError;
+        }
+        if (copy >= 0) input = copy;
+        if (!qv::SeekTo(input, start < 0 ? 0 : start, error)) {
+            Complain("cannot read standard input again: " + error);
             return kUsageError;
         }
-        std::string_view text = input.view();
-        if (fromUtf8) {
-            qv::ConvertedArt converted = qv::ArtFromUtf8(text);
-            input = qv::ByteBuffer{};
-            if (converted.unmappable > 0) {
-                if (strict) {
-                    Complain("standard input: " + qv::DescribeUnmappable(converted) +
-                             " Nothing written (--strict).");
-                    return kUnmappableError;
-                }
-                Complain("standard input: " + qv::DescribeUnmappable(converted));
-            }
-            art = std::move(converted.art);
-            text = art;
-        }
-        // Each filter reads the previous result and replaces it; the input
-        // goes as soon as the first result is there.
-        const qv::EventPump noEvents;
-        for (const qv::Filter* filter : chain) {
-            art = filter->apply(text, noEvents);
-            input = qv::ByteBuffer{};
-            text = art;
-        }
-        if (toUtf8) return Emit(qv::Utf8FromArt(text));
-        return Emit(text);
-    } catch (const std::bad_alloc&) {
-        Complain("out of memory; nothing written");
+    }
+
+    qv::ChainStream stream(chain, {.fromUtf8 = fromUtf8, .toUtf8 = toUtf8});
+    const qv::PipeResult result = qv::StreamThrough(input, stream, blockSize);
+    if (result.failure != qv::PipeResult::Failure::None) return Failed(result);
+    if (stream.Unmappable().unmappable > 0) {
+        Complain("standard input: " + qv::DescribeUnmappable(stream.Unmappable()));
+    }
+    if (!qv::CloseStandardOutput(error)) {
+        Complain("cannot write standard output: " + error);
         return kOutputError;
     }
+    return 0;
 }

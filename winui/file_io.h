@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
+
+#include "winui/result.h"
 
 namespace qv {
 
@@ -29,24 +29,7 @@ struct FileError {
 // What a file operation gives back: its value, or the FileError that
 // stopped it.
 template <typename T>
-class [[nodiscard]] FileResult {
-public:
-    FileResult(T value) : outcome_(std::move(value)) {}
-    FileResult(FileError error) : outcome_(error) {}
-
-    explicit operator bool() const { return std::holds_alternative<T>(outcome_); }
-    const T& operator*() const { return std::get<T>(outcome_); }
-    T& operator*() { return std::get<T>(outcome_); }
-    const T* operator->() const { return &std::get<T>(outcome_); }
-    const FileError& Error() const { return std::get<FileError>(outcome_); }
-
-    friend bool operator==(const FileResult& result, const T& value) {
-        return result && *result == value;
-    }
-
-private:
-    std::variant<T, FileError> outcome_;
-};
+using FileResult = Result<T, FileError>;
 
 // What a finished write gives back.
 struct Written {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <windows.h>
+// The header below needs windows.h first.
+#include <objbase.h>
 
 #include <utility>
 
@@ -59,8 +61,10 @@ private:
 using FileHandle = Owned<HANDLE, &::CloseHandle, InvalidHandleValue>;
 // A search from FindFirstFile(Ex).
 using FindHandle = Owned<HANDLE, &::FindClose, InvalidHandleValue>;
-// An event or a thread.
+// An event, a mutex or a thread.
 using EventHandle = Owned<HANDLE, &::CloseHandle>;
+// Memory the system handed out with CoTaskMemAlloc (a known folder's path).
+using CoTaskMemory = Owned<void*, &::CoTaskMemFree>;
 
 using BitmapHandle = Owned<HBITMAP, &::DeleteObject>;
 using BrushHandle = Owned<HBRUSH, &::DeleteObject>;
@@ -113,6 +117,90 @@ private:
     HWND window_;
     PAINTSTRUCT ps_{};
     HDC dc_ = nullptr;
+};
+
+// A COM interface pointer, released at the end of its life.
+template <typename T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    ~ComPtr() {
+        if (p_) p_->Release();
+    }
+    // Where a creating call puts the new pointer (nothing may be held yet).
+    T** put() { return &p_; }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// COM for this thread, for as long as the object lives.
+class ComScope {
+public:
+    ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    ~ComScope() {
+        if (SUCCEEDED(result_)) ::CoUninitialize();
+    }
+    // Usable also when the thread had COM in another mode already.
+    bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT result_;
+};
+
+// The clipboard, opened for `owner`; closed at the end of the object's life.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : open_(::OpenClipboard(owner) != 0) {}
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    ~OpenedClipboard() {
+        if (open_) ::CloseClipboard();
+    }
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// The bytes of a global memory object, locked while the object lives.
+class LockedGlobal {
+public:
+    explicit LockedGlobal(HGLOBAL memory) : memory_(memory), bytes_(::GlobalLock(memory)) {}
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+    ~LockedGlobal() {
+        if (bytes_) ::GlobalUnlock(memory_);
+    }
+    // Null when the memory could not be locked.
+    const void* get() const { return bytes_; }
+
+private:
+    HGLOBAL memory_;
+    void* bytes_;
+};
+
+// A named mutex held by this thread, released at the end of the object's life.
+class HeldMutex {
+public:
+    HeldMutex() = default;
+    explicit HeldMutex(HANDLE mutex) : mutex_(mutex) {}
+    HeldMutex(const HeldMutex&) = delete;
+    HeldMutex& operator=(const HeldMutex&) = delete;
+    ~HeldMutex() { reset(); }
+    void reset(HANDLE mutex = nullptr) {
+        if (mutex_) ::ReleaseMutex(mutex_);
+        mutex_ = mutex;
+    }
+
+private:
+    HANDLE mutex_ = nullptr;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "winui/art_codec.h"
+#include "winui/handles.h"
 
 namespace qv {
 namespace {
@@ -31,17 +32,14 @@ std::wstring WholeText(HWND box) {
 
 // The clipboard's text, when it holds any.
 std::optional<std::wstring> ClipboardText(HWND owner) {
-    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(owner))
-        return std::nullopt;
-    std::optional<std::wstring> text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text.emplace(chars);
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
+    const OpenedClipboard clipboard(owner);
+    if (!clipboard) return std::nullopt;
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (!data) return std::nullopt;
+    const LockedGlobal chars(data);
+    if (!chars.get()) return std::nullopt;
+    return std::wstring(static_cast<const wchar_t*>(chars.get()));
 }
 
 // A paste whose text has characters without an art form goes in with '?'

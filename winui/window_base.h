@@ -1,15 +1,21 @@
-// The skeleton of every window of the program: one object per window. The
-// window class is registered once, the window is created with the object as
-// its creation parameter, the object is attached on WM_NCCREATE and detached
-// on WM_NCDESTROY, and every message in between goes to HandleMessage.
+// The skeleton of every window of the program: one object per window, and
+// one way for each to come alive. The constructor creates the window with
+// Create: the class is registered once, the object is the creation
+// parameter, attached on WM_NCCREATE and detached on WM_NCDESTROY; every
+// message in between goes to HandleMessage, and the window builds its
+// children in WM_CREATE. The placement names the client area, and Create
+// makes the frame around it, so every window gets exactly the client area
+// it was laid out for, whatever its borders, caption and menu bar.
 //
 //   class NoteWindow : public WindowBase<NoteWindow> {
 //   public:
 //       explicit NoteWindow(HINSTANCE instance) {
-//           Create(instance, {L"NoteWindow"}, {L"Note", WS_OVERLAPPEDWINDOW, 0, {0, 0, 200, 100}});
+//           (void)Create(instance, {L"NoteWindow"}, {L"Note", WS_OVERLAPPEDWINDOW, 0, {0, 0, 200,
+//           100}});
 //       }
 //   private:
 //       LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+//       // WM_CREATE: the children; WM_SIZE: their places.
 //   };
 //
 // The object outlives its window or not, as its owner decides: destroying
@@ -35,8 +41,9 @@ struct WindowPlacement {
     const wchar_t* caption;
     DWORD style;
     DWORD exStyle;
-    RECT frame;  // the whole window, in screen coordinates
+    RECT client;  // the client area, in screen coordinates
     HMENU menu = nullptr;
+    HWND owner = nullptr;  // the window it stays above, for a pop-up
 };
 
 template <typename Derived>
@@ -70,10 +77,12 @@ protected:
             description.lpszClassName = windowClass.name;
             if (!::RegisterClassExW(&description)) return false;
         }
-        const RECT& frame = placement.frame;
+        RECT frame = placement.client;
+        ::AdjustWindowRectEx(&frame, placement.style, placement.menu != nullptr, placement.exStyle);
         ::CreateWindowExW(placement.exStyle, windowClass.name, placement.caption, placement.style,
                           frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                          nullptr, placement.menu, instance, static_cast<Derived*>(this));
+                          placement.owner, placement.menu, instance, static_cast<Derived*>(this));
+        if (window_) PutClientArea(placement.client);
         return window_ != nullptr;
     }
 
@@ -96,6 +105,24 @@ protected:
     }
 
 private:
+    // Should the menu bar wrap or the frame differ from the estimate, puts
+    // the client area exactly where it belongs.
+    void PutClientArea(const RECT& wanted) {
+        RECT client{};
+        ::GetClientRect(window_, &client);
+        POINT origin{0, 0};
+        ::ClientToScreen(window_, &origin);
+        RECT outer{};
+        ::GetWindowRect(window_, &outer);
+        const int dw = (wanted.right - wanted.left) - client.right;
+        const int dh = (wanted.bottom - wanted.top) - client.bottom;
+        const int dx = wanted.left - origin.x, dy = wanted.top - origin.y;
+        if (dw || dh || dx || dy)
+            ::SetWindowPos(window_, nullptr, outer.left + dx, outer.top + dy,
+                           outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCCREATE) {
             auto* created = static_cast<Derived*>(

@@ -68,20 +68,28 @@ void FillList(HWND list, const Names& names, NameOf nameOf) {
 }  // namespace
 
 BrowserWindow::BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice)
-    : instance_(instance), loadInShop_(std::move(loadInShop)), notice_(std::move(notice)) {}
+    : instance_(instance), loadInShop_(std::move(loadInShop)), notice_(std::move(notice)) {
+    // Should creation fail, Window() stays nullptr; Show() tries again.
+    static_cast<void>(CreateBrowser());
+}
+
+bool BrowserWindow::CreateBrowser() {
+    const std::wstring caption = WideFromArt(kCaption);
+    const WindowClass windowClass{kClassName, AppIcon(), ::GetSysColorBrush(COLOR_BTNFACE)};
+    return Create(instance_, windowClass,
+                  {caption.c_str(), kWindowStyle, kWindowExStyle, kClientArea});
+}
 
 BrowserWindow::~BrowserWindow() {
     DestroyWindowNow();
 }
 
 void BrowserWindow::Show() {
-    if (!Window()) {
-        RECT frame = kClientArea;
-        ::AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
-        const std::wstring caption = WideFromArt(kCaption);
-        const WindowClass windowClass{kClassName, AppIcon(), ::GetSysColorBrush(COLOR_BTNFACE)};
-        if (!Create(instance_, windowClass, {caption.c_str(), kWindowStyle, kWindowExStyle, frame}))
-            return;
+    if (!Window() && !CreateBrowser()) return;
+    // A window shown for the first time lists the working directory as it is then.
+    if (!listed_) {
+        OpenFolder(CurrentDirectory());
+        listed_ = true;
     }
     ::ShowWindow(Window(), SW_SHOW);
     ::SetForegroundWindow(Window());
@@ -91,8 +99,7 @@ LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (DragOnPress(Window(), message)) return 0;
     switch (message) {
         case WM_CREATE:
-            OnCreate();
-            return 0;
+            return OnCreate() ? 0 : -1;
         case WM_ERASEBKGND:
             PaintBackground(Window(), reinterpret_cast<HDC>(wParam));
             return 1;
@@ -127,18 +134,19 @@ LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefaultHandling(message, wParam, lParam);
 }
 
-void BrowserWindow::OnCreate() {
+bool BrowserWindow::OnCreate() {
     previewFont_.reset(CreateArtFont());
     if (!RegisterArtView(instance_) ||
         !CreateControls(Window(), kControls, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))))
-        return;
+        return false;
     text1_ = GetDlgItem(Window(), kBrowserText1);
     file1_ = GetDlgItem(Window(), kBrowserFile1);
     dir1_ = GetDlgItem(Window(), kBrowserDir1);
     command2_ = GetDlgItem(Window(), kBrowserCommand2);
     SendMessageW(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), FALSE);
     focus_.Start(text1_);
-    OpenFolder(CurrentDirectory());
+    listed_ = false;
+    return true;
 }
 
 void BrowserWindow::OnCommand(int id, int code) {
@@ -213,14 +221,14 @@ void BrowserWindow::LoadPreviewInShop() {
         case FilePreview::Kind::Part: {
             // The preview shows only the start: the shop gets the whole file,
             // or the preview says why it cannot.
-            const ArtFromFile file = ReadArtFile(previewPath_);
-            if (file.art) {
-                if (loadInShop_) loadInShop_(*file.art);
-                if (notice_) notice_(file.convertedBrief);  // now of the whole file
+            const Result<FileArt, std::wstring> file = ReadArtFile(previewPath_);
+            if (file) {
+                if (loadInShop_) loadInShop_(file->art);
+                if (notice_) notice_(file->convertedBrief);  // now of the whole file
             } else {
-                SetBoxText(text1_, file.why.empty()
+                SetBoxText(text1_, file.Error().empty()
                                        ? std::string("This file can no longer be read.")
-                                       : ArtFromWide(file.why));
+                                       : ArtFromWide(file.Error()));
                 ShowPreviewKind(FilePreview::Kind::Notice);
             }
             break;

@@ -36,19 +36,20 @@ enum BrowserControl : int {
 
 class BrowserWindow final : public WindowBase<BrowserWindow> {
 public:
-    // No window yet: Show() creates it.
+    // Creates the window, with an empty preview; it is not shown yet.
     BrowserWindow(HINSTANCE instance, LoadInShop loadInShop, PreviewNotice notice = {});
     ~BrowserWindow();
 
-    // Shows the window; creates it first (both lists at the current working
-    // directory, an empty preview) when it does not exist, as after its
-    // close box. "exit" only hides it, so showing it again finds it as it was.
+    // Shows the window; creates it afresh first when its close box destroyed
+    // it. Shown for the first time, both lists show the current working
+    // directory. "exit" only hides it, so showing it again finds it as it was.
     void Show();
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnCreate();
+    bool CreateBrowser();
+    bool OnCreate();
     void OnCommand(int id, int code);
     LRESULT OnVKeyToItem(HWND list, int key);
 
@@ -69,6 +70,7 @@ private:
     FilePreview::Kind previewKind_ = FilePreview::Kind::Whole;
     FocusKeeper focus_;
     FontHandle previewFont_;
+    bool listed_ = false;  // the lists have been filled since the window was created
     std::wstring folder_;
     std::vector<DirListEntry> dirEntries_;
 };

@@ -10,6 +10,7 @@ namespace qv {
 namespace {
 
 constexpr DWORD kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr SIZE kClientSize{308, 240};
 
 constexpr ControlSpec kControls[] = {
     {L"STATIC", 0, 0, {12, 15, 92, 35}, -1, "Server:"},
@@ -49,36 +50,16 @@ bool HasSpaceOrComma(std::wstring_view text) {
 
 class IrcDialog final : public WindowBase<IrcDialog> {
 public:
-    IrcDialog(HINSTANCE instance, HWND owner, const IrcDialogValues& values) : owner_(owner) {
-        RECT frame{0, 0, 316, 240 + ::GetSystemMetrics(SM_CYCAPTION)};
+    IrcDialog(HINSTANCE instance, HWND owner, const IrcDialogValues& values)
+        : owner_(owner), values_(values) {
+        RECT client{0, 0, kClientSize.cx, kClientSize.cy};
         RECT around{};
         if (owner && ::GetWindowRect(owner, &around)) {
-            ::OffsetRect(&frame, around.left + 40, around.top + 60);
+            ::OffsetRect(&client, around.left + 40, around.top + 60);
         }
-        if (!Create(instance, {L"QuilletIrcDialog", nullptr, ::GetSysColorBrush(COLOR_BTNFACE)},
-                    {kIrcDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, frame})) {
-            return;
-        }
-        if (owner)
-            ::SetWindowLongPtrW(Window(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-        const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-        if (!CreateControls(Window(), kControls, font)) return;
-        for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
-             child = ::GetWindow(child, GW_HWNDNEXT)) {
-            ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        }
-        const HWND encoding = ::GetDlgItem(Window(), kIrcEncodingField);
-        ::SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"UTF-8"));
-        ::SendMessageW(encoding, CB_ADDSTRING, 0,
-                       reinterpret_cast<LPARAM>(L"Windows-1252 (8-bit bytes)"));
-        ::SendMessageW(encoding, CB_SETCURSEL, values.windows1252 ? 1 : 0, 0);
-        SetField(kIrcServerField, values.server);
-        SetField(kIrcPortField, values.port);
-        SetField(kIrcNickField, values.nick);
-        SetField(kIrcChannelField, values.channel);
-        SetField(kIrcKeyField, values.key);
-        ready_ = true;
+        ready_ = Create(instance, {L"QuilletIrcDialog", nullptr, ::GetSysColorBrush(COLOR_BTNFACE)},
+                        {kIrcDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                         WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, client, nullptr, owner});
     }
 
     ~IrcDialog() { DestroyWindowNow(); }
@@ -120,8 +101,30 @@ public:
     }
 
 private:
+    bool OnCreate() {
+        const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        if (!CreateControls(Window(), kControls, font)) return false;
+        for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        const HWND encoding = ::GetDlgItem(Window(), kIrcEncodingField);
+        ::SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"UTF-8"));
+        ::SendMessageW(encoding, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(L"Windows-1252 (8-bit bytes)"));
+        ::SendMessageW(encoding, CB_SETCURSEL, values_.windows1252 ? 1 : 0, 0);
+        SetField(kIrcServerField, values_.server);
+        SetField(kIrcPortField, values_.port);
+        SetField(kIrcNickField, values_.nick);
+        SetField(kIrcChannelField, values_.channel);
+        SetField(kIrcKeyField, values_.key);
+        return true;
+    }
+
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
+            case WM_CREATE:
+                return OnCreate() ? 0 : -1;
             case WM_COMMAND:
                 if (LOWORD(wParam) == IDOK) {
                     Confirm();
@@ -172,6 +175,7 @@ private:
     }
 
     HWND owner_;
+    IrcDialogValues values_;
     bool ready_ = false;
     bool done_ = false;
     std::optional<IrcDialogValues> result_;

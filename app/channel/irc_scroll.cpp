@@ -1,12 +1,10 @@
 #include "app/channel/irc_scroll.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "app/channel/irc_dialog.h"
 #include "app/channel/irc_settings.h"
-#include "chat/chat_lines.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"
 
@@ -14,18 +12,16 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kFrameHeader = 2;
-constexpr std::size_t kFrameClosing = 2;
+// Posted to the window that runs a scroll whenever the link's status has
+// changed; the window's own procedure ignores it, the scroll's wait wakes.
+UINT LinkChangedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"Quillet Vuvod IRC link changed");
+    return message;
+}
 
-// The chat scroll's header and closing lines, without their font prefix.
-irc::ScrollFrame ChatFrame() {
-    const auto text = [](const std::string& chatLine) {
-        return chatLine.substr(kChatFontPrefix.size());
-    };
-    irc::ScrollFrame frame;
-    for (const std::string& line : ScrollHeaderLines()) frame.header.push_back(text(line));
-    for (const std::string& line : ScrollClosingLines()) frame.closing.push_back(text(line));
-    return frame;
+// Sleeps until a window event arrives (one already waiting included).
+void WaitForEvents() {
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 net::LinkSettings LinkSettingsFrom(const IrcDialogValues& values) {
@@ -39,15 +35,6 @@ net::LinkSettings LinkSettingsFrom(const IrcDialogValues& values) {
     return settings;
 }
 
-// Where a message of the scroll comes from, for the user.
-std::wstring Where(std::size_t index, std::size_t total) {
-    if (index < kFrameHeader) return L"header line " + std::to_wstring(index + 1);
-    if (index + kFrameClosing >= total) {
-        return L"closing line " + std::to_wstring(index + kFrameClosing + 1 - total);
-    }
-    return L"art line " + std::to_wstring(index + 1 - kFrameHeader);
-}
-
 void Tell(HWND owner, const std::wstring& message, UINT icon) {
     ::MessageBoxW(owner, message.c_str(), kIrcDialogTitle, MB_OK | icon);
 }
@@ -55,11 +42,15 @@ void Tell(HWND owner, const std::wstring& message, UINT icon) {
 }  // namespace
 
 IrcScrolls::IrcScrolls(HINSTANCE instance)
-    : instance_(instance),
-      changed_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      link_([event = changed_.get()] { ::SetEvent(event); }) {}
+    : instance_(instance), link_([this] {
+          if (const HWND window = notified_.load())
+              ::PostMessageW(window, LinkChangedMessage(), 0, 0);
+      }) {}
 
-IrcScrolls::~IrcScrolls() = default;
+IrcScrolls::~IrcScrolls() {
+    notified_ = nullptr;
+    link_.Close();
+}
 
 bool IrcScrolls::Ask(HWND owner) {
     const std::optional<IrcDialogValues> values =
@@ -79,61 +70,49 @@ void IrcScrolls::Scroll(HWND owner, const std::function<std::string()>& readArt,
     if (running_ || !values_ || run.Stopping()) return;
     const IrcDialogValues values = *values_;
     const std::string art = readArt ? readArt() : std::string();
-    if (!link_.StartScroll(LinkSettingsFrom(values), art, ChatFrame())) return;
+    const irc::ScrollFrame frame = irc::IrcScrollFrame();
+    notified_ = owner;
+    if (!link_.StartScroll(LinkSettingsFrom(values), art, frame)) return;
     running_ = true;
 
     bool asked = false;
     bool stopSent = false;
-    bool artRead = false;
-    std::size_t shown = 0;
-    net::LinkStatus status;
-    for (;;) {
-        const HANDLE event = changed_.get();
-        ::MsgWaitForMultipleObjects(1, &event, FALSE, 250, QS_ALLINPUT);
-        DoEvents();
-        status = link_.status();
+    net::LinkStatus status = link_.Status();
+    using S = net::LinkStatus::State;
+    while (status.state != S::Done && status.state != S::Failed) {
         if (!stopSent && run.Stopping()) {
             stopSent = true;
             link_.Stop();
         }
-        using S = net::LinkStatus::State;
-        if (status.state == S::Done || status.state == S::Failed) break;
         if (status.state == S::Asking && !asked) {
             asked = true;
             std::wstring message = L"These lines are longer than the server passes on (" +
                                    std::to_wstring(irc::kMaxRelayedLine) +
                                    L" bytes with the sender's name and the channel):\n\n";
             for (const irc::LongLine& line : status.longLines) {
-                message += Where(line.index, status.total) + L": " + std::to_wstring(line.excess) +
-                           L" bytes too long\n";
+                message +=
+                    WideFromUtf8(irc::DescribeMessage(line.index, status.progress.Lines(), frame)) +
+                    L": " + std::to_wstring(line.excess) + L" bytes too long\n";
             }
             message += L"\nSend them anyway, cut at the limit? No sends nothing.";
             const int answer =
                 ::MessageBoxW(owner, message.c_str(), kIrcDialogTitle, MB_YESNO | MB_ICONQUESTION);
             link_.AnswerLongLines(answer == IDYES);
-            continue;
         }
-        if (status.state == S::Scrolling && status.total >= kFrameHeader + kFrameClosing) {
-            const std::size_t artLines = status.total - kFrameHeader - kFrameClosing;
-            if (!artRead) {
-                artRead = true;
-                run.ArtRead(artLines);
-            }
-            const std::size_t done = status.accepted <= kFrameHeader
-                                         ? 0
-                                         : std::min(status.accepted - kFrameHeader, artLines);
-            // After a stop the closing lines follow the art at once; they
-            // are not art lines.
-            if (!stopSent)
-                for (; shown < done; ++shown) run.LineSent();
-        }
+        if (status.state == S::Scrolling) run.Count(status.progress);
+        WaitForEvents();
+        DoEvents();
+        status = link_.Status();
     }
+    notified_ = nullptr;
     running_ = false;
-    if (status.state == net::LinkStatus::State::Failed) {
+    if (status.state == S::Failed) {
         const std::wstring why = L"The scroll to " + values.channel + L" on " + values.server +
                                  L" ended: " + WideFromUtf8(status.failure) + L".";
         run.Abandon(ArtFromWide(why));
         Tell(owner, why, MB_ICONERROR);
+    } else {
+        run.Count(status.progress);
     }
 }
 

@@ -1,11 +1,13 @@
 // The "Scroll to IRC..." command: the dialog, then the scroll of the art into
 // the channel through a link that stays joined between scrolls. The window
-// stays alive meanwhile: the link works on a thread of its own, and the
-// command processes window events while it waits for it.
+// stays alive meanwhile: the link works on a thread of its own and posts a
+// message to the window whenever its status changes, and the command
+// processes window events while it waits for the next.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -14,14 +16,13 @@
 #include "app/channel/irc_settings.h"
 #include "chat/scroll_guard.h"
 #include "net/irc_link.h"
-#include "winui/handles.h"
 
 namespace qv {
 
 class IrcScrolls {
 public:
     explicit IrcScrolls(HINSTANCE instance);
-    ~IrcScrolls();  // leaves the server
+    ~IrcScrolls();  // Close()
     IrcScrolls(const IrcScrolls&) = delete;
     IrcScrolls& operator=(const IrcScrolls&) = delete;
 
@@ -40,11 +41,13 @@ public:
 
     // Leaves the channel and the server.
     void Disconnect() { link_.Disconnect(); }
-    bool Connected() const { return link_.status().connected; }
+    // Ends the link for good, leaving the server (for the end of the program).
+    void Close() { link_.Close(); }
+    bool Connected() const { return link_.Status().connected; }
 
 private:
     HINSTANCE instance_;
-    EventHandle changed_;
+    std::atomic<HWND> notified_{nullptr};  // the window told of the link's changes
     net::IrcLink link_;
     std::optional<IrcDialogValues> values_;
     bool running_ = false;

@@ -1,14 +1,13 @@
 #include "app/channel/irc_settings.h"
 
-#include <windows.h>
-
-#include <shlobj.h>
-
 #include "winui/art_codec.h"
+#include "winui/settings_file.h"
 
 namespace qv {
 
 namespace {
+
+constexpr wchar_t kIrcSettingsName[] = L"irc.txt";
 
 // Line ends would break the file's lines; the dialog's fields hold none.
 std::string OneLine(std::wstring_view value) {
@@ -54,30 +53,16 @@ IrcDialogValues ParseIrcSettings(std::string_view text) {
 }
 
 std::wstring IrcSettingsPath() {
-    PWSTR folder = nullptr;
-    std::wstring path;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder))) {
-        path = std::wstring(folder) + L"\\Quillet Vuvod\\irc.txt";
-    }
-    ::CoTaskMemFree(folder);
-    return path;
+    return SettingsFilePath(kIrcSettingsName);
 }
 
 IrcDialogValues LoadIrcSettings() {
-    const std::wstring path = IrcSettingsPath();
-    if (path.empty()) return {};
-    const FileResult<std::string> text = ReadFileBytes(path);
+    const FileResult<std::string> text = ReadSettingsFile(kIrcSettingsName);
     return text ? ParseIrcSettings(*text) : IrcDialogValues{};
 }
 
 FileResult<Written> SaveIrcSettings(const IrcDialogValues& values) {
-    const std::wstring path = IrcSettingsPath();
-    if (path.empty()) return FileError{ERROR_PATH_NOT_FOUND};
-    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
-    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-        return FileError{::GetLastError()};
-    }
-    return WriteFileSafely(path, FormatIrcSettings(values));
+    return WriteSettingsFile(kIrcSettingsName, FormatIrcSettings(values));
 }
 
 }  // namespace qv

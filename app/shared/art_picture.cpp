@@ -2,7 +2,6 @@
 
 #include <windows.h>
 // The headers below need windows.h first.
-#include <objbase.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -20,40 +19,6 @@ namespace {
 // pixels at three bytes each) are made; larger art is refused with a reason.
 constexpr int kMaxSide = 32767;
 constexpr std::uint64_t kMaxPixels = std::uint64_t{256} << 20;
-
-// A COM interface pointer, released at the end of its life.
-template <typename T>
-class Com {
-public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (p_) p_->Release();
-    }
-    T** put() { return &p_; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
-
-// COM for this thread, for as long as the object lives.
-class ComScope {
-public:
-    ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (SUCCEEDED(result_)) ::CoUninitialize();
-    }
-    // Usable also when the thread had COM in another mode already.
-    bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
-
-private:
-    HRESULT result_;
-};
 
 std::wstring Failed(const wchar_t* step, HRESULT result) {
     wchar_t code[16];
@@ -74,24 +39,25 @@ std::vector<std::wstring> Lines(std::string_view art) {
 }
 
 // The PNG of `height` rows of 24-bit BGR pixels, `stride` bytes apart.
-std::wstring EncodePng(const BYTE* pixels, int width, int height, UINT stride, std::string& png) {
+Result<std::string, std::wstring> EncodePng(const BYTE* pixels, int width, int height,
+                                            UINT stride) {
     const ComScope com;
     if (!com.Usable()) return Failed(L"COM", E_FAIL);
-    Com<IWICImagingFactory> factory;
+    ComPtr<IWICImagingFactory> factory;
     HRESULT hr =
         ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                            IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()));
     if (FAILED(hr)) return Failed(L"imaging component", hr);
-    Com<IStream> stream;
+    ComPtr<IStream> stream;
     if (FAILED(hr = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.put())))
         return Failed(L"memory stream", hr);
-    Com<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapEncoder> encoder;
     if (FAILED(hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put())))
         return Failed(L"PNG encoder", hr);
     if (FAILED(hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)))
         return Failed(L"PNG encoder", hr);
-    Com<IWICBitmapFrameEncode> frame;
-    Com<IPropertyBag2> options;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ComPtr<IPropertyBag2> options;
     if (FAILED(hr = encoder->CreateNewFrame(frame.put(), options.put())))
         return Failed(L"frame", hr);
     if (FAILED(hr = frame->Initialize(options.get()))) return Failed(L"frame", hr);
@@ -113,25 +79,21 @@ std::wstring EncodePng(const BYTE* pixels, int width, int height, UINT stride, s
     HGLOBAL memory = nullptr;
     if (FAILED(hr = ::GetHGlobalFromStream(stream.get(), &memory)))
         return Failed(L"memory stream", hr);
-    const void* bytes = ::GlobalLock(memory);
-    if (!bytes) return Failed(L"memory stream", E_OUTOFMEMORY);
-    png.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(stat.cbSize.QuadPart));
-    ::GlobalUnlock(memory);
-    return {};
+    const LockedGlobal bytes(memory);
+    if (!bytes.get()) return Failed(L"memory stream", E_OUTOFMEMORY);
+    return std::string(static_cast<const char*>(bytes.get()),
+                       static_cast<std::size_t>(stat.cbSize.QuadPart));
 }
 
 }  // namespace
 
-ArtPicture DrawArtPicture(std::string_view art) {
+Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art) {
     ArtPicture picture;
     const std::vector<std::wstring> lines = Lines(art);
 
     const MemoryDc dc(::CreateCompatibleDC(nullptr));
     const FontHandle font(CreateArtFont());
-    if (!dc || !font) {
-        picture.why = Failed(L"drawing", HRESULT_FROM_WIN32(::GetLastError()));
-        return picture;
-    }
+    if (!dc || !font) return Failed(L"drawing", HRESULT_FROM_WIN32(::GetLastError()));
     const SelectedObject useFont(dc.get(), font.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc.get(), &metrics);
@@ -154,11 +116,10 @@ ArtPicture DrawArtPicture(std::string_view art) {
     const std::uint64_t height =
         lines.size() * static_cast<std::uint64_t>(lineHeight) + 2 * kPictureMargin;
     if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
-        picture.why = L"The art is too large for a picture: it would be " + std::to_wstring(width) +
-                      L" x " + std::to_wstring(height) + L" pixels, and at most " +
-                      std::to_wstring(kMaxSide) + L" x " + std::to_wstring(kMaxSide) +
-                      L" pixels are made.";
-        return picture;
+        return L"The art is too large for a picture: it would be " + std::to_wstring(width) +
+               L" x " + std::to_wstring(height) + L" pixels, and at most " +
+               std::to_wstring(kMaxSide) + L" x " + std::to_wstring(kMaxSide) +
+               L" pixels are made.";
     }
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
@@ -173,11 +134,9 @@ ArtPicture DrawArtPicture(std::string_view art) {
     void* bits = nullptr;
     const BitmapHandle bitmap(
         ::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) {
-        picture.why = L"The art is too large for a picture: there is not enough memory for " +
-                      std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels.";
-        return picture;
-    }
+    if (!bitmap || !bits)
+        return L"The art is too large for a picture: there is not enough memory for " +
+               std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels.";
     {
         const SelectedObject useBitmap(dc.get(), bitmap.get());
         ::PatBlt(dc.get(), 0, 0, picture.width, picture.height, WHITENESS);
@@ -198,9 +157,10 @@ ArtPicture DrawArtPicture(std::string_view art) {
         ::GdiFlush();
     }
     const UINT stride = (static_cast<UINT>(picture.width) * 3 + 3) & ~3u;  // rows of whole DWORDs
-    picture.why = EncodePng(static_cast<const BYTE*>(bits), picture.width, picture.height, stride,
-                            picture.png);
-    if (!picture.why.empty()) picture.png.clear();
+    Result<std::string, std::wstring> png =
+        EncodePng(static_cast<const BYTE*>(bits), picture.width, picture.height, stride);
+    if (!png) return png.Error();
+    picture.png = std::move(*png);
     return picture;
 }
 

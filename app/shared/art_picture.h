@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "winui/result.h"
+
 namespace qv {
 
 struct ArtPicture {
-    std::string png;   // the PNG file's bytes; empty when it could not be made
-    std::wstring why;  // why not, as a sentence
+    std::string png;  // the PNG file's bytes
     int width = 0;
     int height = 0;
 };
@@ -19,6 +20,7 @@ struct ArtPicture {
 // The margin around the art, in pixels.
 inline constexpr int kPictureMargin = 4;
 
-ArtPicture DrawArtPicture(std::string_view art);
+// The picture, or why it could not be made, as a sentence for the user.
+Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art);
 
 }  // namespace qv

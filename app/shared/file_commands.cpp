@@ -122,21 +122,18 @@ FileDialogs StandardFileDialogs() {
     return dialogs;
 }
 
-ArtFromFile ReadArtFile(const std::wstring& path) {
+Result<FileArt, std::wstring> ReadArtFile(const std::wstring& path) {
     const std::wstring notOpened = L"The file " + path + L" was not opened: ";
     FileResult<std::string> read = ReadFileBytes(path);
     if (!read) {
         switch (read.Error().code) {
             case ERROR_BAD_FILE_TYPE:
-                return {std::nullopt, notOpened + Widen(kNotAPlainFile) + L".", {}, {}};
+                return notOpened + Widen(kNotAPlainFile) + L".";
             case ERROR_FILE_TOO_LARGE:
-                return {std::nullopt,
-                        notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
-                            L" an art file may have.",
-                        {},
-                        {}};
+                return notOpened + L"it is larger than the " + Widen(SizeText(kMostArtFileBytes)) +
+                       L" an art file may have.";
             default:
-                return {};  // unreadable: nothing to say
+                return std::wstring();  // unreadable: nothing to say
         }
     }
     // NUL bytes are looked for in the art, after recognition: in UTF-16
@@ -144,18 +141,15 @@ ArtFromFile ReadArtFile(const std::wstring& path) {
     ConvertedArt converted = ArtFromFileBytes(*read);
     *read = std::string();
     if (FindNulBytes(converted.art).count > 0)
-        return {std::nullopt,
-                notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
-                    L".",
-                {},
-                {}};
+        return notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
+               L".";
     std::wstring told;
     if (converted.unmappable > 0)
         told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
                L" text, which was converted to Windows-1252.\n\n" +
                Widen(DescribeUnmappable(converted));
     std::string brief = ShortUnmappable(converted);
-    return {std::move(converted.art), {}, std::move(told), std::move(brief)};
+    return FileArt{std::move(converted.art), std::move(told), std::move(brief)};
 }
 
 FilePreview PreviewFile(const std::wstring& path) {
@@ -187,22 +181,23 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(std::string_view art)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
-    const ArtFromFile file = ReadArtFile(*path);
-    if (!file.art) {
+    const Result<FileArt, std::wstring> file = ReadArtFile(*path);
+    if (!file) {
         // Unreadable: the art stays as it was, silently. Not art: the user is told.
-        if (!file.why.empty()) dialogs.report(owner, file.why);
+        if (!file.Error().empty()) dialogs.report(owner, file.Error());
         return;
     }
-    setArt(*file.art);
-    if (!file.converted.empty())
-        (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file.converted);
+    setArt(file->art);
+    if (!file->converted.empty())
+        (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs) {
+void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = dialogs.chooseSave(owner);
     if (!path) return;
-    std::string bytes = GetBoxText(text1);
-    bytes += "\r\n";
+    std::string bytes;
+    bytes.reserve(art.size() + 2);
+    bytes.append(art).append("\r\n");
     WriteAsSaveDoes(owner, *path, bytes, dialogs);
 }
 
@@ -217,13 +212,13 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
 void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
     const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Picture);
     if (!path) return;
-    const ArtPicture picture = DrawArtPicture(art);
-    if (picture.png.empty()) {
+    const Result<ArtPicture, std::wstring> picture = DrawArtPicture(art);
+    if (!picture) {
         dialogs.report(owner, L"The art was not saved; the file " + *path +
-                                  L" was not written.\n\n" + picture.why);
+                                  L" was not written.\n\n" + picture.Error());
         return;
     }
-    WriteAsSaveDoes(owner, *path, picture.png, dialogs);
+    WriteAsSaveDoes(owner, *path, picture->png, dialogs);
 }
 
 FilePreview PreviewArtFile(HWND box, const std::wstring& path) {

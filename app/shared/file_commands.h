@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "winui/result.h"
+
 namespace qv {
 
 // How the file commands ask the user: the open and save dialogs and the
@@ -45,19 +47,19 @@ FileDialogs StandardFileDialogs();
 std::wstring DialogFilter(std::wstring_view barSeparated);
 
 // The art in the file at `path`, read whole, recognised (Windows-1252,
-// UTF-8 or UTF-16) and checked, or why it cannot be art: a file holding NUL
-// bytes, larger than an art file may be, or not a plain file. Neither art
-// nor a reason: the file could not be read.
-struct ArtFromFile {
-    std::optional<std::string> art;
-    std::wstring why;  // a sentence for the user that names the file
+// UTF-8 or UTF-16) and checked; or why it cannot be art, in a sentence for
+// the user that names the file: a file holding NUL bytes, larger than an art
+// file may be, or not a plain file. An empty sentence: the file could not be
+// read, which is not worth a word.
+struct FileArt {
+    std::string art;
     // When characters had no Windows-1252 form and became '?': a sentence
     // for the user that names the file, says how many and where; and the
     // same in a few words for the status bar (as FilePreview::converted).
     std::wstring converted;
     std::string convertedBrief;
 };
-ArtFromFile ReadArtFile(const std::wstring& path);
+Result<FileArt, std::wstring> ReadArtFile(const std::wstring& path);
 
 // What the art browser's preview shows for a file: the whole file, its
 // first kMostPreviewBytes followed by a note that says so, or a notice in
@@ -84,7 +86,7 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
 // Save: writes the art and one CR LF to the chosen file, replacing it
 // whole; on failure the file is left as it was (or, written in place, said
 // to be incomplete) and the user is told why.
-void SaveArt(HWND owner, HWND text1, const FileDialogs& dialogs);
+void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
 // does, through the same replacement and with the same failure message.

@@ -412,16 +412,17 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
     const std::string png = qv::test::ReadBytes(picture);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
-    const qv::ArtPicture drawn = qv::DrawArtPicture(art);
-    EXPECT_TRUE(drawn.png == png);
+    const auto drawn = qv::DrawArtPicture(art);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->png == png);
     auto big_endian = [&](std::size_t at) {
         return (static_cast<unsigned char>(png[at]) << 24) |
                (static_cast<unsigned char>(png[at + 1]) << 16) |
                (static_cast<unsigned char>(png[at + 2]) << 8) |
                static_cast<unsigned char>(png[at + 3]);
     };
-    EXPECT_EQ(big_endian(16), drawn.width);  // the header's width and height
-    EXPECT_EQ(big_endian(20), drawn.height);
+    EXPECT_EQ(big_endian(16), drawn->width);  // the header's width and height
+    EXPECT_EQ(big_endian(20), drawn->height);
 
     // For the decoding on the Linux side (export_picture_test.sh): the
     // picture and the size of one line of the art's font.

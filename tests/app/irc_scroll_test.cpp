@@ -161,6 +161,60 @@ TEST(IrcScroll, StopEndsTheArtAndStillClosesTheScroll) {
     EXPECT_TRUE(gStopChosen);
 }
 
+UINT gDisconnectItem = 0;
+bool gDisconnectChosen = false;
+bool gDisconnectGreyed = false;
+
+// Once the scroll's second art line has gone out, notes whether Disconnect
+// is greyed and chooses it all the same.
+void CALLBACK DisconnectMidScroll(HWND, UINT, UINT_PTR timer, DWORD) {
+    NotePanel(nullptr, 0, 0, 0);
+    int sent = 0, total = 0;
+    if (gPanelTexts.empty() ||
+        std::swscanf(gPanelTexts.back().c_str(), L"scrolling %d of %d", &sent, &total) != 2 ||
+        sent < 2)
+        return;
+    ::KillTimer(nullptr, timer);
+    const UINT state = ::GetMenuState(::GetMenu(gEditor), gDisconnectItem, MF_BYCOMMAND);
+    gDisconnectGreyed = (state & MF_GRAYED) != 0;
+    gDisconnectChosen = true;
+    ::PostMessageW(gEditor, WM_COMMAND, gDisconnectItem, 0);
+}
+
+// Disconnect is greyed while a scroll runs (Stop ends a scroll), so choosing
+// it then changes nothing: the whole art and the closing lines arrive (the
+// observer checks); once the scroll has ended it is there again.
+TEST(IrcScroll, DisconnectIsGreyedWhileAScrollRuns) {
+    ASSERT_FALSE(Env("QV_IRC_DISCONNECT_CHANNEL").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    std::string art;
+    for (int line = 1; line <= 20; ++line)
+        art += (line == 1 ? "line " : "\r\nline ") + std::to_string(line);
+    SetBoxText(editor.Text1(), art);
+
+    const HMENU bar = ::GetMenu(editor.Window());
+    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
+    const std::optional<UINT> disconnect = FindMenuId(bar, "Disconnect from IRC");
+    ASSERT_TRUE(item && disconnect);
+    EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
+    gChannel = Env("QV_IRC_DISCONNECT_CHANNEL");
+    gFilled = false;
+    gPanelTexts.clear();
+    gEditor = editor.Window();
+    gDisconnectItem = *disconnect;
+    gStatusBar = editor.StatusBar1();
+    ::SetTimer(nullptr, 0, 100, FillDialog);
+    const UINT_PTR disconnecting = ::SetTimer(nullptr, 0, 10, DisconnectMidScroll);
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    ::KillTimer(nullptr, disconnecting);
+    EXPECT_TRUE(gFilled);
+    EXPECT_TRUE(gDisconnectChosen);
+    EXPECT_TRUE(gDisconnectGreyed);
+    EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
+}
+
 int gAnswer = IDNO;
 std::vector<std::wstring> gQuestions;  // the long-line questions, as asked
 

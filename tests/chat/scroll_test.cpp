@@ -284,7 +284,7 @@ TEST_F(Banners, GoOutByteForByte) {
     };
     for (const Expected& expected : banners) {
         const std::size_t before = client.Posts().size();
-        qv::SendBanner(expected.banner);
+        static_cast<void>(qv::SendBanner(expected.banner));
         const std::vector<ClientEvent> all = client.Posts();
         std::vector<std::string> lines;
         for (const std::string& line : expected.lines) {

@@ -124,6 +124,26 @@ TEST(Differential, ReplaceStringMatchesTheModel) {
     }
 }
 
+// What each filter says of its line breaks holds: the filter of a text cut
+// at a break is the filters of the two sides joined by the break as the
+// filter leaves it. A long art may then be filtered a piece at a time.
+TEST(Differential, EveryFilterCanBeCutAtALineBreak) {
+    RandomArt random(15);
+    for (int round = 0; round < 2000; ++round) {
+        const std::string before = random.Text(60), after = random.Text(60);
+        for (const Filter& filter : FilterCatalogue()) {
+            const bool rebuilt = filter.breaks == LineBreaks::Rebuilt;
+            for (char cut : {'\r', '\n'}) {
+                if (rebuilt && cut == '\n') continue;  // an LF ends no line there
+                const std::string joint = rebuilt ? "\r\n" : std::string(1, cut);
+                ASSERT_EQ(filter.apply(before + cut + after, {}),
+                          filter.apply(before, {}) + joint + filter.apply(after, {}))
+                    << filter.caption << " of " << Show(before) << " and " << Show(after);
+            }
+        }
+    }
+}
+
 // Chains mixing single-byte steps (one pass for a run of them, expansions
 // included) with longer ones, letters included, so that steps feed each other.
 TEST(Differential, RandomChainsMatchTheModel) {

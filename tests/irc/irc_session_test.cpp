@@ -43,7 +43,7 @@ struct Server {
         Say(":irc.test 001 " + nick + " :Welcome");
         Heard();
         Say(":" + nick + "!~quillet@127.0.0.1 JOIN :#art");
-        ASSERT_EQ(session.phase(), Phase::Ready);
+        ASSERT_EQ(session.Phase(), Phase::Ready);
     }
 
     double now = 100;
@@ -78,12 +78,12 @@ TEST(IrcSession, RegistersTakesASuffixForATakenNickAndJoinsWithTheKey) {
     server.session.Receive("1 artist2 :Welcome\r", server.now);
     server.session.Receive("\n", server.now);
     EXPECT_EQ(server.Heard(), std::vector<std::string>{"JOIN #art sesame"});
-    EXPECT_EQ(server.session.phase(), Phase::Joining);
+    EXPECT_EQ(server.session.Phase(), Phase::Joining);
     server.Say(":someone!x@y JOIN #art");
-    EXPECT_EQ(server.session.phase(), Phase::Joining);
+    EXPECT_EQ(server.session.Phase(), Phase::Joining);
     server.Say(":artist2!~quillet@cloak.example JOIN #ART");
-    EXPECT_EQ(server.session.phase(), Phase::Ready);
-    EXPECT_EQ(server.session.nick(), "artist2");
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
+    EXPECT_EQ(server.session.Nick(), "artist2");
     EXPECT_EQ(server.session.RelayOverhead(),
               RelayPrefixLength("artist2", "~quillet", "cloak.example", "#art"));
     server.Say(":irc.test 396 artist2 a.much.longer.cloak.example :is now your displayed host");
@@ -104,7 +104,7 @@ TEST(IrcSession, PacesLinesByPingRoundTripsWithinTheWindow) {
     std::size_t unacknowledged = 0;
     std::size_t mostUnacknowledged = 0;
     std::vector<std::size_t> ackedLines;
-    for (int round = 0; round < 100 && server.session.phase() == Phase::Scrolling; ++round) {
+    for (int round = 0; round < 100 && server.session.Phase() == Phase::Scrolling; ++round) {
         for (const std::string& line : server.Heard()) {
             if (line.starts_with("PRIVMSG #art :")) {
                 delivered.push_back(line.substr(14));
@@ -122,19 +122,19 @@ TEST(IrcSession, PacesLinesByPingRoundTripsWithinTheWindow) {
         unacknowledged = delivered.size() - ackedLines.front();
         pings.erase(pings.begin());
         ackedLines.erase(ackedLines.begin());
-        EXPECT_EQ(server.session.progress().accepted, delivered.size() - unacknowledged);
+        EXPECT_EQ(server.session.Progress().LinesSent(), delivered.size() - unacknowledged);
     }
-    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
     EXPECT_EQ(delivered, lines);
     EXPECT_EQ(mostUnacknowledged, 4u);
-    EXPECT_EQ(server.session.progress().accepted, lines.size());
-    EXPECT_FALSE(server.session.progress().stopped);
+    EXPECT_EQ(server.session.Progress().LinesSent(), lines.size());
+    EXPECT_FALSE(server.session.Progress().CutShort());
 
     // The connection stays: a second scroll goes out without another join.
     server.session.Scroll({"again"}, server.now);
     EXPECT_EQ(server.Heard(), (std::vector<std::string>{"PRIVMSG #art :again", "PING :qv7"}));
     server.Say(":irc.test PONG irc.test :qv7");
-    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
 }
 
 // A server whose PONGs take seconds is holding our commands and charges for
@@ -153,7 +153,7 @@ TEST(IrcSession, ASlowServerGetsOnePingPerWindow) {
     EXPECT_EQ(server.Heard(), (std::vector<std::string>{
                                   "PRIVMSG #art :line 5", "PRIVMSG #art :line 6",
                                   "PRIVMSG #art :line 7", "PRIVMSG #art :line 8", "PING :qv3"}));
-    EXPECT_EQ(server.session.progress().accepted, 4u);
+    EXPECT_EQ(server.session.Progress().LinesSent(), 4u);
 }
 
 TEST(IrcSession, KeepsTheMinimumDelayBetweenLines) {
@@ -178,16 +178,16 @@ TEST(IrcSession, StopEndsAfterTheLinesAlreadySentAreHandled) {
     server.session.Stop(server.now);
     server.Say(":irc.test PONG irc.test :qv1");
     EXPECT_TRUE(server.Heard().empty());
-    EXPECT_EQ(server.session.phase(), Phase::Scrolling);
+    EXPECT_EQ(server.session.Phase(), Phase::Scrolling);
     server.Say(":irc.test PONG irc.test :qv2");
-    EXPECT_EQ(server.session.phase(), Phase::Ready);
-    EXPECT_TRUE(server.session.progress().stopped);
-    EXPECT_EQ(server.session.progress().accepted, 4u);
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
+    EXPECT_TRUE(server.session.Progress().CutShort());
+    EXPECT_EQ(server.session.Progress().LinesSent(), 4u);
 
     server.session.Quit(server.now, "bye");
     EXPECT_EQ(server.Heard(), std::vector<std::string>{"QUIT :bye"});
     server.Say("ERROR :Closing link (quit)");
-    EXPECT_EQ(server.session.phase(), Phase::Closed);
+    EXPECT_EQ(server.session.Phase(), Phase::Closed);
 }
 
 // Stopped with closing lines, the scroll drops the art not yet sent and still
@@ -201,7 +201,7 @@ TEST(IrcSession, StopStillSendsTheClosingLinesUnlessQuitting) {
         std::vector<std::string> lines = Numbered(10);
         lines.push_back("the end");
         lines.push_back("thanks");
-        server.session.Scroll(lines, server.now, 2);
+        server.session.Scroll(lines, server.now, {.closing = 2});
         server.Heard();  // lines 1-4 and two PINGs
         server.session.Stop(server.now, closingToo);
         server.Say(":irc.test PONG irc.test :qv1");
@@ -210,14 +210,14 @@ TEST(IrcSession, StopStillSendsTheClosingLinesUnlessQuitting) {
             EXPECT_EQ(server.Heard(),
                       (std::vector<std::string>{"PRIVMSG #art :the end", "PRIVMSG #art :thanks",
                                                 "PING :qv3"}));
-            EXPECT_EQ(server.session.phase(), Phase::Scrolling);
+            EXPECT_EQ(server.session.Phase(), Phase::Scrolling);
             server.session.Stop(server.now);  // once more: nothing else to drop
             server.Say(":irc.test PONG irc.test :qv3");
         }
         EXPECT_TRUE(server.Heard().empty());
-        EXPECT_EQ(server.session.phase(), Phase::Ready);
-        EXPECT_TRUE(server.session.progress().stopped);
-        EXPECT_EQ(server.session.progress().accepted, closingToo ? 6u : 4u);
+        EXPECT_EQ(server.session.Phase(), Phase::Ready);
+        EXPECT_TRUE(server.session.Progress().CutShort());
+        EXPECT_EQ(server.session.Progress().LinesSent(), closingToo ? 6u : 4u);
     }
 }
 
@@ -259,18 +259,36 @@ TEST(IrcSession, EveryRefusalEndsWithItsReason) {
         } else {
             server.Say(c.serverLine);
         }
-        EXPECT_EQ(server.session.phase(), Phase::Failed) << c.serverLine;
-        EXPECT_NE(server.session.failure().find(c.message), std::string::npos)
-            << server.session.failure();
+        EXPECT_EQ(server.session.Phase(), Phase::Failed) << c.serverLine;
+        EXPECT_NE(server.session.Failure().find(c.message), std::string::npos)
+            << server.session.Failure();
+    }
+}
+
+// The PONG echoes the server's token, but never a CR (or NUL) inside it: a
+// bare CR would end the PONG early on some servers and make the rest a
+// command of its own.
+TEST(IrcSession, APongHoldsOnlyWhatAParameterMay) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"PING :tok\rQUIT :x", "PONG :tok"},
+        {std::string("PING :a\0b", 10), "PONG :a"},
+        {"PING irc.test", "PONG :irc.test"},
+        {"PING :two words", "PONG :two words"},
+    };
+    for (const auto& [ping, pong] : cases) {
+        Server server(Settings());
+        server.Heard();
+        server.Say(ping);
+        EXPECT_EQ(server.Heard(), std::vector<std::string>{pong}) << ping;
     }
 }
 
 TEST(IrcSession, GivesUpOnATakenNickAfterNineTries) {
     Server server(Settings());
     for (int i = 0; i < 9; ++i) server.Say(":irc.test 433 * x :Nickname already in use");
-    EXPECT_EQ(server.session.phase(), Phase::Failed);
-    EXPECT_NE(server.session.failure().find("artist"), std::string::npos);
-    EXPECT_NE(server.session.failure().find("in use"), std::string::npos);
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+    EXPECT_NE(server.session.Failure().find("artist"), std::string::npos);
+    EXPECT_NE(server.session.Failure().find("in use"), std::string::npos);
 }
 
 TEST(IrcSession, SilenceWhileWaitingTimesOutButAnIdleChannelDoesNot) {
@@ -279,27 +297,27 @@ TEST(IrcSession, SilenceWhileWaitingTimesOutButAnIdleChannelDoesNot) {
     {
         Server server(settings);  // a server that never speaks
         server.Pass(29.5);
-        EXPECT_EQ(server.session.phase(), Phase::Registering);
+        EXPECT_EQ(server.session.Phase(), Phase::Registering);
         EXPECT_DOUBLE_EQ(server.session.NextWake(), 130);
         server.Pass(0.5);
-        EXPECT_EQ(server.session.phase(), Phase::Failed);
-        EXPECT_NE(server.session.failure().find("stopped answering"), std::string::npos);
+        EXPECT_EQ(server.session.Phase(), Phase::Failed);
+        EXPECT_NE(server.session.Failure().find("stopped answering"), std::string::npos);
     }
     Server server(settings);
     server.Admit("artist");
     server.Pass(1000);
-    EXPECT_EQ(server.session.phase(), Phase::Ready);
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
     server.session.Scroll(Numbered(2), server.now);
     server.Pass(29);
-    EXPECT_EQ(server.session.phase(), Phase::Scrolling);
+    EXPECT_EQ(server.session.Phase(), Phase::Scrolling);
     server.Pass(1);
-    EXPECT_EQ(server.session.phase(), Phase::Failed);
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
 
     Server quitter(settings);
     quitter.Admit("artist");
     quitter.session.Quit(quitter.now);
     quitter.Pass(30);
-    EXPECT_EQ(quitter.session.phase(), Phase::Closed);
+    EXPECT_EQ(quitter.session.Phase(), Phase::Closed);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_lines.h"
+#include "scroll/scroll_frame.h"
 
 namespace qv::test {
 namespace {
@@ -15,20 +15,6 @@ namespace {
 using namespace qv::irc;
 
 using Lines = std::vector<std::string>;
-
-std::string WithoutPrefix(const std::string& chatLine) {
-    EXPECT_TRUE(chatLine.starts_with(kChatFontPrefix));
-    return chatLine.substr(kChatFontPrefix.size());
-}
-
-// The chat scroll's own header and closing lines.
-ScrollFrame ChatFrame() {
-    ScrollFrame frame;
-    for (const std::string& line : ScrollHeaderLines()) frame.header.push_back(WithoutPrefix(line));
-    for (const std::string& line : ScrollClosingLines())
-        frame.closing.push_back(WithoutPrefix(line));
-    return frame;
-}
 
 TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
     const std::string nbsp = "\xA0";
@@ -58,7 +44,7 @@ TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
 }
 
 TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
-    const Lines lines = ScrollMessages("art", Encoding::Windows1252, ChatFrame());
+    const Lines lines = ScrollMessages("art", Encoding::Windows1252, IrcScrollFrame());
     const std::string title =
         "(\xAF`\x95\xB7 \x03"
         "11q\x0Fuillet \x03"
@@ -79,25 +65,26 @@ TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
               "11d\x0Fone");
 }
 
-TEST(IrcTextFromChatText, EveryFixedLineLosesItsTagsAndKeepsItsText) {
-    EXPECT_EQ(IrcTextFromChatText(WithoutPrefix(BannerLines(Banner::Adv3)[3])),
+TEST(IrcTextFromFrame, EveryFixedLineHasIrcCodesAndKeepsItsText) {
+    EXPECT_EQ(IrcTextFromFrame(BannerText(Banner::Adv3)[3]),
               "(_.\xB7\xB4    (_.\xB7\xB4     (_.\xB7\xB4    (_.\xB7\xB4\xAF)\x95\xB7 "
               "\x03"
               "11\x1D(\x1D\x0F beta\xB2 \x03"
               "11\x1D)\x1D\x0F");
     for (Banner banner :
          {Banner::StatusOn, Banner::StatusOff, Banner::Adv1, Banner::Adv2, Banner::Adv3}) {
-        for (const std::string& line : BannerLines(banner)) {
-            const std::string text = IrcTextFromChatText(WithoutPrefix(line));
+        for (const FrameLine& line : BannerText(banner)) {
+            const std::string text = IrcTextFromFrame(line);
             EXPECT_EQ(text.find('<'), std::string::npos) << text;
             EXPECT_EQ(text.find("font"), std::string::npos) << text;
         }
     }
-    // Tags that are not the chat lines' own stay text.
-    EXPECT_EQ(IrcTextFromChatText("<font color=#zz0000>a<b>"), "<font color=#zz0000>a<b>");
-    EXPECT_EQ(IrcTextFromChatText("<font color=#000000>1"),
+    // Text that looks like markup stays text; the colour is always two
+    // digits, so a digit after it stays text.
+    EXPECT_EQ(IrcTextFromFrame({{"<font color=#zz0000>a<b>"}}), "<font color=#zz0000>a<b>");
+    EXPECT_EQ(IrcTextFromFrame({{"1", true}}),
               "\x03"
-              "011");
+              "111");
 }
 
 TEST(NearestIrcColour, PicksTheClosestOfTheSixteen) {

@@ -20,6 +20,7 @@ from irc_servers import IrcServer, Observer, wait_until  # noqa: E402
 CHANNEL = "#gallery"
 STOP_CHANNEL = "#stopped"
 LONG_CHANNEL = "#long"
+DISCONNECT_CHANNEL = "#stay"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
 ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
@@ -36,9 +37,10 @@ def main():
         observer.join(CHANNEL)
         observer.join(STOP_CHANNEL)
         observer.join(LONG_CHANNEL)
+        observer.join(DISCONNECT_CHANNEL)
         env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
                    QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_LONG_CHANNEL=LONG_CHANNEL,
-                   QV_IRC_NICK=NICK)
+                   QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL, QV_IRC_NICK=NICK)
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
@@ -69,6 +71,17 @@ def main():
             print("the stopped scroll shows something else:", stopped)
             return 1
         print("the stopped scroll ended after art line %d with its closing lines" % len(art))
+
+        # Disconnect chosen mid-scroll is greyed: the whole art and the closing
+        # lines arrive.
+        wait_until(lambda: len(observer.lines_from(NICK, DISCONNECT_CHANNEL)) >= 2 + 20 + 2, 30,
+                   "the scroll with a Disconnect in it")
+        stayed = [m[3].decode("utf-8") for m in observer.lines_from(NICK, DISCONNECT_CHANNEL)]
+        if (stayed[:2] != got[:2] or stayed[-2:] != got[-2:]
+                or stayed[2:-2] != ["line %d" % n for n in range(1, 21)]):
+            print("the scroll with a Disconnect in it shows something else:", stayed)
+            return 1
+        print("Disconnect during the scroll left it whole")
 
         # The long line: nothing after No, then the scroll once, cut, after Yes.
         wait_until(lambda: len(observer.lines_from(NICK, LONG_CHANNEL)) >= 2 + 3 + 2, 30,

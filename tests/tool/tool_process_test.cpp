@@ -2,6 +2,7 @@
 // its exit status and its one-line complaints on standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +11,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "filters/catalogue.h"
+#include "filters/text_encoding.h"
 
 namespace qv::test {
 namespace {
@@ -46,8 +49,11 @@ int CountLines(const std::string& text) {
     return lines;
 }
 
+// `blockBytes`, when not 0, is the block size the tool streams with, so that
+// small inputs are cut into many blocks.
 Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
-                Input inKind = Input::File, Output outKind = Output::File) {
+                Input inKind = Input::File, Output outKind = Output::File,
+                std::size_t blockBytes = 0) {
     std::signal(SIGPIPE, SIG_IGN);  // a tool that quits early must not end the test
     // Files of this process alone: other test runs may share the folder.
     const std::string dir = testing::TempDir() + "qf-" + std::to_string(getpid()) + "-";
@@ -75,6 +81,7 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
         dup2(outFd, 1);
         dup2(errFd, 2);
         if (feed[1] >= 0) close(feed[1]);
+        if (blockBytes > 0) setenv("QV_FILTER_BLOCK_BYTES", std::to_string(blockBytes).c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(QV_TOOL_PATH)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -83,8 +90,8 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
     }
     if (inKind == Input::Pipe) {
         close(feed[0]);
-        // The tool reads everything before it writes, and its output goes to
-        // a file, so feeding the whole input first cannot deadlock.
+        // The tool's output goes to a file, so feeding the whole input first
+        // cannot deadlock.
         for (size_t done = 0; done < input.size();) {
             ssize_t n = write(feed[1], input.data() + done, input.size() - done);
             if (n < 0 && errno == EINTR) continue;
@@ -269,6 +276,138 @@ TEST(QuilletFilter, ConvertsFromAndToUtf8AtTheEdges) {
             EXPECT_EQ(run.out, c.out);
             EXPECT_EQ(run.err, c.err);
         }
+    }
+}
+
+// Blocks of a few bytes, so that short inputs cross many of them: a CR LF
+// split between two blocks, lines longer than a block, the conversions and
+// the report of where unmappable characters are.
+TEST(QuilletFilter, StreamsInBlocksWithTheWholeInputsResult) {
+    const std::string utf8 = "\xC2\xAF\xC2\xAF\xC2\xAF\xC2\xAF  |\r\n\xE2\x98\xBA/ \r\n\r\n" +
+                             std::string(40, '_') + "\xE2\x98\xBA\r\n\xE2\x82\xAC";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;
+        std::string err;
+    };
+    const std::string art = "  \xAF\xAF\xAF\r\n" + std::string(50, '\xAF') + "\r\n|  |\r\r\n";
+    const Case cases[] = {
+        {{"Indent"}, art, Apply("Indent", art), ""},
+        {{"Bubble Top 1", "Stretch"}, art, Apply("Stretch", Apply("Bubble Top 1", art)), ""},
+        {{"Reverse", "Shadow"}, art, Apply("Shadow", Apply("Reverse", art)), ""},
+        {{"--from", "utf-8", "Curve Bottom", "Indent", "--to", "utf-8"},
+         utf8,
+         Utf8FromArt(Apply("Indent", Apply("Curve Bottom", ArtFromUtf8(utf8).art))),
+         "quillet-filter: standard input: 2 characters have no Windows-1252 form and became "
+         "\"?\" (line 2, column 1; line 4, column 41).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        for (Input input : {Input::File, Input::Pipe}) {
+            for (std::size_t block : {1, 3, 4, 7}) {
+                Outcome run = RunTool(c.args, c.input, input, Output::File, block);
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(run.out, c.expected) << "blocks of " << block;
+                EXPECT_EQ(run.err, c.err);
+            }
+        }
+    }
+}
+
+// --strict still writes nothing when a character has no Windows-1252 form,
+// however late it comes; a pipe is kept in a scratch file meanwhile.
+TEST(QuilletFilter, StrictReadsTheWholeInputBeforeWriting) {
+    std::string good;
+    for (int i = 0; i < 200; ++i) good += "\xC2\xAF\xC2\xAF\xC2\xAF |\r\n";
+    const std::string bad = good + "\xE2\x98\xBA";
+    for (Input input : {Input::File, Input::Pipe}) {
+        Outcome refused =
+            RunTool({"--strict", "--from", "utf-8", "Shadow"}, bad, input, Output::File, 64);
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err,
+                  "quillet-filter: standard input: 1 character has no Windows-1252 form and "
+                  "became \"?\" (line 201, column 1). Nothing written (--strict).\n");
+
+        Outcome done = RunTool({"--strict", "--from", "utf-8", "Shadow", "--to", "utf-8"}, good,
+                               input, Output::File, 64);
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(done.out, Utf8FromArt(Apply("Shadow", ArtFromUtf8(good).art)));
+        EXPECT_EQ(done.err, "");
+    }
+}
+
+// The first lines come out while the input is still open: a program behind
+// the tool in a pipeline need not wait for the end.
+TEST(QuilletFilter, WritesTheFirstLinesBeforeTheInputEnds) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int feed[2], drain[2];
+    ASSERT_EQ(pipe(feed), 0);
+    ASSERT_EQ(pipe(drain), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(feed[0], 0);
+        dup2(drain[1], 1);
+        for (int fd : {feed[0], feed[1], drain[0], drain[1]}) close(fd);
+        execl(QV_TOOL_PATH, QV_TOOL_PATH, "Bubble Top 1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(feed[0]);
+    close(drain[1]);
+    const std::string first = "\xAF\xAF\xAF\r\n";
+    ASSERT_EQ(write(feed[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    // A generous bound, only so that a tool that waits for the end fails
+    // instead of hanging the test.
+    std::string out;
+    const std::string expected = "\xB0'\xB0'\xB0'\r\n";
+    while (out.size() < expected.size()) {
+        pollfd ready{drain[0], POLLIN, 0};
+        if (poll(&ready, 1, 30000) <= 0) break;
+        char buffer[64];
+        const ssize_t n = read(drain[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(out, expected) << "nothing came out while the input was open";
+    close(feed[1]);
+    char buffer[64];
+    while (read(drain[0], buffer, sizeof buffer) > 0) {
+    }
+    close(drain[0]);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+}
+
+// Random chains on random art in random small blocks: the tool's output is
+// the chain's result on the whole input.
+TEST(QuilletFilter, RandomChainsStreamedGiveTheWholeInputsResult) {
+    std::mt19937 random(15);
+    auto number = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const std::string strokes[] = {" ", "   ", "\xAF\xAF\xAF", "___", "|", "/", "\\",
+                                   "'", "(",   "\r\n",         "\r",  "\n"};
+    const auto catalogue = FilterCatalogue();
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> names;
+        std::string expected;
+        for (int i = 0; i < 40 * number(1, 100); ++i) expected += strokes[number(0, 11)];
+        const std::string input = expected;
+        for (int i = number(1, 3); i > 0; --i) {
+            const Filter& filter = catalogue[static_cast<std::size_t>(number(0, 33))];
+            names.emplace_back(filter.caption);
+            expected = filter.apply(expected, {});
+        }
+        const std::size_t block = static_cast<std::size_t>(number(1, 300));
+        Outcome run =
+            RunTool(names, input, number(0, 1) ? Input::Pipe : Input::File, Output::File, block);
+        SCOPED_TRACE(names.front() + " ... " + names.back() + ", blocks of " +
+                     std::to_string(block));
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_TRUE(run.out == expected) << "round " << round;
     }
 }
 
