@@ -52,6 +52,7 @@ constexpr MenuItem kFileMenu[] = {
     Command("Save", 103, C::Save),
     Command("Export UTF-8 Text...", 105, C::ExportText),
     Command("Export Picture...", 106, C::ExportPicture),
+    Command("Recover Unsaved Art...", 107, C::Recover),
     kSeparator,
     Command("Exit", 104, C::Exit),
 };

@@ -17,6 +17,7 @@ enum class EditorCommand {
     Save,
     ExportText,
     ExportPicture,
+    Recover,
     Exit,
     Adv1,
     Adv2,

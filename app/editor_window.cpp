@@ -7,6 +7,7 @@
 
 #include "app/editor_menus.h"
 #include "app/palettes.h"
+#include "app/recovery/recover_dialog.h"
 #include "app/shared/window_look.h"
 #include "app/status_counts.h"
 #include "chat/copy_lock.h"
@@ -119,6 +120,7 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 
 EditorWindow::~EditorWindow() {
     browser_.reset();
+    recovery_.reset();
     art_.reset();
     DestroyWindowNow();
 }
@@ -144,7 +146,16 @@ bool EditorWindow::OnCreate() {
     for (HWND control : {text1_, list1_, list2_})
         SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
 
-    art_ = std::make_unique<ArtBox>(text1_, [this] { RefreshCounts(); });
+    art_ = std::make_unique<ArtBox>(text1_, [this] {
+        RefreshCounts();
+        if (recovery_) recovery_->ArtChanged();
+    });
+    if (!services_.recoveryFolder.empty()) {
+        recovery_ = std::make_unique<RecoveryKeeper>(
+            services_.recoveryFolder, [this]() -> const std::string& { return art_->Art(); },
+            [this](std::string_view notice) { ShowNotice(notice); });
+        recoveryNotice_ = recovery_->StartNotice();
+    }
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
     ArtView* view = ArtView::Of(text1_);
     view->OnForeignCharacters([this](std::size_t replaced) { TellForeignCharacters(replaced); });
@@ -189,6 +200,13 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CLOSE:
             Unload();
             return 0;
+        case WM_QUERYENDSESSION:
+            // The session may end the program without another message.
+            if (recovery_) recovery_->KeepNow();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && recovery_) recovery_->KeepNow();
+            return 0;
         case kTellForeignMessage:
             if (foreignUntold_ > 0)
                 ShowNotice(ForeignCharactersPanelText(std::exchange(foreignUntold_, 0)));
@@ -206,9 +224,14 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE && (!activatedOnce_ || IsOwnWindow(previous))) {
         activatedOnce_ = true;
         RefreshCounts();
-        ShowPanel3(scrolls_.Busy()         ? std::string_view(scrollText_)
-                   : !startNotice_.empty() ? std::exchange(startNotice_, {})
-                                           : kVersionPanelText);
+        if (scrolls_.Busy())
+            ShowPanel3(scrollText_);
+        else if (!startNotice_.empty())
+            ShowPanel3(std::exchange(startNotice_, {}));
+        else if (!recoveryNotice_.empty())
+            ShowPanel3(std::exchange(recoveryNotice_, {}));
+        else
+            ShowPanel3(kVersionPanelText);
     }
     focus_.OnActivate(Window(), wParam);
 }
@@ -232,14 +255,29 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice || !Available(choice->command)) return;
     switch (choice->command) {
         case EditorCommand::New:
-            art_->Replace({});
+            ReplaceArt({}, {});
             break;
-        case EditorCommand::Open:
-            OpenArt(Window(), services_.dialogs,
-                    [this](std::string_view art) { art_->Replace(art); });
+        case EditorCommand::Open: {
+            // The chosen file's name goes with the art into its recovery copy.
+            std::wstring chosen;
+            FileDialogs dialogs = services_.dialogs;
+            dialogs.chooseOpen = [this, &chosen](HWND owner) {
+                std::optional<std::wstring> path = services_.dialogs.chooseOpen(owner);
+                if (path) chosen = *path;
+                return path;
+            };
+            OpenArt(Window(), dialogs,
+                    [this, &chosen](std::string_view art) { ReplaceArt(art, chosen); });
             break;
+        }
         case EditorCommand::Save:
-            SaveArt(Window(), art_->Art(), services_.dialogs);
+            if (const std::optional<std::wstring> saved =
+                    SaveArt(Window(), art_->Art(), services_.dialogs);
+                saved && recovery_)
+                recovery_->ArtSaved(*saved);
+            break;
+        case EditorCommand::Recover:
+            RecoverArt();
             break;
         case EditorCommand::ExportText:
             ExportUtf8Text(Window(), art_->Art(), services_.dialogs);
@@ -307,6 +345,7 @@ bool EditorWindow::Available(EditorCommand command) const {
             return !scrolls_.Busy();
         case EditorCommand::New:
         case EditorCommand::Open:
+        case EditorCommand::Recover:
         case EditorCommand::Filter:
             return !filtering_;
         case EditorCommand::Save:
@@ -322,7 +361,7 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command : {C::New, C::Open, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
+    for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
                       C::ScrollIrc, C::StopScroll, C::DisconnectIrc})
         EnableCommand(bar, command, Available(command));
 }
@@ -395,7 +434,7 @@ void EditorWindow::ShowBrowser() {
         browser_ = std::make_unique<BrowserWindow>(
             instance_,
             [this](std::string_view art) {
-                if (::IsWindow(text1_) && !filtering_) art_->Replace(art);
+                if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, {});
             },
             [this](std::string_view notice) { ShowNotice(notice); });
     }
@@ -433,9 +472,41 @@ void EditorWindow::ShowNotice(std::string_view text) {
     SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
+void EditorWindow::ReplaceArt(std::string_view art, const std::wstring& fileName) {
+    if (recovery_) recovery_->ArtReplacing();
+    art_->Replace(art);
+    if (recovery_) recovery_->ArtOpened(fileName);
+}
+
+// File, Recover Unsaved Art...: the chosen copy becomes the art, as one step
+// of the history; the art it replaces keeps its own copy.
+void EditorWindow::RecoverArt() {
+    if (!recovery_) return;
+    const FileDialogs& dialogs = services_.dialogs;
+    const auto& inform = dialogs.inform ? dialogs.inform : dialogs.report;
+    const std::vector<KeptCopy> kept = recovery_->Kept();
+    if (kept.empty()) {
+        if (inform) inform(Window(), L"No unsaved art is kept from earlier runs.");
+        return;
+    }
+    const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
+    if (!chosen || !::IsWindow(text1_) || filtering_) return;
+    std::wstring why;
+    const std::optional<RecoveryCopy> copy = recovery_->Claim(kept[*chosen], why);
+    if (!copy) {
+        if (dialogs.report) dialogs.report(Window(), why);
+        return;
+    }
+    recovery_->ArtReplacing();
+    art_->Replace(copy->art);
+    recovery_->ArtRecovered(*copy);
+}
+
 void EditorWindow::Unload() {
-    // The status-off banner goes out once, then the program ends at once; a
-    // running scroll sends nothing more, not even its closing lines.
+    // A changed art keeps its recovery copy. Then the status-off banner goes
+    // out once, and the program ends at once; a running scroll sends nothing
+    // more, not even its closing lines.
+    if (recovery_) recovery_->KeepNow();
     scrolls_.RequestStop(ScrollStop::Abandon);
     if (services_.sendBanner) services_.sendBanner(Banner::StatusOff);
     if (services_.endProgram) services_.endProgram();

@@ -11,6 +11,7 @@
 #include "app/art_box.h"
 #include "app/browser/browser_window.h"
 #include "app/editor_menus.h"
+#include "app/recovery/recovery_keeper.h"
 #include "app/shared/file_commands.h"
 #include "chat/chat_lines.h"
 #include "chat/scroll_guard.h"
@@ -43,6 +44,8 @@ struct EditorServices {
     std::function<void()> disconnectIrc;
     // Ends the program at once (no further window events).
     std::function<void()> endProgram;
+    // Where recovery copies of unsaved art are kept; empty: none are.
+    std::wstring recoveryFolder;
 };
 
 class EditorWindow final : public WindowBase<EditorWindow> {
@@ -75,6 +78,11 @@ private:
     void ShowBrowser();
     void RefreshCounts();
     void ShowNotice(std::string_view text);
+    void OnArtBoxChanged();
+    // New, Open, "load in shop": the art is replaced by `art`, read from
+    // `fileName` if any; the art before it keeps its recovery copy.
+    void ReplaceArt(std::string_view art, const std::wstring& fileName);
+    void RecoverArt();
     void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
@@ -98,6 +106,8 @@ private:
     std::string_view startNotice_;  // why the status-on banner stopped, shown once the window is up
     std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
     std::unique_ptr<ArtBox> art_;
+    std::unique_ptr<RecoveryKeeper> recovery_;  // reads art_, so goes first
+    std::string recoveryNotice_;                // shown once the window is up
     std::unique_ptr<BrowserWindow> browser_;
     ScrollGuard scrolls_;
     std::string scrollText_;  // panel 3 while a scroll runs

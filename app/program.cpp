@@ -27,6 +27,7 @@ EditorServices StandardEditorServices() {
         irc->Close();
         ::ExitProcess(0);
     };
+    s.recoveryFolder = StandardRecoveryFolder();
     return s;
 }
 

@@ -27,18 +27,18 @@
 
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
+#include "net/connection.h"
 #include "net/session_runner.h"
-#include "net/tcp_connection.h"
 
 namespace {
 
 constexpr std::string_view kProgram = "quillet-scroll";
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
-constexpr std::uint16_t kDefaultPort = 6667;
 
 constexpr std::string_view kHelp =
     "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
+    "                      [--tls] [--tls-fingerprint SHA256] [--tls-ca FILE]\n"
     "                      [--key KEY] [--encoding utf-8|cp1252] [--min-delay MS]\n"
     "                      [--no-banners] [--send-anyway] [--timeout SECONDS] [FILE]\n"
     "\n"
@@ -46,7 +46,14 @@ constexpr std::string_view kHelp =
     "channel line by line, as fast as the server lets it: no more than four lines\n"
     "wait on the server at any time.\n"
     "\n"
-    "  --server HOST[:PORT]  the IRC server (port 6667 if not given)\n"
+    "  --server HOST[:PORT]  the IRC server (port 6667 if not given, 6697 with --tls)\n"
+    "  --tls                 connect over TLS (1.2 or newer); the server's certificate\n"
+    "                        must be trusted by the system and name HOST\n"
+    "  --tls-fingerprint SHA256\n"
+    "                        over TLS, trust exactly the certificate with this SHA-256\n"
+    "                        fingerprint (64 hex digits, colons allowed), for a server\n"
+    "                        with a self-signed certificate\n"
+    "  --tls-ca FILE         over TLS, trust the authorities in this PEM file too\n"
     "  --nick NICK           the nickname; a digit is added if it is taken\n"
     "  --channel '#CHAN'     the channel to join and scroll into\n"
     "  --key KEY             the channel's key, if it has one\n"
@@ -109,7 +116,7 @@ int Usage(std::string_view message) {
 
 struct Options {
     std::string host;
-    std::uint16_t port = kDefaultPort;
+    std::uint16_t port = 0;  // 0: the default for plain text or TLS
     std::string nick;
     std::string channel;
     std::string key;
@@ -118,6 +125,7 @@ struct Options {
     double timeout = 60;
     bool banners = true;
     bool sendAnyway = false;
+    qv::net::TlsSettings tls;
     std::string file;  // empty: standard input
 };
 
@@ -204,6 +212,20 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (!value(text) || !ParseNumber(text, 3600, options.timeout) || options.timeout < 1) {
                 return Usage("--timeout needs seconds (1 to 3600)");
             }
+        } else if (arg == "--tls") {
+            options.tls.enabled = true;
+        } else if (arg == "--tls-fingerprint") {
+            std::string digest;
+            if (!value(options.tls.fingerprint) ||
+                !qv::net::ParseFingerprint(options.tls.fingerprint, digest)) {
+                return Usage("--tls-fingerprint needs a SHA-256 fingerprint: 64 hex digits");
+            }
+            options.tls.enabled = true;
+        } else if (arg == "--tls-ca") {
+            if (!value(options.tls.caFile) || options.tls.caFile.empty()) {
+                return Usage("--tls-ca needs a PEM file of certificates");
+            }
+            options.tls.enabled = true;
         } else if (arg == "--no-banners") {
             options.banners = false;
         } else if (arg == "--send-anyway") {
@@ -219,6 +241,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
     if (options.host.empty()) return Usage("--server is required");
     if (options.nick.empty()) return Usage("--nick is required");
     if (options.channel.empty()) return Usage("--channel is required");
+    if (options.port == 0)
+        options.port = options.tls.enabled ? qv::net::kTlsPort : qv::net::kPlainPort;
     return -1;
 }
 
@@ -275,14 +299,14 @@ private:
 
 // Ends the tool for a failure: the reason on standard error, and a QUIT to
 // a server that is still there, so it does not keep our nick for a while.
-int Fail(qv::net::TcpConnection& connection, std::string_view message) {
+int Fail(qv::net::Connection& connection, std::string_view message) {
     Say(message);
     if (connection.IsOpen()) (void)connection.SendAll("QUIT\r\n", 2);
     return kFailure;
 }
 
 // Leaves the server politely; the result does not change the outcome.
-void Leave(qv::net::TcpConnection& connection, qv::irc::Session& session) {
+void Leave(qv::net::Connection& connection, qv::irc::Session& session) {
     session.Quit(qv::net::MonotonicSeconds(), "scroll done");
     qv::net::RunSession(connection, session, [](const qv::irc::Session&) { return false; }, {});
 }
@@ -304,8 +328,8 @@ int Run(const Options& options) {
         options.banners ? qv::irc::IrcScrollFrame() : qv::irc::ScrollFrame{};
     const std::vector<std::string> prepared = qv::irc::ScrollMessages(art, options.encoding, frame);
 
-    qv::net::TcpConnection connection;
-    if (!connection.Connect(options.host, options.port, options.timeout)) {
+    qv::net::Connection connection;
+    if (!connection.Connect(options.host, options.port, options.tls, options.timeout)) {
         Say(connection.Error());
         return kFailure;
     }

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "irc/irc_session.h"
+#include "net/connection.h"
 #include "net/session_runner.h"
-#include "net/tcp_connection.h"
 
 namespace qv::net {
 
@@ -19,7 +19,7 @@ constexpr double kClosingWait = 3;
 // session in the channel.
 struct IrcLink::Joined {
     LinkSettings settings;
-    TcpConnection connection;
+    Connection connection;
     std::unique_ptr<irc::Session> session;
 };
 
@@ -154,7 +154,8 @@ void IrcLink::RunScroll(Job& job) {
 bool IrcLink::Join(const LinkSettings& settings) {
     joined_ = std::make_unique<Joined>();
     joined_->settings = settings;
-    if (!joined_->connection.Connect(settings.host, settings.port, settings.timeout)) {
+    if (!joined_->connection.Connect(settings.host, settings.port, settings.tls,
+                                     settings.timeout)) {
         Fail(joined_->connection.Error());
         return false;
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "irc/irc_text.h"
+#include "net/connection.h"
 #include "scroll/scroll_progress.h"
 
 namespace qv::net {
@@ -34,6 +35,7 @@ struct LinkSettings {
     std::string key;
     irc::Encoding encoding = irc::Encoding::Utf8;
     double timeout = 60;
+    TlsSettings tls;
 
     bool operator==(const LinkSettings&) const = default;
 };

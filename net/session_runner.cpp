@@ -17,7 +17,7 @@ bool Ended(const irc::Session& s) {
 
 }  // namespace
 
-void RunSession(TcpConnection& connection, irc::Session& session,
+void RunSession(Connection& connection, irc::Session& session,
                 const std::function<bool(const irc::Session&)>& until, const RunControl& control) {
     bool stopSent = false;
     for (;;) {

@@ -1,11 +1,11 @@
-// Drives an IRC session over a TCP connection: writes what the session has to
+// Drives an IRC session over a connection (TCP, or TLS over TCP): writes what the session has to
 // send, hands it what arrives and the time, and wakes when it asked to.
 #pragma once
 
 #include <functional>
 
 #include "irc/irc_session.h"
-#include "net/tcp_connection.h"
+#include "net/connection.h"
 
 namespace qv::net {
 
@@ -21,7 +21,7 @@ struct RunControl {
 
 // Runs until `until(session)` holds, or the session is Closed or Failed. A
 // broken connection ends the session Failed, with the reason.
-void RunSession(TcpConnection& connection, irc::Session& session,
+void RunSession(Connection& connection, irc::Session& session,
                 const std::function<bool(const irc::Session&)>& until, const RunControl& control);
 
 }  // namespace qv::net

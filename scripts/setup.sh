@@ -13,6 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-leckerli-one locales
   sed time
   ngircd inspircd python3-irc
+  libssl-dev openssl
 )
 
 missing=()

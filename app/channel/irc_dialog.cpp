@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "net/connection.h"
 #include "winui/controls.h"
 #include "winui/window_base.h"
 
@@ -10,13 +11,14 @@ namespace qv {
 namespace {
 
 constexpr DWORD kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr SIZE kClientSize{308, 240};
+constexpr SIZE kClientSize{308, 280};
 
 constexpr ControlSpec kControls[] = {
     {L"STATIC", 0, 0, {12, 15, 92, 35}, -1, "Server:"},
     {L"EDIT", kEdit, 0, {96, 12, 296, 34}, kIrcServerField},
     {L"STATIC", 0, 0, {12, 45, 92, 65}, -1, "Port:"},
     {L"EDIT", kEdit | ES_NUMBER, 0, {96, 42, 166, 64}, kIrcPortField},
+    {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, {182, 42, 296, 64}, kIrcTlsField, "TLS"},
     {L"STATIC", 0, 0, {12, 75, 92, 95}, -1, "Nickname:"},
     {L"EDIT", kEdit, 0, {96, 72, 296, 94}, kIrcNickField},
     {L"STATIC", 0, 0, {12, 105, 92, 125}, -1, "Channel:"},
@@ -29,8 +31,11 @@ constexpr ControlSpec kControls[] = {
      0,
      {96, 162, 296, 262},
      kIrcEncodingField},
-    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 202, 204, 228}, IDOK, "OK"},
-    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 202, 296, 228}, IDCANCEL, "Cancel"},
+    {L"STATIC", 0, 0, {12, 195, 92, 215}, -1, "Fingerprint:"},
+    {L"EDIT", kEdit, 0, {96, 192, 296, 214}, kIrcFingerprintField},
+    {L"STATIC", 0, 0, {96, 217, 296, 233}, -1, "SHA-256, for a self-signed certificate"},
+    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 242, 204, 268}, IDOK, "OK"},
+    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 242, 296, 268}, IDCANCEL, "Cancel"},
 };
 
 bool IsDigits(std::wstring_view text) {
@@ -118,6 +123,9 @@ private:
         SetField(kIrcNickField, values_.nick);
         SetField(kIrcChannelField, values_.channel);
         SetField(kIrcKeyField, values_.key);
+        SetField(kIrcFingerprintField, values_.fingerprint);
+        ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_SETCHECK,
+                       values_.tls ? BST_CHECKED : BST_UNCHECKED, 0);
         return true;
     }
 
@@ -134,6 +142,10 @@ private:
                     done_ = true;
                     return 0;
                 }
+                if (LOWORD(wParam) == kIrcTlsField && HIWORD(wParam) == BN_CLICKED) {
+                    FollowTls();
+                    return 0;
+                }
                 break;
             case WM_CLOSE:
                 done_ = true;
@@ -142,6 +154,15 @@ private:
                 break;
         }
         return DefaultHandling(message, wParam, lParam);
+    }
+
+    // The usual port goes with the choice: 6697 for TLS, 6667 without.
+    void FollowTls() {
+        const bool tls =
+            ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const std::wstring port = Field(kIrcPortField);
+        if (tls && port == L"6667") SetField(kIrcPortField, L"6697");
+        if (!tls && port == L"6697") SetField(kIrcPortField, L"6667");
     }
 
     void SetField(int id, const std::wstring& text) {
@@ -163,6 +184,9 @@ private:
         values.nick = Field(kIrcNickField);
         values.channel = Field(kIrcChannelField);
         values.key = Field(kIrcKeyField);
+        values.tls =
+            ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        values.fingerprint = Field(kIrcFingerprintField);
         values.windows1252 =
             ::SendMessageW(::GetDlgItem(Window(), kIrcEncodingField), CB_GETCURSEL, 0, 0) == 1;
         const std::wstring problem = CheckIrcDialogValues(values);
@@ -201,6 +225,16 @@ std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
         return L"Enter the channel's name, beginning with #, such as #ascii.";
     }
     if (HasSpaceOrComma(values.key)) return L"The key holds no spaces or commas.";
+    if (!values.fingerprint.empty()) {
+        std::string ascii;
+        for (const wchar_t c : values.fingerprint) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+        std::string digest;
+        if (!net::ParseFingerprint(ascii, digest)) {
+            return L"The fingerprint is a SHA-256: 64 hex digits, in pairs with colons if you "
+                   L"like.";
+        }
+        if (!values.tls) return L"A fingerprint needs TLS: tick TLS or clear the fingerprint.";
+    }
     return {};
 }
 

@@ -1,5 +1,5 @@
-// The "Scroll to IRC" dialog: server, port, nickname, channel, key and
-// encoding, checked before it closes.
+// The "Scroll to IRC" dialog: server, port, TLS, nickname, channel, key,
+// encoding and a pinned certificate fingerprint, checked before it closes.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,8 @@ enum IrcDialogField : int {
     kIrcChannelField,
     kIrcKeyField,
     kIrcEncodingField,  // a drop-down list: UTF-8, Windows-1252
+    kIrcTlsField,       // a check box
+    kIrcFingerprintField,
 };
 
 // The window title of the dialog, for tests that look for it.

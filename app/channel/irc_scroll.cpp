@@ -32,6 +32,8 @@ net::LinkSettings LinkSettingsFrom(const IrcDialogValues& values) {
     settings.channel = Utf8FromWide(values.channel);
     settings.key = Utf8FromWide(values.key);
     settings.encoding = values.windows1252 ? irc::Encoding::Windows1252 : irc::Encoding::Utf8;
+    settings.tls.enabled = values.tls;
+    if (values.tls) settings.tls.fingerprint = Utf8FromWide(values.fingerprint);
     return settings;
 }
 

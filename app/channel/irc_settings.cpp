@@ -28,11 +28,14 @@ std::string FormatIrcSettings(const IrcDialogValues& values) {
     text += "channel=" + OneLine(values.channel) + "\r\n";
     text += "key=" + OneLine(values.key) + "\r\n";
     text += std::string("encoding=") + (values.windows1252 ? "cp1252" : "utf-8") + "\r\n";
+    text += std::string("tls=") + (values.tls ? "on" : "off") + "\r\n";
+    text += "fingerprint=" + OneLine(values.fingerprint) + "\r\n";
     return text;
 }
 
 IrcDialogValues ParseIrcSettings(std::string_view text) {
     IrcDialogValues values;
+    bool tlsGiven = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -48,7 +51,13 @@ IrcDialogValues ParseIrcSettings(std::string_view text) {
         if (name == "channel") values.channel = WideFromUtf8(value);
         if (name == "key") values.key = WideFromUtf8(value);
         if (name == "encoding") values.windows1252 = value == "cp1252";
+        if (name == "tls") {
+            tlsGiven = true;
+            values.tls = value != "off";
+        }
+        if (name == "fingerprint") values.fingerprint = WideFromUtf8(value);
     }
+    if (!tlsGiven) values.tls = values.port != L"6667";
     return values;
 }
 

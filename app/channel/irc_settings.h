@@ -12,17 +12,23 @@ namespace qv {
 
 struct IrcDialogValues {
     std::wstring server;
-    std::wstring port = L"6667";
+    std::wstring port = L"6697";
     std::wstring nick;
     std::wstring channel;
     std::wstring key;
     bool windows1252 = false;  // send the art's own bytes instead of UTF-8
+    bool tls = true;
+    // With TLS: the SHA-256 of the one certificate to trust (for a server
+    // whose certificate is self-signed); empty: the system's trust decides.
+    std::wstring fingerprint{};
 
     bool operator==(const IrcDialogValues&) const = default;
 };
 
 // The settings file's text for `values`, and `values` read back from it;
-// lines that are not ours are skipped, missing ones keep their defaults.
+// lines that are not ours are skipped, missing ones keep their defaults,
+// except that a file without a "tls" line, from before TLS, keeps plain text
+// for the plain-text port 6667.
 std::string FormatIrcSettings(const IrcDialogValues& values);
 IrcDialogValues ParseIrcSettings(std::string_view text);
 

@@ -68,11 +68,11 @@ std::string NulBytesPhrase(std::string_view bytes) {
     return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
 }
 
-// Writes a file as Save does, and tells the user when it failed.
-void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
+// Writes a file as Save does, and tells the user when it failed; false then.
+bool WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view bytes,
                      const FileDialogs& dialogs) {
     const FileResult<Written> written = WriteFileSafely(path, bytes);
-    if (written) return;
+    if (written) return true;
     const FileError& error = written.Error();
     dialogs.report(
         owner,
@@ -80,6 +80,7 @@ void WriteAsSaveDoes(HWND owner, const std::wstring& path, std::string_view byte
                                    L" was written in place and may now hold only part of it."
                              : L"The art was not saved; the file " + path + L" was not written.") +
             L"\n\n" + error.Sentence());
+    return false;
 }
 
 std::optional<std::wstring> ChooseExport(HWND owner, const FileDialogs& dialogs, ExportKind kind) {
@@ -192,13 +193,14 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
-    const std::optional<std::wstring> path = dialogs.chooseSave(owner);
-    if (!path) return;
+std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs) {
+    std::optional<std::wstring> path = dialogs.chooseSave(owner);
+    if (!path) return std::nullopt;
     std::string bytes;
     bytes.reserve(art.size() + 2);
     bytes.append(art).append("\r\n");
-    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+    if (!WriteAsSaveDoes(owner, *path, bytes, dialogs)) return std::nullopt;
+    return path;
 }
 
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs) {
@@ -206,7 +208,7 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     if (!path) return;
     std::string bytes = Utf8FromArt(art);
     bytes += "\r\n";
-    WriteAsSaveDoes(owner, *path, bytes, dialogs);
+    (void)WriteAsSaveDoes(owner, *path, bytes, dialogs);  // the user has been told
 }
 
 void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs) {
@@ -218,7 +220,7 @@ void ExportPicture(HWND owner, std::string_view art, const FileDialogs& dialogs)
                                   L" was not written.\n\n" + picture.Error());
         return;
     }
-    WriteAsSaveDoes(owner, *path, picture->png, dialogs);
+    (void)WriteAsSaveDoes(owner, *path, picture->png, dialogs);  // the user has been told
 }
 
 FilePreview PreviewArtFile(HWND box, const std::wstring& path) {

@@ -84,9 +84,11 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
              const std::function<void(std::string_view art)>& setArt);
 
 // Save: writes the art and one CR LF to the chosen file, replacing it
-// whole; on failure the file is left as it was (or, written in place, said
-// to be incomplete) and the user is told why.
-void SaveArt(HWND owner, std::string_view art, const FileDialogs& dialogs);
+// whole, and returns the file; on failure the file is left as it was (or,
+// written in place, said to be incomplete), the user is told why, and the
+// result is nullopt, as it is when the user cancels.
+[[nodiscard]] std::optional<std::wstring> SaveArt(HWND owner, std::string_view art,
+                                                  const FileDialogs& dialogs);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
 // does, through the same replacement and with the same failure message.

@@ -32,6 +32,10 @@ std::wstring Env(const char* name) {
 
 bool gFilled = false;
 std::wstring gChannel;  // the channel the dialog is filled in with
+// With TLS: the server's TLS port and its certificate's fingerprint; empty:
+// plain text on QV_IRC_PORT.
+std::wstring gTlsPort;
+std::wstring gFingerprint;
 HWND gStatusBar = nullptr;
 std::vector<std::wstring> gPanelTexts;  // the scroll's panel, as it changed
 
@@ -54,7 +58,11 @@ void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
         ::SetWindowTextW(::GetDlgItem(dialog, id), text.c_str());
     };
     set(kIrcServerField, L"127.0.0.1");
-    set(kIrcPortField, Env("QV_IRC_PORT"));
+    const bool tls = !gTlsPort.empty();
+    ::SendMessageW(::GetDlgItem(dialog, kIrcTlsField), BM_SETCHECK,
+                   tls ? BST_CHECKED : BST_UNCHECKED, 0);
+    set(kIrcFingerprintField, gFingerprint);
+    set(kIrcPortField, tls ? gTlsPort : Env("QV_IRC_PORT"));
     set(kIrcNickField, Env("QV_IRC_NICK"));
     set(kIrcChannelField, gChannel);
     set(kIrcKeyField, L"");
@@ -111,6 +119,31 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
     EXPECT_EQ(remembered.channel, Env("QV_IRC_CHANNEL"));
     EXPECT_FALSE(remembered.windows1252);
+}
+
+// With TLS ticked and the certificate's fingerprint given, the same scroll
+// goes over TLS (the observer on the server's plain-text port checks it), and
+// the choice is remembered.
+TEST(IrcScroll, TheDialogWithTlsScrollsOverTls) {
+    ASSERT_FALSE(Env("QV_IRC_TLS_PORT").empty()) << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    SetBoxText(editor.Text1(), "  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95");
+    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    gChannel = Env("QV_IRC_TLS_CHANNEL");
+    gTlsPort = Env("QV_IRC_TLS_PORT");
+    gFingerprint = Env("QV_IRC_TLS_FINGERPRINT");
+    gFilled = false;
+    ::SetTimer(nullptr, 0, 100, FillDialog);
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    gTlsPort.clear();
+    gFingerprint.clear();
+    EXPECT_TRUE(gFilled);
+    const IrcDialogValues remembered = LoadIrcSettings();
+    EXPECT_TRUE(remembered.tls);
+    EXPECT_EQ(remembered.port, Env("QV_IRC_TLS_PORT"));
+    EXPECT_EQ(remembered.fingerprint, Env("QV_IRC_TLS_FINGERPRINT"));
 }
 
 HWND gEditor = nullptr;
@@ -284,6 +317,34 @@ TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     IrcDialogValues defaults;
     defaults.port = L"6697";
     EXPECT_EQ(ParseIrcSettings("junk\r\nport=6697\r\n"), defaults);
+}
+
+// TLS settings: a file from before TLS keeps plain text on 6667 (and only
+// there); a fingerprint must be a SHA-256 and needs TLS.
+TEST(IrcScroll, TlsSettingsAreCheckedAndRemembered) {
+    EXPECT_TRUE(IrcDialogValues{}.tls);
+    EXPECT_FALSE(ParseIrcSettings("server=irc.example.net\r\nport=6667\r\n").tls);
+    EXPECT_TRUE(ParseIrcSettings("server=irc.example.net\r\nport=6697\r\n").tls);
+    EXPECT_TRUE(ParseIrcSettings("port=6667\r\ntls=on\r\n").tls);
+    IrcDialogValues pinned{L"irc.example.net",
+                           L"6697",
+                           L"artist",
+                           L"#ascii",
+                           L"",
+                           false,
+                           true,
+                           std::wstring(32, L'a') + L":" + std::wstring(32, L'B')};
+    EXPECT_EQ(CheckIrcDialogValues(pinned), L"");
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(pinned)), pinned);
+    IrcDialogValues plain = pinned;
+    plain.tls = false;
+    EXPECT_NE(CheckIrcDialogValues(plain), L"");  // a fingerprint without TLS
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(plain)), plain);
+    for (const wchar_t* bad : {L"abc", L"zz", L"\u00e9"}) {
+        IrcDialogValues values = pinned;
+        values.fingerprint = bad;
+        EXPECT_NE(CheckIrcDialogValues(values), L"") << bad;
+    }
 }
 
 }  // namespace

@@ -251,14 +251,15 @@ TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
 
     HMENU file = ::GetSubMenu(bar, 0);
-    ASSERT_EQ(::GetMenuItemCount(file), 7);
+    ASSERT_EQ(::GetMenuItemCount(file), 8);
     EXPECT_EQ(MenuCaption(file, 0), "New");
     EXPECT_EQ(MenuCaption(file, 1), "Open...");
     EXPECT_EQ(MenuCaption(file, 2), "Save");
     EXPECT_EQ(MenuCaption(file, 3), "Export UTF-8 Text...");
     EXPECT_EQ(MenuCaption(file, 4), "Export Picture...");
-    EXPECT_TRUE(::GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuCaption(file, 6), "Exit");
+    EXPECT_EQ(MenuCaption(file, 5), "Recover Unsaved Art...");
+    EXPECT_TRUE(::GetMenuState(file, 6, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuCaption(file, 7), "Exit");
 
     HMENU options = ::GetSubMenu(bar, 1);
     ASSERT_EQ(::GetMenuItemCount(options), 4);

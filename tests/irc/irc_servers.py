@@ -1,5 +1,9 @@
 """Real IRC servers on loopback for the scroll's tests and measurements.
 
+With a certificate and key, a server also takes TLS on a second port
+(ngIRCd's own TLS, InspIRCd's ssl_gnutls); make_certs makes a test authority
+and the certificates the TLS tests need with the openssl command.
+
 Starts Debian's ngIRCd or InspIRCd in the foreground with a configuration
 written to a temporary folder, listening on 127.0.0.1 on a free port, with the
 server's own default flood settings: no flood option is set, and nobody is
@@ -44,6 +48,13 @@ Ident = no
 PAM = no
 """
 
+NGIRCD_TLS = """
+[SSL]
+CertFile = {cert}
+KeyFile = {key}
+Ports = {tls_port}
+"""
+
 # resolvehostnames and the DNS server keep every lookup off the network.
 INSPIRCD_CONF = """<server name="inspircd.test" description="Quillet Vuvod test server" network="QuilletTest">
 <admin name="test" nick="test" email="test@localhost">
@@ -53,6 +64,11 @@ INSPIRCD_CONF = """<server name="inspircd.test" description="Quillet Vuvod test 
 <files motd="{dir}/motd">
 <pid file="{run}/inspircd.pid">
 <log method="file" type="* -USERINPUT -USEROUTPUT" level="default" target="{dir}/inspircd.log">
+"""
+
+INSPIRCD_TLS = """<module name="ssl_gnutls">
+<sslprofile name="test" provider="gnutls" certfile="{cert}" keyfile="{key}" requestclientcert="no">
+<bind address="127.0.0.1" port="{tls_port}" type="clients" sslprofile="test">
 """
 
 
@@ -65,15 +81,20 @@ def free_port():
 class IrcServer:
     """One server process; start() returns once it accepts connections."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, tls=None):
+        """`tls`: (certificate file, key file) for a TLS port as well."""
         assert kind in KINDS
         self.kind = kind
+        self.tls = tls
         self.dir = tempfile.mkdtemp(prefix="qv-" + kind + "-")
         self.proc = None
         self.port = None
+        self.tls_port = None
 
     def start(self):
         self.port = free_port()
+        if self.tls:
+            self.tls_port = free_port()
         run = os.path.join(self.dir, "run")
         os.makedirs(run)
         os.chmod(self.dir, 0o755)
@@ -82,8 +103,12 @@ class IrcServer:
             f.write("test server\n")
         conf = os.path.join(self.dir, self.kind + ".conf")
         template = NGIRCD_CONF if self.kind == "ngircd" else INSPIRCD_CONF
+        if self.tls:
+            template += NGIRCD_TLS if self.kind == "ngircd" else INSPIRCD_TLS
         with open(conf, "w") as f:
-            f.write(template.format(port=self.port, dir=self.dir, run=run))
+            f.write(template.format(port=self.port, dir=self.dir, run=run, tls_port=self.tls_port,
+                                    cert=self.tls[0] if self.tls else "",
+                                    key=self.tls[1] if self.tls else ""))
         if self.kind == "ngircd":
             cmd = [NGIRCD, "--nodaemon", "--config", conf]
         else:
@@ -98,7 +123,9 @@ class IrcServer:
             if self.proc.poll() is not None:
                 raise RuntimeError(self.kind + " ended at start:\n" + self.console())
             try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                for port in (self.port, self.tls_port):
+                    if port:
+                        socket.create_connection(("127.0.0.1", port), timeout=1).close()
                 return self
             except OSError:
                 time.sleep(0.1)
@@ -125,6 +152,78 @@ class IrcServer:
                 self.kill()
         if getattr(self, "log", None):
             self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+CA_CONF = """[ca]
+default_ca = test
+[test]
+database = {dir}/index.txt
+new_certs_dir = {dir}
+serial = {dir}/serial
+certificate = {dir}/ca.pem
+private_key = {dir}/ca.key
+default_md = sha256
+policy = anything
+unique_subject = no
+[anything]
+commonName = supplied
+"""
+
+SERVER_EXT = """basicConstraints = CA:FALSE
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:localhost
+"""
+
+
+class Certs:
+    """A test authority and, signed by it, certificates for the name
+    localhost (only: 127.0.0.1 is another name to them): `good` (valid for a
+    month) and `expired` (valid in 2020); each a (certificate, key) pair.
+    `ca` is the authority's certificate, to be trusted by the test only."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="qv-certs-")
+        os.chmod(self.dir, 0o755)  # ngIRCd reads them as "nobody"
+        d = self.dir
+
+        def openssl(*args):
+            subprocess.run(["openssl", *args], check=True, capture_output=True, cwd=d)
+
+        self.ca = os.path.join(d, "ca.pem")
+        openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out",
+                "ca.pem", "-days", "30", "-subj", "/CN=Quillet Vuvod test authority",
+                "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+        with open(os.path.join(d, "server.ext"), "w") as f:
+            f.write(SERVER_EXT)
+        with open(os.path.join(d, "ca.cnf"), "w") as f:
+            f.write(CA_CONF.format(dir=d))
+        open(os.path.join(d, "index.txt"), "w").close()
+        with open(os.path.join(d, "serial"), "w") as f:
+            f.write("1000\n")
+        pairs = {}
+        for name, dates in (("good", ["-days", "30"]),
+                            ("expired", ["-startdate", "20200101000000Z",
+                                         "-enddate", "20200201000000Z"])):
+            openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out",
+                    name + ".csr", "-subj", "/CN=localhost")
+            openssl("ca", "-batch", "-notext", "-config", "ca.cnf", "-in", name + ".csr", "-out",
+                    name + ".pem", "-extfile", "server.ext", *dates)
+            pairs[name] = (os.path.join(d, name + ".pem"), os.path.join(d, name + ".key"))
+        for f in os.listdir(d):
+            os.chmod(os.path.join(d, f), 0o644)
+        self.good = pairs["good"]
+        self.expired = pairs["expired"]
+
+    def fingerprint(self, pair):
+        """The certificate's SHA-256 as openssl shows it: AB:CD:..."""
+        done = subprocess.run(["openssl", "x509", "-in", pair[0], "-noout", "-fingerprint",
+                               "-sha256"], check=True, capture_output=True, text=True)
+        return done.stdout.strip().split("=", 1)[1]
+
+    def remove(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
 

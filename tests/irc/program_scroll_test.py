@@ -3,9 +3,11 @@ loopback, watched by a python3-irc observer in the channel.
 
     program_scroll_test.py --wine-run cmake/wine-run.sh --test app_irc_test.exe
 
-Starts the server and the observer, then the in-process Windows test, which
-fills in the dialog with the server's port (QV_IRC_PORT) and scrolls; then
-checks that the art reached the channel whole.
+Starts the server (plain text and, with a certificate made for the run, TLS)
+and the observer, then the in-process Windows test, which fills in the dialog
+with the server's port (QV_IRC_PORT, or QV_IRC_TLS_PORT with TLS ticked and
+the certificate's fingerprint) and scrolls; then checks that the art reached
+the channels whole.
 """
 
 import argparse
@@ -15,11 +17,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from irc_servers import IrcServer, Observer, wait_until  # noqa: E402
+from irc_servers import Certs, IrcServer, Observer, wait_until  # noqa: E402
 
 CHANNEL = "#gallery"
 STOP_CHANNEL = "#stopped"
 LONG_CHANNEL = "#long"
+TLS_CHANNEL = "#secure"
 DISCONNECT_CHANNEL = "#stay"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
@@ -31,16 +34,20 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--test", required=True)
     args = parser.parse_args()
-    server = IrcServer("ngircd").start()
+    certs = Certs()
+    server = IrcServer("ngircd", tls=certs.good).start()
     observer = Observer(server.port)
     try:
         observer.join(CHANNEL)
+        observer.join(TLS_CHANNEL)
         observer.join(STOP_CHANNEL)
         observer.join(LONG_CHANNEL)
         observer.join(DISCONNECT_CHANNEL)
         env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
                    QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_LONG_CHANNEL=LONG_CHANNEL,
-                   QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL, QV_IRC_NICK=NICK)
+                   QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL, QV_IRC_NICK=NICK,
+                   QV_IRC_TLS_PORT=str(server.tls_port), QV_IRC_TLS_CHANNEL=TLS_CHANNEL,
+                   QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good))
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
@@ -58,6 +65,15 @@ def main():
             print("the channel shows something else:", got)
             return 1
         print("the scroll reached the channel:", len(got), "lines")
+
+        # The same art over TLS, through the dialog with TLS ticked.
+        wait_until(lambda: len(observer.lines_from(NICK, TLS_CHANNEL)) >= expected, 30,
+                   "the scroll over TLS")
+        secure = [m[3].decode("utf-8") for m in observer.lines_from(NICK, TLS_CHANNEL)]
+        if secure != got:
+            print("the scroll over TLS shows something else:", secure)
+            return 1
+        print("the scroll over TLS reached its channel:", len(secure), "lines")
 
         # The stopped scroll: its header, the art up to the stop, then the
         # same closing lines as the whole scroll's.
@@ -98,6 +114,7 @@ def main():
     finally:
         observer.close()
         server.stop()
+        certs.remove()
 
 
 if __name__ == "__main__":

@@ -261,6 +261,8 @@ class NoServerTests(unittest.TestCase):
             ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--encoding", "latin-9"],
             ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--frobnicate"],
             ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "/no/such/file"],
+            ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--tls-fingerprint",
+             "12:34"],
         ]
         for args in cases:
             with self.subTest(args):

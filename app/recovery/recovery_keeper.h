@@ -1,0 +1,137 @@
+// Keeps the editor's unsaved art safe: while the art differs from what was
+// last opened or saved, a recovery copy of it (recovery/recovery_copy.h) is
+// written into the recovery folder within about a second of a change, on a
+// thread of its own, through a temporary file renamed into place. Each art
+// the editor holds has its own copy: New, Open and "load in shop" leave the
+// copy of the art they replace in the folder. A copy goes when its art is
+// saved, or when a recovered art is replaced without a change.
+//
+// A folder that cannot be written never stops the editor: the keeper says
+// so once in the status bar, leaves the last good copy as it was and no
+// temporary file behind, and tries again with the next change.
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "recovery/recovery_copy.h"
+
+namespace qv {
+
+// %LOCALAPPDATA%\Quillet Vuvod: where the copies are kept.
+std::wstring StandardRecoveryFolder();
+
+// A copy in the folder that no running copy of the program keeps.
+struct KeptCopy {
+    std::wstring path;
+    RecoverySummary summary;
+};
+
+class RecoveryKeeper {
+public:
+    // `readArt` gives the editor's art; `notice` shows a few words in the
+    // status bar. Both are called on the thread that makes the keeper, which
+    // must have a message loop. At start, copies older than kKeepCopySeconds
+    // that nobody recovered are removed (StartNotice tells of the others).
+    RecoveryKeeper(std::wstring folder, std::function<const std::string&()> readArt,
+                   std::function<void(std::string_view)> notice);
+    // Waits for a copy being written.
+    ~RecoveryKeeper();
+    RecoveryKeeper(const RecoveryKeeper&) = delete;
+    RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
+
+    // "unsaved art from 13 Dec 17:02 kept: File, Recover" when copies of
+    // earlier runs were found at start; else empty.
+    const std::string& StartNotice() const { return startNotice_; }
+
+    // The art changed.
+    void ArtChanged();
+    // Writes the copy of a changed art now, if it is not written yet: for
+    // the end of the program, and before the art is replaced.
+    void KeepNow();
+    // The art is about to be replaced (New, Open, "load in shop", a
+    // recovery): a changed art keeps its copy (KeepNow), and a recovered
+    // art that was not changed is discarded with its copy.
+    void ArtReplacing();
+    // The art was replaced by a new one (New, Open, "load in shop"), read
+    // from `fileName` if any (ArtReplacing came first): the new art is
+    // unsaved only once it changes.
+    void ArtOpened(const std::wstring& fileName);
+    // The art was saved to `fileName`: its copy goes.
+    void ArtSaved(const std::wstring& fileName);
+
+    // The copies that may be recovered, newest first.
+    std::vector<KeptCopy> Kept() const;
+    // Takes `copy` over for this run (no other copy of the program will
+    // list it) and returns it; nullopt with `why` when it cannot be read.
+    std::optional<RecoveryCopy> Claim(const KeptCopy& copy, std::wstring& why);
+    // The claimed copy's art now is the editor's (ArtReplacing came first): it is kept as it is
+    // until the art is saved (then it goes) or replaced unchanged (it goes too).
+    void ArtRecovered(const RecoveryCopy& copy);
+
+    // The file the current art's copy is written to (written or not yet).
+    const std::wstring& CopyPath() const { return ownPath_; }
+
+private:
+    struct Job {
+        std::wstring path;
+        std::string header;
+        std::string art;
+        std::uint64_t generation = 0;
+    };
+
+    static LRESULT CALLBACK MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR self);
+    void OnTimer();
+    void OnWritten(DWORD error, std::uint64_t generation);
+    void Work();
+    // Drops a job not yet begun and waits for the one being written.
+    void WaitForWriter();
+    // The header of the current art's copy, or nullopt when it needs no
+    // writing.
+    std::optional<std::string> HeaderToWrite();
+    void NextOwnPath();
+    void Retire(std::wstring& path);
+    void Tell(DWORD error);
+    std::vector<KeptCopy> Scan(bool removeOld) const;
+
+    std::wstring folder_;
+    std::function<const std::string&()> readArt_;
+    std::function<void(std::string_view)> notice_;
+    std::string instance_;
+    HANDLE running_ = nullptr;  // a named mutex: this instance is alive
+    HWND messages_ = nullptr;   // timer and writer reports
+    std::string startNotice_;
+
+    // The current art (window thread).
+    std::wstring ownPath_;  // its copy
+    unsigned ownNumber_ = 0;
+    std::wstring adoptedPath_;  // the recovered copy it came from, if any
+    std::wstring claimedPath_;  // a copy claimed, until ArtRecovered
+    std::wstring artFileName_;
+    std::string cleanArt_;          // as opened, saved or recovered
+    std::uint64_t generation_ = 0;  // counts changes
+    std::uint64_t queued_ = 0;      // the generation last given to the writer
+    std::uint64_t written_ = 0;     // the generation last written (or clean)
+    bool timerSet_ = false;
+    bool failing_ = false;
+
+    // The writer thread.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread writer_;
+};
+
+}  // namespace qv

@@ -1,0 +1,133 @@
+#include "net/connection.h"
+
+#include "net/tls_engine.h"
+
+namespace qv::net {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool ParseFingerprint(std::string_view text, std::string& digest) {
+    std::string bytes;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!bytes.empty() && (text[i] == ':' || text[i] == ' ')) ++i;
+        if (i + 1 >= text.size()) return false;
+        const int high = HexValue(text[i]);
+        const int low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    if (bytes.size() != 32) return false;
+    digest = std::move(bytes);
+    return true;
+}
+
+std::string FormatFingerprint(std::string_view digest) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : digest) {
+        if (!text.empty()) text += ':';
+        text += kHex[static_cast<unsigned char>(c) >> 4];
+        text += kHex[static_cast<unsigned char>(c) & 15];
+    }
+    return text;
+}
+
+bool IsAddress(const std::string& host) {
+    if (host.find(':') != std::string::npos) return true;
+    for (const char c : host) {
+        if ((c < '0' || c > '9') && c != '.') return false;
+    }
+    return !host.empty();
+}
+
+std::string RefusalText(CertProblem problem, const std::string& host, const std::string& detail) {
+    std::string text = "refused the TLS connection to " + host + ": ";
+    switch (problem) {
+        case CertProblem::Untrusted:
+            text += "its certificate is not trusted";
+            if (detail.empty()) text += " (not from an authority this system trusts)";
+            break;
+        case CertProblem::Expired:
+            text += "its certificate has expired";
+            break;
+        case CertProblem::NotYetValid:
+            text += "its certificate is not valid yet";
+            break;
+        case CertProblem::WrongName:
+            text += "its certificate is for another name, not " + host;
+            break;
+        case CertProblem::OtherFingerprint:
+            text += "its certificate is not the one whose fingerprint was given";
+            break;
+    }
+    if (!detail.empty()) text += " (" + detail + ")";
+    return text;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    Close();
+}
+
+bool Connection::IsOpen() const {
+    return tcp_.IsOpen();
+}
+
+void Connection::Close() {
+    if (tls_ && tcp_.IsOpen()) tls_->Shutdown(tcp_);
+    tls_.reset();
+    tcp_.Close();
+}
+
+bool Connection::Connect(const std::string& host, std::uint16_t port, const TlsSettings& tls,
+                         double timeout) {
+    Close();
+    error_.clear();
+    const double deadline = MonotonicSeconds() + timeout;
+    if (!tcp_.Connect(host, port, timeout)) {
+        error_ = tcp_.Error();
+        return false;
+    }
+    if (!tls.enabled) return true;
+    std::string digest;
+    if (!tls.fingerprint.empty() && !ParseFingerprint(tls.fingerprint, digest)) {
+        tcp_.Close();
+        error_ = "the fingerprint is not 64 hex digits (a SHA-256): " + tls.fingerprint;
+        return false;
+    }
+    tls_ = MakeTlsEngine();
+    if (!tls_->Handshake(tcp_, host, tls, deadline, error_)) {
+        // Nothing more goes out on this socket, neither in the clear nor
+        // encrypted.
+        tls_.reset();
+        tcp_.Close();
+        return false;
+    }
+    return true;
+}
+
+Io Connection::SendAll(std::string_view bytes, double timeout) {
+    const Io io = tls_ ? tls_->Send(tcp_, bytes, timeout, error_) : tcp_.SendAll(bytes, timeout);
+    if (!tls_ && io == Io::Failed) error_ = tcp_.Error();
+    return io;
+}
+
+Io Connection::Receive(std::string& into, double timeout) {
+    const Io io = tls_ ? tls_->Receive(tcp_, into, timeout, error_) : tcp_.Receive(into, timeout);
+    if (!tls_ && io == Io::Failed) error_ = tcp_.Error();
+    return io;
+}
+
+}  // namespace qv::net

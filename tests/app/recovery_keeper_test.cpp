@@ -1,0 +1,197 @@
+// The recovery keeper in-process: when a copy is written, which copies stay
+// and which go as the art is opened, saved and recovered, what start-up
+// removes, and how long the write at the program's end takes.
+#include "app/recovery/recovery_keeper.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "recovery/recovery_copy.h"
+#include "tests/support/scratch_folder.h"
+#include "winui/art_codec.h"
+
+namespace qv::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs this thread's messages (the keeper's timer and reports) until `done`.
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        if (done()) return true;
+        if (Clock::now() > until) return false;
+        ::Sleep(20);
+    }
+}
+
+class Keeper : public ::testing::Test {
+protected:
+    std::wstring Folder() const { return scratch_.File(L"Quillet Vuvod"); }
+
+    std::unique_ptr<RecoveryKeeper> Make() {
+        return std::make_unique<RecoveryKeeper>(
+            Folder(), [this]() -> const std::string& { return art_; },
+            [this](std::string_view notice) { notices_.emplace_back(notice); });
+    }
+
+    // The copies in the folder, by their art.
+    std::vector<RecoveryCopy> Copies() const {
+        std::vector<RecoveryCopy> copies;
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(Folder(), error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            const auto name = ParseCopyFileName(Utf8FromWide(it->path().filename().wstring()));
+            if (!name || name->temporary) continue;  // one being written
+            auto copy = ParseRecoveryCopy(ReadBytes(it->path().wstring()));
+            EXPECT_TRUE(copy) << it->path().string() << " is no whole copy";
+            if (copy) copies.push_back(*copy);
+        }
+        std::sort(copies.begin(), copies.end(),
+                  [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.art < b.art; });
+        return copies;
+    }
+    std::vector<std::string> Arts() const {
+        std::vector<std::string> arts;
+        for (const RecoveryCopy& copy : Copies()) arts.push_back(copy.art);
+        return arts;
+    }
+
+    ScratchFolder scratch_;
+    std::string art_;
+    std::vector<std::string> notices_;
+};
+
+TEST_F(Keeper, WritesAChangedArtWithinASecondOrTwoAndNeverWhileNothingChanged) {
+    auto keeper = Make();
+    EXPECT_TRUE(keeper->StartNotice().empty());
+    EXPECT_FALSE(PumpUntil([&] { return !Copies().empty(); }, 1.5)) << "written unchanged";
+
+    art_ = "  _\r\n(\xAF\xAF)";
+    keeper->ArtChanged();
+    const auto changed = Clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return Arts() == std::vector<std::string>{art_}; }, 5));
+    std::printf("[ figures  ] the copy was written %.2f s after the change\n",
+                std::chrono::duration<double>(Clock::now() - changed).count());
+    EXPECT_TRUE(notices_.empty());
+
+    // More changes: the same copy, rewritten.
+    art_ += "\r\n \xB4`";
+    keeper->ArtChanged();
+    EXPECT_TRUE(PumpUntil([&] { return Arts() == std::vector<std::string>{art_}; }, 5));
+}
+
+TEST_F(Keeper, EachArtKeepsItsCopyUntilItIsSaved) {
+    auto keeper = Make();
+    art_ = "drawn";
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    EXPECT_EQ(Arts(), std::vector<std::string>{"drawn"}) << "KeepNow writes at once";
+
+    // Open replaces it: its copy stays, and the opened art has none until
+    // it changes; then it has its own, with the file's name.
+    keeper->ArtReplacing();
+    art_ = "opened";
+    keeper->ArtChanged();
+    keeper->ArtOpened(L"C:\\art\\opened.txt");
+    keeper->KeepNow();
+    EXPECT_EQ(Arts(), std::vector<std::string>{"drawn"});
+    art_ += "!";
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    ASSERT_EQ(Arts(), (std::vector<std::string>{"drawn", "opened!"}));
+    EXPECT_EQ(Copies()[1].fileName, "C:\\art\\opened.txt");
+
+    // Saved: its copy goes; the one of the art before stays.
+    keeper->ArtSaved(L"C:\\art\\saved.txt");
+    EXPECT_EQ(Arts(), std::vector<std::string>{"drawn"});
+    // Changed again after the save, it has a copy again, under its new name.
+    art_ += "?";
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    ASSERT_EQ(Arts(), (std::vector<std::string>{"drawn", "opened!?"}));
+    EXPECT_EQ(Copies()[1].fileName, "C:\\art\\saved.txt");
+}
+
+TEST_F(Keeper, OffersEarlierCopiesRemovesOldOnesAndDiscardsARecoveredArtReplacedUnchanged) {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const CopyTime recent{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    scratch_.AddFolder(L"Quillet Vuvod");
+    const auto put = [&](std::string name, const RecoveryCopy& copy) {
+        WriteBytes(Folder() + L"\\" + WideFromUtf8(name), RecoveryCopyBytes(copy));
+    };
+    put(CopyFileName("20200101-000000-7", 1), {recent, "C:\\a.txt", "kept art"});
+    put(CopyFileName("20200101-000000-7", 2), {{2020, 1, 1, 0, 0, 0}, "", "too old"});
+    WriteBytes(
+        Folder() + L"\\" + WideFromUtf8(TemporaryFileName(CopyFileName("20200101-000000-7", 3))),
+        "cut short");
+
+    auto keeper = Make();
+    EXPECT_EQ(keeper->StartNotice(), KeptNotice(recent));
+    EXPECT_EQ(Arts(), std::vector<std::string>{"kept art"}) << "the old copy and the leftover go";
+    const std::vector<KeptCopy> kept = keeper->Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].summary.firstLine, "kept art");
+
+    std::wstring why;
+    const std::optional<RecoveryCopy> copy = keeper->Claim(kept[0], why);
+    ASSERT_TRUE(copy) << qv::Utf8FromWide(why);
+    EXPECT_EQ(copy->art, "kept art");
+    keeper->ArtReplacing();
+    art_ = copy->art;
+    keeper->ArtChanged();
+    keeper->ArtRecovered(*copy);
+    EXPECT_TRUE(keeper->Kept().empty()) << "taken over by this run";
+    EXPECT_FALSE(keeper->Claim(kept[0], why)) << "claimed twice";
+    keeper->KeepNow();
+    EXPECT_EQ(Arts(), std::vector<std::string>{"kept art"});
+
+    // Replaced without a change: the user has seen it and let it go.
+    keeper->ArtReplacing();
+    art_.clear();
+    keeper->ArtChanged();
+    keeper->ArtOpened({});
+    EXPECT_TRUE(Arts().empty());
+}
+
+TEST_F(Keeper, AFolderThatCannotBeMadeIsSaidOnceAndStopsNothing) {
+    // Where the folder should be, a file: nothing can be made in it.
+    scratch_.AddFile(L"Quillet Vuvod", "a file");
+    auto keeper = Make();
+    for (const char* art : {"one", "two"}) {
+        art_ = art;
+        keeper->ArtChanged();
+        keeper->KeepNow();
+    }
+    EXPECT_EQ(notices_, std::vector<std::string>{"unsaved art not kept: no folder"});
+    EXPECT_EQ(ReadBytes(Folder()), "a file");
+}
+
+// How long KeepNow, the write at the program's end, takes for a changed art.
+TEST_F(Keeper, FiguresForTheWriteAtTheEnd) {
+    auto keeper = Make();
+    for (std::size_t bytes : {std::size_t{10} << 10, std::size_t{5} << 20}) {
+        art_.assign(bytes - 2, '#');
+        art_ += "\r\n";
+        keeper->ArtChanged();
+        const auto start = Clock::now();
+        keeper->KeepNow();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::printf("[ figures  ] KeepNow with %zu KB of changed art: %.1f ms\n", bytes >> 10, ms);
+        ASSERT_EQ(Arts(), std::vector<std::string>{art_});
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
