@@ -4,7 +4,7 @@
 // and stretched alone from the Filters menu; the art byte-exact after each
 // step (as the portable canvas edits give it) and Ctrl+Z back to the start.
 // The caret put past a line's end and below the last line by the mouse and
-// the arrows, where typing lands.
+// the arrows, where typing lands; a block moved with transparent spaces.
 #include <windows.h>
 // The headers below need windows.h first.
 #include <commctrl.h>
@@ -22,6 +22,7 @@
 #include "tests/app/menu_lookup.h"
 #include "tests/support/real_input.h"
 #include "winui/art_codec.h"
+#include "winui/art_view.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
 
@@ -273,6 +274,55 @@ TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
         for (int i = 0; i < 4; ++i) RealChord({VK_CONTROL, 'Z'});
     }));
     EXPECT_EQ(Art(), house);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Transparent Spaces from the context menu: a block moved with the mouse
+// lets the art show through its spaces.
+TEST_F(Canvas, ABlockMovedWithTransparentSpaces) {
+    const std::string house = ReadHouse();
+    qv::SetBoxText(Text1(), house);
+    ::SetFocus(Text1());
+    const qv::ArtView& view = *qv::ArtView::Of(Text1());
+    ASSERT_FALSE(view.TransparentSpaces());
+    const POINT somewhere = OnScreen({1, 2});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(somewhere, 0);
+        RealMouse(somewhere, MOUSEEVENTF_RIGHTDOWN);
+        RealMouse(somewhere, MOUSEEVENTF_RIGHTUP);
+        ::Sleep(300);
+        RealChord({'S'});
+    })) << "a menu stayed open";
+    ASSERT_TRUE(view.TransparentSpaces());
+
+    const POINT from = OnScreen({3, 4}), to = OnScreen({8, 20});
+    const POINT grip = OnScreen({5, 10}), drop = OnScreen({6, 13});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(from, 0);
+        RealKey(VK_MENU, false);
+        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(to, 0);
+        RealMouse(to, MOUSEEVENTF_LEFTUP);
+        RealKey(VK_MENU, true);
+        RealMouse(grip, 0);
+        RealMouse(grip, MOUSEEVENTF_LEFTDOWN);
+        RealMouse({grip.x + 2, grip.y + 2}, 0);
+        RealMouse(drop, 0);
+        RealMouse(drop, MOUSEEVENTF_LEFTUP);
+    })) << "a menu stayed open";
+    ArtModel opaque, transparent;
+    opaque.ReplaceAll(house, 0);
+    transparent.ReplaceAll(house, 0);
+    const ArtBlock block = BlockBetween({3, 4}, {8, 20});
+    DragBlock(opaque, block, {4, 7}, Drag::Move, Stamp::Opaque, 0);
+    DragBlock(transparent, block, {4, 7}, Drag::Move, Stamp::SpacesTransparent, 0);
+    ASSERT_NE(opaque.Text(), transparent.Text()) << "the block's spaces cover nothing";
+    EXPECT_EQ(Art(), transparent.Text());
 }
 
 }  // namespace
