@@ -39,6 +39,15 @@ public:
     // box; the caret ends after it.
     void Replace(std::string_view art) { view_->ReplaceAll(art); }
 
+    // A file's art (Open, "load in shop"). When `asRead` is not empty, `art`
+    // is a conversion of those bytes, and the history gets two steps, the
+    // bytes as read and then the art, so that one undo gives the file's
+    // bytes back.
+    void ReplaceFromFile(std::string_view art, std::string_view asRead) {
+        if (!asRead.empty()) view_->ReplaceAll(asRead);
+        view_->ReplaceAll(art);
+    }
+
     // Replaces the selection (or inserts at the caret) as a step of its own.
     void ReplaceSelection(std::string_view bytes) { view_->ReplaceSelection(bytes); }
 

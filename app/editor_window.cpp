@@ -255,7 +255,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
     if (!choice || !Available(choice->command)) return;
     switch (choice->command) {
         case EditorCommand::New:
-            ReplaceArt({}, {});
+            ReplaceArt({}, {}, {});
             break;
         case EditorCommand::Open: {
             // The chosen file's name goes with the art into its recovery copy.
@@ -266,8 +266,10 @@ void EditorWindow::OnMenuCommand(UINT id) {
                 if (path) chosen = *path;
                 return path;
             };
-            OpenArt(Window(), dialogs,
-                    [this, &chosen](std::string_view art) { ReplaceArt(art, chosen); });
+            OpenArt(Window(), dialogs, [this, &chosen](const FileArt& file) {
+                ReplaceArt(file.art, file.asRead, chosen);
+                ShowNotice(file.convertedBrief);  // a word about the last file goes
+            });
             break;
         }
         case EditorCommand::Save:
@@ -410,7 +412,8 @@ void EditorWindow::RunFilter(const Filter& filter) {
     {
         const Filtering filtering(*this);
         PacedEvents events;  // at most every 10 ms of the filter's work
-        result = filter.apply(art, [&events] { events(); });
+        result = filter.applyPumped ? filter.applyPumped(art, [&events] { events(); })
+                                    : filter.apply(art);
         // Keys pressed while the filter worked and not yet handled were
         // meant for an art the user has not seen yet: they go too.
         if (DropWaitingKeys()) ShowNotice(kKeysIgnoredText);
@@ -433,8 +436,8 @@ void EditorWindow::ShowBrowser() {
     if (!browser_) {
         browser_ = std::make_unique<BrowserWindow>(
             instance_,
-            [this](std::string_view art) {
-                if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, {});
+            [this](std::string_view art, std::string_view asRead) {
+                if (::IsWindow(text1_) && !filtering_) ReplaceArt(art, asRead, {});
             },
             [this](std::string_view notice) { ShowNotice(notice); });
     }
@@ -472,9 +475,10 @@ void EditorWindow::ShowNotice(std::string_view text) {
     SetPanel(statusBar1_, 2, text.empty() ? kVersionPanelText : text);
 }
 
-void EditorWindow::ReplaceArt(std::string_view art, const std::wstring& fileName) {
+void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
+                              const std::wstring& fileName) {
     if (recovery_) recovery_->ArtReplacing();
-    art_->Replace(art);
+    art_->ReplaceFromFile(art, asRead);
     if (recovery_) recovery_->ArtOpened(fileName);
 }
 

@@ -78,10 +78,10 @@ private:
     void ShowBrowser();
     void RefreshCounts();
     void ShowNotice(std::string_view text);
-    void OnArtBoxChanged();
     // New, Open, "load in shop": the art is replaced by `art`, read from
-    // `fileName` if any; the art before it keeps its recovery copy.
-    void ReplaceArt(std::string_view art, const std::wstring& fileName);
+    // `fileName` if any (a conversion of `asRead`, when that is not empty,
+    // which is one undo away); the art before it keeps its recovery copy.
+    void ReplaceArt(std::string_view art, std::string_view asRead, const std::wstring& fileName);
     void RecoverArt();
     void TellForeignCharacters(std::size_t replaced);
     void Unload();

@@ -7,7 +7,6 @@
 #include <windows.h>
 // The headers below need windows.h first.
 #include <commctrl.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/editor_window.h"
@@ -62,14 +60,6 @@ std::optional<UINT> FindMenuId(HMENU menu, const std::wstring& caption) {
         if (caption == text) return ::GetMenuItemID(menu, i);
     }
     return std::nullopt;
-}
-
-// The process's memory: its working set and its committed private bytes.
-std::pair<std::size_t, std::size_t> MemoryUsed() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
-    return {counters.WorkingSetSize, counters.PagefileUsage};
 }
 
 }  // namespace
@@ -146,19 +136,5 @@ int main() {
                     ::SendMessageW(text1, WM_KEYUP, VK_NEXT, 0xC0000001);
                 }));
 
-    // Memory: what holding a 5 MB art costs beyond the program without it,
-    // beside the bytes the undo history keeps.
-    set("");
-    command(L"New");
-    qv::DoEvents();
-    const auto [setBefore, committedBefore] = MemoryUsed();
-    set(art5);
-    qv::DoEvents();
-    const auto [setAfter, committedAfter] = MemoryUsed();
-    const auto mb = [](std::size_t after, std::size_t before) {
-        return (static_cast<double>(after) - static_cast<double>(before)) / (1 << 20);
-    };
-    std::printf("  memory for a 5.0 MB art: working set %+.1f MB, committed %+.1f MB\n",
-                mb(setAfter, setBefore), mb(committedAfter, committedBefore));
     return 0;
 }

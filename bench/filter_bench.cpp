@@ -10,7 +10,6 @@
 
 #include "bench/synthetic_art.h"
 #include "filters/catalogue.h"
-#include "filters/event_pump.h"
 
 namespace {
 
@@ -48,10 +47,9 @@ void StringCopy(benchmark::State& state, std::size_t size) {
 
 void RunFilter(benchmark::State& state, const qv::Filter* filter, std::size_t size) {
     const std::string& art = ArtOfSize(size);
-    const qv::EventPump noEvents;
     std::size_t outSize = 0;
     for (auto _ : state) {
-        std::string out = filter->apply(art, noEvents);
+        std::string out = filter->apply(art);
         outSize = out.size();
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

@@ -45,7 +45,7 @@ void Filters(std::size_t size) {
     std::size_t peak = 0;
     for (std::size_t i = 0; i < 1000; ++i) {
         const qv::Filter& filter = catalogue[(i * 7) % catalogue.size()];
-        std::string after = filter.apply(art, {});
+        std::string after = filter.apply(art);
         history.Record(art, after, {0, 0}, {0, 0}, qv::EditKind::Command, i);
         art = std::move(after);
         peak = std::max(peak, history.BytesUsed());
@@ -60,7 +60,7 @@ void UndoOfAFilter() {
     qv::UndoHistory history;
     // Reverse mirrors every line, so the change spans the whole art.
     const qv::Filter* filter = qv::FindFilter("Reverse");
-    std::string after = filter->apply(art, {});
+    std::string after = filter->apply(art);
     history.Record(art, after, {0, 0}, {0, 0}, qv::EditKind::Command, 0);
     art = std::move(after);
     double undo = 1e9, redo = 1e9;

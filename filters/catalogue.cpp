@@ -16,24 +16,12 @@ namespace {
 
 // A substitution filter: its chain of steps run on the art.
 template <const auto& kSteps>
-std::string Substitute(std::string_view art, const EventPump&) {
+std::string Substitute(std::string_view art) {
     return RunSubstitutionSteps(art, kSteps);
 }
 
-std::string ApplyIndent(std::string_view art, const EventPump& pump) {
-    return Indent(art, pump);
-}
-std::string ApplyUnIndent(std::string_view art, const EventPump&) {
-    return UnIndent(art);
-}
-std::string ApplyStretch(std::string_view art, const EventPump&) {
-    return Stretch(art);
-}
-std::string ApplyReverse(std::string_view art, const EventPump&) {
-    return Reverse(art);
-}
-std::string ApplySmear(std::string_view art, const EventPump&) {
-    return Smear(art);
+std::string ApplyIndent(std::string_view art) {
+    return Indent(art);
 }
 
 namespace steps = substitution_steps;
@@ -54,7 +42,7 @@ constexpr std::array<Filter, 34> kCatalogue{{
     {"Electric", "sgdgsdg", kMain, &Substitute<steps::kElectric>},
     {"Fire Bottom", "ewtwet", kMain, &Substitute<steps::kFireBottom>},
     {"Ghost", "asdas", kMain, &Substitute<steps::kGhost>},
-    {"Indent", "sdre", kMain, &ApplyIndent, kLines},
+    {"Indent", "sdre", kMain, &ApplyIndent, kLines, &Indent},
     {"JaG", "wrrew", kMain, &Substitute<steps::kJaG>},
     {"Lighten", "rew", kMain, &Substitute<steps::kLighten>},
     {"PCurve", "asd", kMain, &Substitute<steps::kPCurve>},
@@ -64,18 +52,18 @@ constexpr std::array<Filter, 34> kCatalogue{{
     {"Replace Lines", "sd", kMain, &Substitute<steps::kReplaceLines>},
     // More Filters
     {"Replace Slants", "try", kMore, &Substitute<steps::kReplaceSlants>},
-    {"Reverse", "fgdh", kMore, &ApplyReverse, kLines},
+    {"Reverse", "fgdh", kMore, &Reverse, kLines},
     {"Rounded Top", "bvnvb", kMore, &Substitute<steps::kRoundedTop>},
     {"Shadow", "as", kMore, &Substitute<steps::kShadow>},
-    {"Smear", "ghfj", kMore, &ApplySmear},
+    {"Smear", "ghfj", kMore, &Smear},
     {"Spike Bottom", "tutru", kMore, &Substitute<steps::kSpikeBottom>},
     {"Star Top", "bvmvcm", kMore, &Substitute<steps::kStarTop>},
     {"Straighten", "sdfsdf", kMore, &Substitute<steps::kStraighten>},
-    {"Stretch", "mbvjhgj", kMore, &ApplyStretch, kLines},
+    {"Stretch", "mbvjhgj", kMore, &Stretch, kLines},
     {"Thicken Bottom", "jgfjgfdj", kMore, &Substitute<steps::kThickenBottom>},
     {"Thicken Top", "fdgjgfdj", kMore, &Substitute<steps::kThickenTop>},
     {"Tread Top", "sagasdgsdag", kMore, &Substitute<steps::kTreadTop>},
-    {"Un-Indent", "kutrufjgfj", kMore, &ApplyUnIndent, kLines},
+    {"Un-Indent", "kutrufjgfj", kMore, &UnIndent, kLines},
     {"Tarsk Top", "vvvvvvvvv", kMore, &Substitute<steps::kTarskTop>},
 }};
 

@@ -2,7 +2,7 @@
 // order. The editor builds both menus from this table and nothing else; the
 // command-line tool looks filters up in it by caption.
 //
-//   if (const Filter* shadow = FindFilter("Shadow")) art = shadow->apply(art, {});
+//   if (const Filter* shadow = FindFilter("Shadow")) art = shadow->apply(art);
 #pragma once
 
 #include <span>
@@ -27,11 +27,14 @@ struct Filter {
     std::string_view caption;  // menu caption, e.g. "Bubble Top 1"
     std::string_view control;  // menu control name, e.g. "bt"
     FilterMenu menu;
-    // Runs the filter on the whole art and returns the new art. Only Indent
-    // calls `pump` (once per line); the bytes that `art` views must not change
-    // while it runs, so pass a copy that the pumped events cannot touch.
-    std::string (*apply)(std::string_view art, const EventPump& pump);
+    // Runs the filter on the whole art and returns the new art.
+    std::string (*apply)(std::string_view art);
     LineBreaks breaks = LineBreaks::Kept;
+    // Set for Indent alone, the one filter slow enough on a large art to let
+    // the user interface breathe: the filter again, calling `pump` once per
+    // line. The bytes that `art` views must not change while it runs, so
+    // pass a copy that the pumped events cannot touch.
+    std::string (*applyPumped)(std::string_view art, const EventPump& pump) = nullptr;
 };
 
 // All 34 filters: the Filters menu's entries first, then More Filters.

@@ -1,5 +1,6 @@
 #include "filters/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -198,6 +199,34 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
+// Whether UTF-16 text (after its mark) decodes cleanly: whole units, each
+// half of a pair with its partner, and every character with a Windows-1252
+// form. A character without one is allowed only when the file holds a zero
+// byte (`holdsZero`), which Windows-1252 art never does: "\xFF\xFE" before
+// Windows-1252 text reads as UTF-16 of CJK letters, a real UTF-16 file has
+// the zero bytes of its ASCII and line ends.
+bool DecodesAsUtf16(std::string_view bytes, bool bigEndian, bool holdsZero) {
+    if (bytes.size() % 2 != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = bytes.size() / 2;
+    auto unit = [&](std::size_t i) -> char32_t {
+        return bigEndian ? (p[2 * i] << 8) | p[2 * i + 1] : p[2 * i] | (p[2 * i + 1] << 8);
+    };
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 == units || unit(i + 1) < 0xDC00 || unit(i + 1) > 0xDFFF) return false;
+            ++i;
+            if (!holdsZero) return false;  // past U+FFFF: no Windows-1252 form
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        } else if (!holdsZero && ByteOf(u) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
@@ -230,13 +259,37 @@ std::string_view WithoutCutCharacter(std::string_view bytes) {
     return bytes;
 }
 
+NulBytes FindNulBytes(std::string_view bytes) {
+    NulBytes nul;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = static_cast<const char*>(std::memchr(begin, '\0', bytes.size()));
+    if (!at) return nul;
+    nul.firstOffset = static_cast<std::size_t>(at - begin);
+    nul.firstLine = 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
+    while (at) {
+        ++nul.count;
+        ++at;
+        at = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)));
+    }
+    return nul;
+}
+
 }  // namespace
 
 SourceEncoding RecogniseEncoding(std::string_view bytes) {
-    if (StartsWith(bytes, kUtf8Bom)) return SourceEncoding::Utf8WithBom;
-    if (StartsWith(bytes, kUtf16LeBom)) return SourceEncoding::Utf16LittleEndian;
-    if (StartsWith(bytes, kUtf16BeBom)) return SourceEncoding::Utf16BigEndian;
     bool hasHigh = false;
+    if (StartsWith(bytes, kUtf8Bom)) {
+        return IsValidUtf8(bytes.substr(kUtf8Bom.size()), hasHigh) ? SourceEncoding::Utf8WithBom
+                                                                   : SourceEncoding::Windows1252;
+    }
+    const bool littleEndian = StartsWith(bytes, kUtf16LeBom);
+    if (littleEndian || StartsWith(bytes, kUtf16BeBom)) {
+        const bool holdsZero = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+        if (!DecodesAsUtf16(bytes.substr(2), !littleEndian, holdsZero))
+            return SourceEncoding::Windows1252;
+        return littleEndian ? SourceEncoding::Utf16LittleEndian : SourceEncoding::Utf16BigEndian;
+    }
     if (IsValidUtf8(bytes, hasHigh) && hasHigh) return SourceEncoding::Utf8;
     return SourceEncoding::Windows1252;
 }
@@ -262,6 +315,7 @@ ConvertedArt ArtFromFileBytes(std::string_view bytes, bool cutShort) {
             ConvertUtf16(bytes.substr(kUtf16BeBom.size()), true, out);
             break;
     }
+    out.nul = FindNulBytes(out.art);
     return out;
 }
 
@@ -273,6 +327,7 @@ ConvertedArt ArtFromUtf8(std::string_view bytes) {
         bytes.remove_prefix(kUtf8Bom.size());
     }
     ConvertUtf8(bytes, out);
+    out.nul = FindNulBytes(out.art);
     return out;
 }
 

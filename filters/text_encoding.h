@@ -2,9 +2,13 @@
 // byte-order mark) or UTF-16 with a byte-order mark. The art itself is always
 // Windows-1252; these functions convert at the file boundary, explicitly.
 //
-// Recognition: a UTF-8 or UTF-16 byte-order mark settles it. Otherwise text
-// with bytes 80-FF that is valid UTF-8 is UTF-8, and anything else is
-// Windows-1252 and kept byte for byte (pure ASCII reads the same either way).
+// Recognition: a UTF-8 or UTF-16 byte-order mark followed by text that
+// decodes cleanly in that encoding (valid UTF-8; UTF-16 of whole units and
+// pairs whose characters have a Windows-1252 form, or that holds zero
+// bytes, as no Windows-1252 art does). Otherwise text with bytes 80-FF that
+// is valid UTF-8 throughout is UTF-8. Anything else, marks that are followed
+// by something else included, is Windows-1252 and kept byte for byte (pure
+// ASCII reads the same either way).
 //
 //   ConvertedArt in = ArtFromFileBytes(bytes);
 //   if (in.unmappable > 0) Tell(DescribeUnmappable(in));
@@ -34,6 +38,15 @@ struct TextPlace {
     friend bool operator==(const TextPlace&, const TextPlace&) = default;
 };
 
+// Where NUL bytes sit in the art; the editor's text box cannot hold them.
+struct NulBytes {
+    std::size_t count = 0;
+    std::size_t firstOffset = 0;  // 0-based; meaningful when count > 0
+    std::size_t firstLine = 0;    // 1-based, lines ended by LF
+
+    friend bool operator==(const NulBytes&, const NulBytes&) = default;
+};
+
 struct ConvertedArt {
     std::string art;
     SourceEncoding from = SourceEncoding::Windows1252;
@@ -42,6 +55,9 @@ struct ConvertedArt {
     std::size_t unmappable = 0;
     // Where the first of them are in the art (at most kPlacesKept).
     std::vector<TextPlace> firstPlaces;
+    // The NUL bytes of the art (after conversion: in UTF-16 every ASCII
+    // character has a zero byte, which is no NUL of the art).
+    NulBytes nul;
 
     static constexpr std::size_t kPlacesKept = 3;
 };

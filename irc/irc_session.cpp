@@ -67,7 +67,7 @@ Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
 void Session::Start(double now) {
     Send("NICK " + nick_);
     Send("USER quillet 0 * :Quillet Vuvod");
-    heardAt_ = now;
+    progressAt_ = now;
 }
 
 void Session::Send(std::string_view line) {
@@ -82,7 +82,7 @@ std::string Session::TakeOutput() {
 void Session::Fail(std::string message) {
     if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
     phase_ = irc::Phase::Failed;
-    failure_ = std::move(message);
+    failure_ = VisibleText(message);
 }
 
 bool Session::Waiting() const {
@@ -101,11 +101,13 @@ bool Session::Waiting() const {
 void Session::Expect(double now) {
     // The silence clock starts when we begin to wait, not at the last word
     // heard before an idle spell.
-    if (!Waiting()) heardAt_ = now;
+    if (!Waiting()) progressAt_ = now;
 }
 
 void Session::Receive(std::string_view bytes, double now) {
-    heardAt_ = now;
+    // Only progress resets the silence clock, not any byte: a server that
+    // trickles bytes or chatters without ever welcoming us, confirming the
+    // join or answering our PINGs still runs out of time.
     input_.append(bytes);
     std::size_t start = 0;
     for (;;) {
@@ -150,6 +152,7 @@ void Session::Handle(const Message& m, double now) {
         for (std::size_t i = 0; i < pings_.size(); ++i) {
             if (pings_[i].token != token) continue;
             accepted_ = std::max(accepted_, pings_[i].linesBefore);
+            progressAt_ = now;
             Count();
             lastRoundTrip_ = now - pings_[i].sentAt;
             pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -169,7 +172,10 @@ void Session::Handle(const Message& m, double now) {
             user_ = mask.substr(bang + 1, at - bang - 1);
             host_ = mask.substr(at + 1);
         }
-        if (phase_ == irc::Phase::Joining) phase_ = irc::Phase::Ready;
+        if (phase_ == irc::Phase::Joining) {
+            phase_ = irc::Phase::Ready;
+            progressAt_ = now;
+        }
     } else if (m.command == "NICK" && fromUs) {
         nick_ = m.Param(0);
     } else if (m.command == "CHGHOST" && fromUs) {
@@ -184,11 +190,43 @@ void Session::Handle(const Message& m, double now) {
 
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
     if (numeric == 1) {
-        if (!m.Param(0).empty()) nick_ = m.Param(0);
+        const std::string_view welcomed = m.Param(0);
+        if (!welcomed.empty() && welcomed != nick_) {
+            nickNote_ = (nickTries_ > 0 ? "the nickname " + settings_.nick + " is in use, and "
+                                        : std::string()) +
+                        (std::string_view(nick_).starts_with(welcomed)
+                             ? "the server shortened the nickname " + nick_ + " to " +
+                                   std::string(welcomed) + ", the longest it allows"
+                             : "the server renamed " + nick_ + " to " + std::string(welcomed));
+            nick_ = welcomed;
+        } else if (nickTries_ > 0) {
+            nickNote_ = "the nickname " + settings_.nick + " is in use; scrolling as " + nick_;
+        }
+        nickNote_ = VisibleText(nickNote_);
         if (phase_ == irc::Phase::Registering) {
             phase_ = irc::Phase::Joining;
-            Send(settings_.key.empty() ? "JOIN " + settings_.channel
-                                       : "JOIN " + settings_.channel + " " + settings_.key);
+            progressAt_ = now;
+            // The key goes as the last parameter, behind a colon when it
+            // begins with one, so that the colon is part of the key.
+            std::string join = "JOIN " + settings_.channel;
+            if (!settings_.key.empty())
+                join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
+            Send(join);
+        }
+        return;
+    }
+    if (numeric == 5) {
+        // "NICKLEN=9" among the server's features: variants of a nickname
+        // in use are made to fit.
+        for (std::size_t i = 1; i + 1 < m.params.size(); ++i) {
+            const std::string_view feature = m.params[i];
+            if (!feature.starts_with("NICKLEN=")) continue;
+            std::size_t length = 0;
+            for (const char c : feature.substr(8)) {
+                if (c < '0' || c > '9' || length > 1000) break;
+                length = length * 10 + static_cast<std::size_t>(c - '0');
+            }
+            nickLength_ = length;
         }
         return;
     }
@@ -204,9 +242,13 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
                  " variants of it are in use");
             return;
         }
-        nick_ = settings_.nick + std::to_string(nickTries_ + 1);
+        const std::string digit = std::to_string(nickTries_ + 1);
+        std::string base = settings_.nick;
+        if (nickLength_ > digit.size() && base.size() + digit.size() > nickLength_)
+            base.resize(nickLength_ - digit.size());
+        nick_ = base + digit;
         Send("NICK " + nick_);
-        heardAt_ = now;
+        progressAt_ = now;
         return;
     }
 
@@ -280,14 +322,17 @@ void Session::Pump(double now) {
 }
 
 void Session::Tick(double now) {
-    if (Waiting() &&
-        now - heardAt_ >= (phase_ == irc::Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
-                                                          : settings_.timeout)) {
+    if (Waiting() && now - progressAt_ >= (phase_ == irc::Phase::Quitting
+                                               ? std::min(settings_.timeout, kQuitWait)
+                                               : settings_.timeout)) {
         if (phase_ == irc::Phase::Quitting) {
             phase_ = irc::Phase::Closed;
             return;
         }
-        Fail("the server stopped answering (nothing for " +
+        std::string_view awaited = "no line confirmed";
+        if (phase_ == irc::Phase::Registering) awaited = "no welcome";
+        if (phase_ == irc::Phase::Joining) awaited = "the join not confirmed";
+        Fail("the server stopped answering (" + std::string(awaited) + " for " +
              std::to_string(static_cast<int>(settings_.timeout)) + " seconds)");
         return;
     }
@@ -297,7 +342,8 @@ void Session::Tick(double now) {
 double Session::NextWake() const {
     double wake = std::numeric_limits<double>::max();
     if (Waiting()) {
-        wake = heardAt_ + (phase_ == irc::Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
+        wake =
+            progressAt_ + (phase_ == irc::Phase::Quitting ? std::min(settings_.timeout, kQuitWait)
                                                           : settings_.timeout);
     }
     if (MayStartLine()) {
@@ -365,7 +411,7 @@ void Session::Quit(double now, std::string_view message) {
     if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed ||
         phase_ == irc::Phase::Quitting)
         return;
-    heardAt_ = now;
+    progressAt_ = now;
     Send(message.empty() ? std::string("QUIT") : "QUIT :" + std::string(message));
     phase_ = irc::Phase::Quitting;
 }

@@ -12,8 +12,10 @@
 //   // once s.Phase() == Phase::Ready: s.Scroll(lines, now) ... s.Quit(now)
 //
 // Every way the server can refuse (nickname taken for good, cannot join,
-// cannot send, closing link) and a server that stops answering while it is
-// waited for end in Phase::Failed with a message that names the reason.
+// cannot send, closing link) and a server that makes no progress (no
+// welcome, no join, no confirmed line) for the timeout while it is waited for
+// end in Phase::Failed with a message that names the reason; server text in
+// it has its control characters made visible (VisibleText).
 #pragma once
 
 #include <cstddef>
@@ -32,7 +34,7 @@ struct SessionSettings {
     std::string channel;
     std::string key;         // empty: join without a key
     double minDelay = 0;     // seconds from one line to the next, at least
-    double timeout = 60;     // seconds of silence while waiting on the server
+    double timeout = 60;     // seconds without progress while waiting on the server
     std::size_t window = 4;  // lines sent and not yet handled by the server, at most
 };
 
@@ -76,6 +78,10 @@ public:
     const std::string& Failure() const { return failure_; }
     // The nick the server knows us by (a suffix added if ours was taken).
     const std::string& Nick() const { return nick_; }
+    // What became of the nickname asked for, when the server knows us by
+    // another: "the nickname artist is in use; scrolling as artist2", or
+    // that the server shortened it; empty otherwise.
+    const std::string& NickNote() const { return nickNote_; }
     // The bytes a server adds when it relays one of our messages; known once Ready.
     std::size_t RelayOverhead() const;
 
@@ -116,6 +122,8 @@ private:
     std::string user_;
     std::string host_;
     int nickTries_ = 0;
+    std::size_t nickLength_ = 0;  // the server's NICKLEN, 0 while unknown
+    std::string nickNote_;
 
     std::vector<std::string> lines_;
     FrameSize frame_;
@@ -134,7 +142,7 @@ private:
     std::deque<Ping> pings_;
     double lastRoundTrip_ = 0;
 
-    double heardAt_ = 0;  // last time the server said anything, or we began to wait
+    double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;
     double quitDeadline_ = 0;
 };

@@ -19,7 +19,131 @@ constexpr char kColour = '\x03';
 constexpr char kItalic = '\x1D';
 constexpr char kReset = '\x0F';
 
+// The C0 bytes IRC clients read as formatting, which art may hold.
+bool IsFormatting(unsigned char c) {
+    switch (c) {
+        case 0x02:  // bold
+        case 0x03:  // colour
+        case 0x04:  // hex colour
+        case 0x0F:  // reset
+        case 0x11:  // monospace
+        case 0x16:  // reverse
+        case 0x1D:  // italics
+        case 0x1E:  // strike-through
+        case 0x1F:  // underline
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsArtControl(unsigned char c) {
+    return c < 0x20 && c != '\r' && c != '\n' && !IsFormatting(c);
+}
+
+std::string Caret(unsigned char c) {
+    return {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)};
+}
+
+// The length of the UTF-8 sequence at the front of `text` and its code
+// point, or 0 when it is not one.
+std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string VisibleText(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t code = 0;
+        const std::size_t length = Utf8Sequence(text, code);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+            text.remove_prefix(1);
+            continue;
+        }
+        if (code < 0x20 || code == 0x7F) {
+            out += Caret(static_cast<unsigned char>(code));
+        } else if (code >= 0x80 && code < 0xA0) {
+            out += "<U+00";
+            out += kDigits[code >> 4];
+            out += kDigits[code & 0xF];
+            out += '>';
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+std::vector<ControlByte> FindControlBytes(std::string_view art, std::size_t most) {
+    std::vector<ControlByte> found;
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < art.size() && found.size() < most; ++i) {
+        const auto c = static_cast<unsigned char>(art[i]);
+        if (c == '\r' || c == '\n') {
+            // CR LF is one line end, as ScrollMessages has it.
+            if (!(c == '\n' && i > 0 && art[i - 1] == '\r')) ++line;
+            column = 1;
+            continue;
+        }
+        if (IsArtControl(c)) found.push_back({line, column, c});
+        ++column;
+    }
+    return found;
+}
+
+std::string DescribeControlByte(const ControlByte& found) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text =
+        "line " + std::to_string(found.line) + ", column " + std::to_string(found.column) + ": ";
+    text += kDigits[found.byte >> 4];
+    text += kDigits[found.byte & 0xF];
+    return text + " (" + Caret(found.byte) + ")";
+}
+
+std::string WithControlsVisible(std::string_view art) {
+    std::string out;
+    out.reserve(art.size());
+    for (const char c : art) {
+        if (IsArtControl(static_cast<unsigned char>(c))) {
+            out += Caret(static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 int NearestIrcColour(unsigned rgb) {
     const auto channel = [](std::uint32_t colour, int shift) {

@@ -36,6 +36,33 @@ int NearestIrcColour(unsigned rgb);
 // art files' own conversion, filters/text_encoding.h).
 std::string Encode(std::string_view text, Encoding encoding);
 
+// Text from the server (a refusal, a KICK reason, a nickname) made safe to
+// show on a terminal or in a message box, as UTF-8: control characters
+// become visible (C0 and DEL in caret notation, "^[" for ESC, "^M" for CR;
+// C1 as "<U+009B>"), and bytes that are not UTF-8 become U+FFFD.
+std::string VisibleText(std::string_view text);
+
+// An art line byte that IRC would not show as text: a C0 control other
+// than the formatting codes (bold, colour, reset, reverse, italics,
+// underline, strike-through, monospace). 01 would make the line a CTCP
+// request to every client in the channel.
+struct ControlByte {
+    std::size_t line;    // counted from 1
+    std::size_t column;  // counted from 1, in bytes
+    unsigned char byte;
+};
+
+// The control bytes of `art` (at most `most` of them), lines counted as
+// ScrollMessages counts them.
+std::vector<ControlByte> FindControlBytes(std::string_view art, std::size_t most = 20);
+
+// "line 3, column 7: 01 (^A)".
+std::string DescribeControlByte(const ControlByte& found);
+
+// `art` with its control bytes in caret notation ("^A"), so they go out as
+// text.
+std::string WithControlsVisible(std::string_view art);
+
 // What a blank art line is sent as: a server refuses an empty message, and
 // some strip trailing spaces, so the line goes out as one no-break space.
 inline constexpr std::string_view kBlankLine1252 = "\xA0";

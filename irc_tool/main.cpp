@@ -40,7 +40,9 @@ constexpr std::string_view kHelp =
     "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
     "                      [--tls] [--tls-fingerprint SHA256] [--tls-ca FILE]\n"
     "                      [--key KEY] [--encoding utf-8|cp1252] [--min-delay MS]\n"
-    "                      [--no-banners] [--send-anyway] [--timeout SECONDS] [FILE]\n"
+    "                      [--no-banners] [--send-anyway]\n"
+    "                      [--show-controls | --send-controls]\n"
+    "                      [--timeout SECONDS] [FILE]\n"
     "\n"
     "Scrolls the art in FILE (or standard input), Windows-1252 bytes, into an IRC\n"
     "channel line by line, as fast as the server lets it: no more than four lines\n"
@@ -62,7 +64,13 @@ constexpr std::string_view kHelp =
     "  --no-banners          only the art, without the two header and closing lines\n"
     "  --send-anyway         send lines longer than the server relays, cut at its\n"
     "                        limit (without it such lines are listed, nothing is sent)\n"
-    "  --timeout SECONDS     give up on a server silent this long (default 60)\n"
+    "  --show-controls       send control bytes in the art (other than IRC's\n"
+    "                        formatting codes) as ^A and so on; without it such\n"
+    "                        bytes are listed and nothing is sent\n"
+    "  --send-controls       send such bytes as they are (01 makes a line a CTCP\n"
+    "                        request to every client in the channel)\n"
+    "  --timeout SECONDS     give up when the server makes no progress (welcome,\n"
+    "                        join, a line confirmed) for this long (default 60)\n"
     "\n"
     "A blank art line goes out as one no-break space. The last line break of the\n"
     "art ends its last line. Ctrl+C stops after the line being sent and leaves.\n"
@@ -101,9 +109,11 @@ bool StandardErrorIsTerminal() {
 }
 #endif
 
+// One line on standard error; whatever came from the server in it has its
+// control characters made visible.
 void Say(std::string_view message) {
     std::string line;
-    line.append(kProgram).append(": ").append(message).append("\n");
+    line.append(kProgram).append(": ").append(qv::irc::VisibleText(message)).append("\n");
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
@@ -125,6 +135,8 @@ struct Options {
     double timeout = 60;
     bool banners = true;
     bool sendAnyway = false;
+    bool showControls = false;
+    bool sendControls = false;
     qv::net::TlsSettings tls;
     std::string file;  // empty: standard input
 };
@@ -148,6 +160,38 @@ bool HasSpaceOrControl(std::string_view text) {
     return false;
 }
 
+// HOST, HOST:PORT, a bare IPv6 address (more than one colon) or
+// [IPv6]:PORT and [IPv6]; the port stays as it is when none is given.
+bool ParseServer(std::string_view text, Options& options) {
+    std::string_view host = text;
+    std::string_view port;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos) return false;
+        host = text.substr(1, close - 1);
+        const std::string_view rest = text.substr(close + 1);
+        if (!rest.empty()) {
+            if (!rest.starts_with(':')) return false;
+            port = rest.substr(1);
+            if (port.empty()) return false;
+        }
+    } else if (const std::size_t colon = text.find(':');
+               colon != std::string_view::npos &&
+               text.find(':', colon + 1) == std::string_view::npos) {
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (port.empty()) return false;
+    }
+    if (host.empty() || HasSpaceOrControl(host)) return false;
+    if (!port.empty()) {
+        double number = 0;
+        if (!ParseNumber(port, 65535, number) || number < 1) return false;
+        options.port = static_cast<std::uint16_t>(number);
+    }
+    options.host = std::string(host);
+    return true;
+}
+
 // Fills `options`; returns -1 when the run goes on, or an exit status.
 int ParseArguments(int argc, char** argv, Options& options) {
     bool haveFile = false;
@@ -164,20 +208,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
             return 0;
         } else if (arg == "--server") {
             if (!value(text) || text.empty()) return Usage("--server needs HOST[:PORT]");
-            const std::size_t colon = text.rfind(':');
-            if (colon != std::string::npos && text.find(':') == colon) {
-                double port = 0;
-                if (!ParseNumber(std::string_view(text).substr(colon + 1), 65535, port) ||
-                    port < 1) {
-                    return Usage("bad port in --server " + text);
-                }
-                options.port = static_cast<std::uint16_t>(port);
-                text.resize(colon);
+            if (!ParseServer(text, options)) {
+                return Usage("--server is HOST, HOST:PORT, an IPv6 address or [IPv6]:PORT, not " +
+                             text);
             }
-            if (text.starts_with('[') && text.ends_with(']'))
-                text = text.substr(1, text.size() - 2);
-            if (text.empty()) return Usage("--server needs a host name");
-            options.host = text;
         } else if (arg == "--nick") {
             if (!value(options.nick) || options.nick.empty() || HasSpaceOrControl(options.nick) ||
                 options.nick.starts_with('#') || options.nick.starts_with(':')) {
@@ -230,6 +264,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
             options.banners = false;
         } else if (arg == "--send-anyway") {
             options.sendAnyway = true;
+        } else if (arg == "--show-controls") {
+            options.showControls = true;
+        } else if (arg == "--send-controls") {
+            options.sendControls = true;
         } else if (arg.starts_with("-") && arg != "-") {
             return Usage("unknown option " + std::string(arg));
         } else {
@@ -318,6 +356,21 @@ int Run(const Options& options) {
     if (art.find('\0') != std::string::npos) {
         return Usage("the art holds a NUL byte, which IRC cannot carry");
     }
+    // A control byte would reach the channel as something else than text
+    // (01 as a CTCP request to every client in it).
+    if (const auto controls = qv::irc::FindControlBytes(art);
+        !controls.empty() && !options.sendControls) {
+        if (!options.showControls) {
+            Say("the art holds control bytes that IRC does not show as text:");
+            for (const qv::irc::ControlByte& found : controls) {
+                Say("  " + qv::irc::DescribeControlByte(found));
+            }
+            Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on "
+                "(--send-controls: as they are)");
+            return kFailure;
+        }
+        art = qv::irc::WithControlsVisible(art);
+    }
     // The art's last line break ends its last line, as in any text file.
     if (art.ends_with("\r\n")) {
         art.resize(art.size() - 2);
@@ -349,9 +402,7 @@ int Run(const Options& options) {
                         },
                         {});
     if (session.Phase() == qv::irc::Phase::Failed) return Fail(connection, session.Failure());
-    if (session.Nick() != options.nick) {
-        Say("the nickname " + options.nick + " is in use; scrolling as " + session.Nick());
-    }
+    if (!session.NickNote().empty()) Say(session.NickNote());
     if (interrupted()) {
         Leave(connection, session);
         Say("interrupted before the first line; nothing sent");

@@ -11,7 +11,7 @@ namespace qv::net {
 namespace {
 
 // How long the link's end waits for the server to answer its QUIT.
-constexpr double kClosingWait = 3;
+constexpr double kClosingWait = 0.5;
 
 }  // namespace
 
@@ -56,6 +56,7 @@ bool IrcLink::StartScroll(const LinkSettings& settings, std::string art, irc::Sc
         status_.progress = {};
         status_.failure.clear();
         status_.longLines.clear();
+        status_.controlBytes.clear();
     }
     wake_.notify_all();
     return true;
@@ -143,9 +144,8 @@ IrcLink::Orders IrcLink::TakeOrders(bool joined) {
 void IrcLink::RunScroll(Job& job) {
     if (joined_ && !(joined_->settings == job.settings)) Leave(false);
     if (!joined_ && !Join(job.settings)) return;
-    std::vector<std::string> messages =
-        irc::ScrollMessages(job.art, job.settings.encoding, job.frame);
-    if (!CheckLongLines(job, messages)) return;
+    std::vector<std::string> messages;
+    if (!CheckLines(job, messages)) return;
     ScrollLines(job, std::move(messages));
 }
 
@@ -189,16 +189,22 @@ bool IrcLink::Join(const LinkSettings& settings) {
     return true;
 }
 
-// Lines too long for the server to relay are cut, if the program says so;
+// Makes the scroll's messages. Lines too long for the server to relay are
+// cut, and control bytes in the art made visible, if the program says so;
 // false when it says no, or the session ended meanwhile.
-bool IrcLink::CheckLongLines(const Job& job, std::vector<std::string>& messages) {
+bool IrcLink::CheckLines(Job& job, std::vector<std::string>& messages) {
     irc::Session& session = *joined_->session;
+    const std::vector<irc::ControlByte> controls = irc::FindControlBytes(job.art);
+    // Shown as they would go, so that the lengths are those of what is sent.
+    if (!controls.empty()) job.art = irc::WithControlsVisible(job.art);
+    messages = irc::ScrollMessages(job.art, job.settings.encoding, job.frame);
     const std::size_t overhead = session.RelayOverhead();
     const std::vector<irc::LongLine> tooLong = irc::FindLongLines(messages, overhead);
-    if (tooLong.empty()) return true;
+    if (tooLong.empty() && controls.empty()) return true;
     Update([&](LinkStatus& s) {
         s.state = LinkStatus::State::Asking;
         s.longLines = tooLong;
+        s.controlBytes = controls;
         s.progress.frameTotal = job.frame.header.size() + job.frame.closing.size();
         s.progress.total = messages.size() - s.progress.frameTotal;
     });
@@ -222,6 +228,7 @@ bool IrcLink::CheckLongLines(const Job& job, std::vector<std::string>& messages)
             s.state = LinkStatus::State::Done;
             s.progress.stop = ScrollStop::Finish;
             s.longLines.clear();
+            s.controlBytes.clear();
         });
         return false;
     }
@@ -240,6 +247,7 @@ void IrcLink::ScrollLines(const Job& job, std::vector<std::string> messages) {
         s.state = LinkStatus::State::Scrolling;
         s.progress = session.Progress();
         s.longLines.clear();
+        s.controlBytes.clear();
     });
     RunControl control;
     control.stopRequested = [this] { return StopRequested(); };

@@ -44,7 +44,7 @@ struct LinkStatus {
     enum class State {
         Idle,        // no scroll has run, or the last one was taken note of
         Connecting,  // connecting, registering, joining
-        Asking,      // lines too long: waiting for AnswerLongLines
+        Asking,      // lines too long, or control bytes: waiting for AnswerLongLines
         Scrolling,
         Done,    // the scroll ended; `progress` says whether early
         Failed,  // the scroll ended with `failure`; the connection is closed
@@ -55,8 +55,9 @@ struct LinkStatus {
     // Asking on.
     ScrollProgress progress;
     std::string failure;
-    std::vector<irc::LongLine> longLines;  // while Asking
-    std::string nick;                      // the nick in use, once connected
+    std::vector<irc::LongLine> longLines;        // while Asking
+    std::vector<irc::ControlByte> controlBytes;  // while Asking (the first few)
+    std::string nick;                            // the nick in use, once connected
 };
 
 class IrcLink {
@@ -75,13 +76,15 @@ public:
     // No art line after the one being sent, then the frame's closing lines;
     // also cancels a join or a question.
     void Stop();
-    // The answer to the long-line question: send them cut, or send nothing.
+    // The answer to the question about long lines and control bytes: send
+    // the lines cut and the control bytes made visible, or send nothing.
     void AnswerLongLines(bool sendAnyway);
     // Leaves the channel and the server; the next scroll joins afresh.
     void Disconnect();
     // Ends the link: a running scroll stops at once (the lines in flight are
     // not waited for, no closing lines go), the server is left with a QUIT
-    // (its answer waited for a few seconds at most) and the thread ends.
+    // (its answer waited for half a second at most, so Exit stays prompt)
+    // and the thread ends.
     // Nothing more happens afterwards.
     void Close();
 
@@ -106,7 +109,7 @@ private:
     // The steps of a scroll, in order.
     void RunScroll(Job& job);
     [[nodiscard]] bool Join(const LinkSettings& settings);
-    [[nodiscard]] bool CheckLongLines(const Job& job, std::vector<std::string>& messages);
+    [[nodiscard]] bool CheckLines(Job& job, std::vector<std::string>& messages);
     void ScrollLines(const Job& job, std::vector<std::string> messages);
     void Leave(bool quitting);
     void Fail(std::string why);

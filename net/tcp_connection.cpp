@@ -9,6 +9,7 @@
 #else
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -169,6 +170,13 @@ bool TcpConnection::Connect(const std::string& host, std::uint16_t port, double 
     }
     std::string lastError = "no address";
     for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        // The port goes in by hand as well: some resolvers (Wine's, for an
+        // IPv6 address) leave the service out of what they return.
+        if (a->ai_family == AF_INET6) {
+            reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_port = htons(port);
+        } else if (a->ai_family == AF_INET) {
+            reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_port = htons(port);
+        }
         const Native s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
         if (static_cast<std::intptr_t>(s) == kNone) {
             lastError = Describe(LastError());

@@ -58,9 +58,8 @@ std::string ChainStream::Run(std::string_view piece) {
         art = utf8_.Next(piece);
         piece = art;
     }
-    const EventPump noEvents;
     for (const Filter* filter : chain_) {
-        art = filter->apply(piece, noEvents);
+        art = filter->apply(piece);
         piece = art;
     }
     if (encoding_.toUtf8) return Utf8FromArt(piece);

@@ -18,19 +18,6 @@ FileError LastError() {
     return FileError{::GetLastError()};
 }
 
-// The folder part of `path` ("." when it names no folder).
-std::wstring FolderOf(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) {
-        // "C:name" is relative to drive C's current folder.
-        if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);
-        return L".";
-    }
-    if (slash == 0) return path.substr(0, 1);
-    if (slash == 2 && path[1] == L':') return path.substr(0, 3);
-    return path.substr(0, slash);
-}
-
 // Opens a plain file for reading and tells its size. Devices and pipes are
 // refused before anything is read from them.
 DWORD OpenPlainFile(const std::wstring& path, FileHandle& file, std::uint64_t& size) {
@@ -85,21 +72,65 @@ bool SeekTo(HANDLE file, std::uint64_t offset) {
     return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
 }
 
-// Makes a new file of a free name in `folder` and writes the new contents
-// into it. On failure nothing is left behind and the error is returned.
-DWORD WriteTemporary(const std::wstring& folder, std::string_view bytes, std::wstring& tempPath) {
+// The temporary files' names: "<name>.~qv" and four hex digits, ".tmp".
+constexpr std::wstring_view kTemporaryMark = L".~qv";
+constexpr std::wstring_view kTemporaryEnd = L".tmp";
+constexpr std::size_t kTemporaryExtra = kTemporaryMark.size() + 4 + kTemporaryEnd.size();
+constexpr std::size_t kLongestName = 255;  // the longest name a folder entry may have
+
+// The folder part of `path` ready for a name to follow ("" for none).
+std::wstring FolderPrefix(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) return path.substr(0, slash + 1);
+    if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);
+    return {};
+}
+
+// The start of the temporary files' names for the file at `path`: its name,
+// cut where the whole would be longer than a name may be, and the mark.
+std::wstring TemporaryStem(const std::wstring& path) {
+    const std::wstring folder = FolderPrefix(path);
+    std::wstring name = path.substr(folder.size());
+    if (name.size() + kTemporaryExtra > kLongestName) name.resize(kLongestName - kTemporaryExtra);
+    return name + std::wstring(kTemporaryMark);
+}
+
+bool IsHexDigit(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f');
+}
+
+// Removes what a save of `path` that was cut short (the program killed
+// between writing and renaming) left beside it. A temporary file that
+// another save still writes is held open without sharing, so it stays.
+void RemoveLeftovers(const std::wstring& path) {
+    const std::wstring folder = FolderPrefix(path);
+    const std::wstring stem = TemporaryStem(path);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileW((folder + stem + L"*" + std::wstring(kTemporaryEnd)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring_view name = found.cFileName;
+        // The pattern also matches short names and longer tails: only ours.
+        if (name.size() != stem.size() + 4 + kTemporaryEnd.size() || !name.starts_with(stem) ||
+            !name.ends_with(kTemporaryEnd) || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        const std::wstring_view digits = name.substr(stem.size(), 4);
+        if (!std::all_of(digits.begin(), digits.end(), IsHexDigit)) continue;
+        ::DeleteFileW((folder + std::wstring(name)).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// Makes a new file of a free name beside `path`, named after it, and writes
+// the new contents into it. On failure nothing is left behind and the error
+// is returned.
+DWORD WriteTemporary(const std::wstring& path, std::string_view bytes, std::wstring& tempPath) {
     FileHandle file;
     DWORD error = ERROR_FILE_EXISTS;
     const DWORD seed = ::GetCurrentProcessId() * 7919u + ::GetTickCount();
     for (DWORD attempt = 0; attempt < 64 && error == ERROR_FILE_EXISTS; ++attempt) {
-        wchar_t name[16];
-        std::swprintf(name, 16, L"qv%04x.tmp",
-                      static_cast<unsigned>((seed + attempt * 4099u) & 0xFFFFu));
-        tempPath = folder;
-        if (!tempPath.empty() && tempPath.back() != L'\\' && tempPath.back() != L'/' &&
-            tempPath.back() != L':')
-            tempPath += L'\\';
-        tempPath += name;
+        tempPath = TemporaryPathFor(path, (seed + attempt * 4099u) & 0xFFFFu);
         file = FileHandle(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         error = file ? ERROR_SUCCESS : ::GetLastError();
@@ -182,22 +213,6 @@ FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most) 
     return start;
 }
 
-NulBytes FindNulBytes(std::string_view bytes) {
-    NulBytes nul;
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* at = static_cast<const char*>(std::memchr(begin, '\0', bytes.size()));
-    if (!at) return nul;
-    nul.firstOffset = static_cast<std::size_t>(at - begin);
-    nul.firstLine = 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
-    while (at) {
-        ++nul.count;
-        ++at;
-        at = static_cast<const char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)));
-    }
-    return nul;
-}
-
 FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     const bool existingFile =
@@ -206,8 +221,7 @@ FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view b
         return FileError{ERROR_FILE_READ_ONLY};
 
     std::wstring tempPath;
-    if (const DWORD error = WriteTemporary(FolderOf(path), bytes, tempPath);
-        error != ERROR_SUCCESS) {
+    if (const DWORD error = WriteTemporary(path, bytes, tempPath); error != ERROR_SUCCESS) {
         // A folder that lets no new file be made, over a file that may be
         // written: write that file itself.
         if (error == ERROR_ACCESS_DENIED && existingFile) return WriteInPlace(path, bytes);
@@ -219,7 +233,14 @@ FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view b
         ::DeleteFileW(tempPath.c_str());
         return error;
     }
+    RemoveLeftovers(path);
     return Written{};
+}
+
+std::wstring TemporaryPathFor(const std::wstring& path, unsigned number) {
+    wchar_t digits[8];
+    std::swprintf(digits, 8, L"%04x", number & 0xFFFFu);
+    return FolderPrefix(path) + TemporaryStem(path) + digits + std::wstring(kTemporaryEnd);
 }
 
 }  // namespace qv

@@ -55,21 +55,20 @@ struct FileStart {
 // At most the first `most` bytes of a plain file.
 [[nodiscard]] FileResult<FileStart> ReadFileStart(const std::wstring& path, std::size_t most);
 
-// Where NUL bytes sit in a text; the editor's text box cannot hold them.
-struct NulBytes {
-    std::size_t count = 0;
-    std::size_t firstOffset = 0;  // 0-based; meaningful when count > 0
-    std::size_t firstLine = 0;    // 1-based, lines ended by LF
-};
-NulBytes FindNulBytes(std::string_view bytes);
-
 // Writes `bytes` to `path` through a temporary file beside it that then
 // replaces the target, so a failure leaves the target as it was and removes
-// the temporary file. A read-only target is refused, as Windows refuses it.
-// When the folder lets no new file be made but the target may be written,
-// the target is written in place instead, its growth first, so that a full
-// disk stops the write before an old byte has changed; a failure after that
-// is reported with `targetChanged` set.
+// the temporary file. The temporary file is named after the target
+// (TemporaryPathFor), so that one a killed save leaves behind says what it
+// is; a save that succeeds removes such leftovers of its target. A read-only target is refused, as
+// Windows refuses it. When the folder lets no new file be made but the target may be written, the
+// target is written in place instead, its growth first, so that a full disk stops the write before
+// an old byte has changed; a failure after that is reported with `targetChanged` set.
 [[nodiscard]] FileResult<Written> WriteFileSafely(const std::wstring& path, std::string_view bytes);
+
+// The name of a temporary file of a save of `path`: beside it, its name with
+// ".~qv", four hex digits of `number` and ".tmp" after it
+// ("C:\art\house.txt.~qv1a2b.tmp"); a name too long for a folder entry is
+// cut before the mark.
+std::wstring TemporaryPathFor(const std::wstring& path, unsigned number);
 
 }  // namespace qv

@@ -198,7 +198,9 @@ void BrowserWindow::PreviewSelection() {
     const LRESULT index = SendMessageW(file1_, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
     previewPath_ = JoinPath(folder_, ListEntryText(file1_, index));
-    const FilePreview shown = PreviewArtFile(text1_, previewPath_);
+    FilePreview shown = PreviewArtFile(text1_, previewPath_);
+    previewAsRead_ = std::move(shown.asRead);
+    previewLoadedBrief_ = std::move(shown.loadedBrief);
     // Undo in the preview goes back over edits of this file, not to the
     // file shown before.
     SendMessageW(text1_, EM_EMPTYUNDOBUFFER, 0, 0);
@@ -216,14 +218,20 @@ void BrowserWindow::ShowPreviewKind(FilePreview::Kind kind) {
 void BrowserWindow::LoadPreviewInShop() {
     switch (previewKind_) {
         case FilePreview::Kind::Whole:
-            if (loadInShop_) loadInShop_(GetBoxText(text1_));
+            // Edited, the preview is the user's own text: no bytes behind it.
+            if (SendMessageW(text1_, EM_GETMODIFY, 0, 0)) {
+                if (loadInShop_) loadInShop_(GetBoxText(text1_), {});
+            } else {
+                if (loadInShop_) loadInShop_(GetBoxText(text1_), previewAsRead_);
+                if (notice_) notice_(previewLoadedBrief_);
+            }
             break;
         case FilePreview::Kind::Part: {
             // The preview shows only the start: the shop gets the whole file,
             // or the preview says why it cannot.
             const Result<FileArt, std::wstring> file = ReadArtFile(previewPath_);
             if (file) {
-                if (loadInShop_) loadInShop_(file->art);
+                if (loadInShop_) loadInShop_(file->art, file->asRead);
                 if (notice_) notice_(file->convertedBrief);  // now of the whole file
             } else {
                 SetBoxText(text1_, file.Error().empty()

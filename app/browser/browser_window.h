@@ -18,8 +18,10 @@
 
 namespace qv {
 
-// Called by "load in shop" with the preview's whole text.
-using LoadInShop = std::function<void(std::string_view art)>;
+// Called by "load in shop" with the preview's whole text and, when that is
+// an unedited conversion of the file, the file's bytes as they are (else
+// empty), which the art takes first so that one undo gives them back.
+using LoadInShop = std::function<void(std::string_view art, std::string_view asRead)>;
 
 // Called with a few words the user should read about the preview (an empty
 // text when there is nothing to say).
@@ -68,6 +70,8 @@ private:
     HWND command2_ = nullptr;
     std::wstring previewPath_;
     FilePreview::Kind previewKind_ = FilePreview::Kind::Whole;
+    std::string previewAsRead_;       // as FilePreview::asRead
+    std::string previewLoadedBrief_;  // as FilePreview::loadedBrief
     FocusKeeper focus_;
     FontHandle previewFont_;
     bool listed_ = false;  // the lists have been filled since the window was created

@@ -1,8 +1,10 @@
 #include "app/channel/irc_dialog.h"
 
 #include <iterator>
+#include <utility>
 
 #include "net/connection.h"
+#include "winui/art_codec.h"
 #include "winui/controls.h"
 #include "winui/window_base.h"
 
@@ -208,6 +210,20 @@ private:
 }  // namespace
 
 std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
+    const std::pair<const std::wstring*, const wchar_t*> fields[] = {
+        {&values.server, L"The server's name"},
+        {&values.nick, L"The nickname"},
+        {&values.channel, L"The channel's name"},
+        {&values.key, L"The key"},
+    };
+    for (const auto& [value, words] : fields) {
+        // Every UTF-16 unit takes at least one byte of UTF-8.
+        if (value->size() > kMostIrcFieldBytes ||
+            Utf8FromWide(*value).size() > kMostIrcFieldBytes) {
+            return std::wstring(words) + L" is longer than the " +
+                   std::to_wstring(kMostIrcFieldBytes) + L" bytes a setting may hold.";
+        }
+    }
     if (values.server.empty() || HasSpaceOrComma(values.server)) {
         return L"Enter the IRC server's name or address, such as irc.example.net.";
     }

@@ -55,8 +55,10 @@ IrcScrolls::~IrcScrolls() {
 }
 
 bool IrcScrolls::Ask(HWND owner) {
-    const std::optional<IrcDialogValues> values =
-        AskIrcDialogValues(instance_, owner, values_ ? *values_ : LoadIrcSettings());
+    std::wstring problem;
+    const IrcDialogValues start = values_ ? *values_ : LoadIrcSettings(problem);
+    if (!problem.empty()) Tell(owner, problem, MB_ICONWARNING);
+    const std::optional<IrcDialogValues> values = AskIrcDialogValues(instance_, owner, start);
     if (!values) return false;
     values_ = values;
     if (const FileResult<Written> saved = SaveIrcSettings(*values); !saved) {
@@ -88,15 +90,33 @@ void IrcScrolls::Scroll(HWND owner, const std::function<std::string()>& readArt,
         }
         if (status.state == S::Asking && !asked) {
             asked = true;
-            std::wstring message = L"These lines are longer than the server passes on (" +
-                                   std::to_wstring(irc::kMaxRelayedLine) +
-                                   L" bytes with the sender's name and the channel):\n\n";
-            for (const irc::LongLine& line : status.longLines) {
+            std::wstring message;
+            if (!status.controlBytes.empty()) {
                 message +=
-                    WideFromUtf8(irc::DescribeMessage(line.index, status.progress.Lines(), frame)) +
-                    L": " + std::to_wstring(line.excess) + L" bytes too long\n";
+                    L"The art holds control bytes that IRC does not show as text (01 "
+                    L"would reach everyone in the channel as a request):\n\n";
+                for (const irc::ControlByte& found : status.controlBytes)
+                    message += L"art " + WideFromUtf8(irc::DescribeControlByte(found)) + L"\n";
+                message += L"\n";
             }
-            message += L"\nSend them anyway, cut at the limit? No sends nothing.";
+            if (!status.longLines.empty()) {
+                message += L"These lines are longer than the server passes on (" +
+                           std::to_wstring(irc::kMaxRelayedLine) +
+                           L" bytes with the sender's name and the channel):\n\n";
+                for (const irc::LongLine& line : status.longLines) {
+                    message += WideFromUtf8(irc::DescribeMessage(line.index,
+                                                                 status.progress.Lines(), frame)) +
+                               L": " + std::to_wstring(line.excess) + L" bytes too long\n";
+                }
+                message += L"\n";
+            }
+            message += status.longLines.empty() ? L"Send the art anyway" : L"Send them anyway";
+            if (!status.longLines.empty()) message += L", cut at the limit";
+            if (!status.controlBytes.empty())
+                message += status.longLines.empty()
+                               ? L", with the control bytes shown as ^A and so on"
+                               : L", and the control bytes shown as ^A and so on";
+            message += L"? No sends nothing.";
             const int answer =
                 ::MessageBoxW(owner, message.c_str(), kIrcDialogTitle, MB_YESNO | MB_ICONQUESTION);
             link_.AnswerLongLines(answer == IDYES);

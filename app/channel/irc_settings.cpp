@@ -1,5 +1,7 @@
 #include "app/channel/irc_settings.h"
 
+#include <utility>
+
 #include "winui/art_codec.h"
 #include "winui/settings_file.h"
 
@@ -18,6 +20,14 @@ std::string OneLine(std::wstring_view value) {
     return line;
 }
 
+// The file's names for the fields, and the words the user knows them by.
+constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
+    {"server", L"the server"},  {"port", L"the port"},
+    {"nick", L"the nickname"},  {"channel", L"the channel"},
+    {"key", L"the key"},        {"encoding", L"the encoding"},
+    {"tls", L"the TLS choice"}, {"fingerprint", L"the fingerprint"},
+};
+
 }  // namespace
 
 std::string FormatIrcSettings(const IrcDialogValues& values) {
@@ -33,8 +43,9 @@ std::string FormatIrcSettings(const IrcDialogValues& values) {
     return text;
 }
 
-IrcDialogValues ParseIrcSettings(std::string_view text) {
+IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring>* refused) {
     IrcDialogValues values;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
     bool tlsGiven = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -45,6 +56,14 @@ IrcDialogValues ParseIrcSettings(std::string_view text) {
         if (equals == std::string_view::npos) continue;
         const std::string_view name = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
+        if (value.size() > kMostIrcFieldBytes) {
+            if (refused) {
+                for (const auto& [key, words] : kFieldWords) {
+                    if (name == key) refused->emplace_back(words);
+                }
+            }
+            continue;
+        }
         if (name == "server") values.server = WideFromUtf8(value);
         if (name == "port") values.port = WideFromUtf8(value);
         if (name == "nick") values.nick = WideFromUtf8(value);
@@ -65,9 +84,52 @@ std::wstring IrcSettingsPath() {
     return SettingsFilePath(kIrcSettingsName);
 }
 
-IrcDialogValues LoadIrcSettings() {
-    const FileResult<std::string> text = ReadSettingsFile(kIrcSettingsName);
-    return text ? ParseIrcSettings(*text) : IrcDialogValues{};
+IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem) {
+    problem.clear();
+    const FileResult<FileStart> read = ReadFileStart(path, kMostIrcSettingsBytes);
+    if (!read) return {};
+    std::string_view text = read->bytes;
+    std::vector<std::wstring> refused;
+    if (!read->whole) {
+        // Only whole lines count; a line the bound cut is a value too long,
+        // or else one the file's bulk leaves unread.
+        const std::size_t lastLineEnd = text.rfind('\n');
+        const std::string_view cut =
+            text.substr(lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1);
+        text = text.substr(0, text.size() - cut.size());
+        const std::size_t equals = cut.find('=');
+        const std::string_view name = cut.substr(0, equals);
+        for (const auto& [key, words] : kFieldWords) {
+            if (equals != std::string_view::npos && name == key) refused.emplace_back(words);
+        }
+    }
+    IrcDialogValues values = ParseIrcSettings(text, &refused);
+    if (refused.empty() && read->whole) return values;
+    problem = L"Some of the IRC settings in " + path + L" were left out";
+    if (!refused.empty()) {
+        problem += L": ";
+        for (std::size_t i = 0; i < refused.size(); ++i) {
+            if (i > 0) problem += i + 1 == refused.size() ? L" and " : L", ";
+            problem += refused[i];
+        }
+        problem += refused.size() == 1 ? L" is" : L" are";
+        problem += L" longer than the " + std::to_wstring(kMostIrcFieldBytes) +
+                   L" bytes a setting may hold";
+    }
+    if (!read->whole) {
+        problem += refused.empty() ? L": " : L"; and ";
+        problem += L"the file is larger than the " + std::to_wstring(kMostIrcSettingsBytes / 1024) +
+                   L" KB a settings file may have, so only its start was read";
+    }
+    problem += L". Enter them again in the dialog.";
+    return values;
+}
+
+IrcDialogValues LoadIrcSettings(std::wstring& problem) {
+    problem.clear();
+    const std::wstring path = IrcSettingsPath();
+    if (path.empty()) return {};
+    return ReadIrcSettings(path, problem);
 }
 
 FileResult<Written> SaveIrcSettings(const IrcDialogValues& values) {

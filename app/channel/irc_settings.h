@@ -1,10 +1,15 @@
 // The values of the "Scroll to IRC" dialog, remembered for the next run in a
 // small text file of the user's own: %APPDATA%\Quillet Vuvod\irc.txt, one
-// "name=value" line each, in UTF-8. It is the only thing the program stores.
+// "name=value" line each, in UTF-8 (a byte-order mark before the first is
+// allowed). It is the only thing the program stores. Every field and the
+// file are bounded: a longer value is refused with a word to the user, never
+// cut, and the file is read no further than a settings file may go.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winui/file_io.h"
 
@@ -25,18 +30,33 @@ struct IrcDialogValues {
     bool operator==(const IrcDialogValues&) const = default;
 };
 
+// The most bytes a field may hold, in UTF-8: more than any server takes for
+// a name, a nickname, a channel or a key.
+inline constexpr std::size_t kMostIrcFieldBytes = 255;
+// The most of the settings file that is read; the file the program writes
+// is well within it.
+inline constexpr std::size_t kMostIrcSettingsBytes = 4096;
+
 // The settings file's text for `values`, and `values` read back from it;
 // lines that are not ours are skipped, missing ones keep their defaults,
 // except that a file without a "tls" line, from before TLS, keeps plain text
-// for the plain-text port 6667.
+// for the plain-text port 6667. A value longer than a field may hold is left
+// out as well, and when `refused` is given, the words for it ("the
+// nickname") are added to it.
 std::string FormatIrcSettings(const IrcDialogValues& values);
-IrcDialogValues ParseIrcSettings(std::string_view text);
+IrcDialogValues ParseIrcSettings(std::string_view text,
+                                 std::vector<std::wstring>* refused = nullptr);
 
 // Where the file lives; empty when the system names no application-data folder.
 std::wstring IrcSettingsPath();
 
-// The remembered values, or the defaults when there are none.
-IrcDialogValues LoadIrcSettings();
+// The values in the settings file at `path` (the defaults when it cannot be
+// read). `problem` is set to a sentence for the user when values were left
+// out; else it is emptied.
+IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem);
+
+// The remembered values, as ReadIrcSettings reads them from IrcSettingsPath().
+IrcDialogValues LoadIrcSettings(std::wstring& problem);
 // Writes the values (creating the folder) with WriteFileSafely.
 [[nodiscard]] FileResult<Written> SaveIrcSettings(const IrcDialogValues& values);
 

@@ -115,11 +115,17 @@ Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art) {
     const std::uint64_t width = longest + 2 * kPictureMargin;
     const std::uint64_t height =
         lines.size() * static_cast<std::uint64_t>(lineHeight) + 2 * kPictureMargin;
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
-        return L"The art is too large for a picture: it would be " + std::to_wstring(width) +
-               L" x " + std::to_wstring(height) + L" pixels, and at most " +
-               std::to_wstring(kMaxSide) + L" x " + std::to_wstring(kMaxSide) +
-               L" pixels are made.";
+    // The reason names the limit that was passed.
+    const std::wstring wouldBe = L"The art is too large for a picture: it would be " +
+                                 std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                                 L" pixels";
+    if (width > kMaxSide || height > kMaxSide) {
+        return wouldBe + L", and a picture is at most " + std::to_wstring(kMaxSide) +
+               L" pixels wide and " + std::to_wstring(kMaxSide) + L" pixels high.";
+    }
+    if (width * height > kMaxPixels) {
+        return wouldBe + L", " + std::to_wstring(width * height) +
+               L" in all, and a picture has at most " + std::to_wstring(kMaxPixels) + L" pixels.";
     }
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/shared/art_picture.h"
@@ -60,12 +61,18 @@ std::string SizeText(std::uint64_t bytes) {
 }
 
 // "it holds 4 NUL bytes (the first is byte 3, on line 1)".
-std::string NulBytesPhrase(std::string_view bytes) {
-    const NulBytes nul = FindNulBytes(bytes);
+std::string NulBytesPhrase(const NulBytes& nul) {
     const std::string where = "byte " + std::to_string(nul.firstOffset + 1) + ", on line " +
                               std::to_string(nul.firstLine);
     if (nul.count == 1) return "it holds a NUL byte (" + where + ")";
     return "it holds " + std::to_string(nul.count) + " NUL bytes (the first is " + where + ")";
+}
+
+// The art as a text file: the art, then CR LF unless it already ends with a
+// line end (CR LF, or a lone LF or CR, as a file from elsewhere may have),
+// so that saving what was opened gives the file back unchanged.
+void EndWithLineEnd(std::string& text) {
+    if (text.empty() || (text.back() != '\n' && text.back() != '\r')) text += "\r\n";
 }
 
 // Writes a file as Save does, and tells the user when it failed; false then.
@@ -94,6 +101,45 @@ std::string ShortUnmappable(const ConvertedArt& converted) {
     return std::to_string(converted.unmappable) + (converted.unmappable == 1 ? " char" : " chars") +
            " now \"?\" (line " + std::to_string(first.line) + ", col " +
            std::to_string(first.column) + ")";
+}
+
+// The file's bytes to keep one undo away from their conversion: none when
+// nothing was converted, or when they hold NUL bytes, which the art cannot.
+std::string BytesAsRead(const ConvertedArt& converted, std::string&& bytes) {
+    if (converted.from == SourceEncoding::Windows1252) return {};
+    if (std::memchr(bytes.data(), '\0', bytes.size())) return {};
+    return std::move(bytes);
+}
+
+// The status bar's words for a converted file: where characters became
+// '?', or else what it was read as, e.g. "read as UTF-8; Ctrl+Z: raw bytes".
+std::string LoadedBrief(const ConvertedArt& converted, bool rawKept) {
+    if (converted.unmappable > 0) return ShortUnmappable(converted);
+    std::string brief;
+    switch (converted.from) {
+        case SourceEncoding::Windows1252:
+            return {};
+        case SourceEncoding::Utf8:
+            brief = "read as UTF-8";
+            break;
+        case SourceEncoding::Utf8WithBom:
+            brief = "read as UTF-8 (BOM)";
+            break;
+        case SourceEncoding::Utf16LittleEndian:
+        case SourceEncoding::Utf16BigEndian:
+            brief = "read as UTF-16";
+            break;
+    }
+    if (rawKept) brief += "; Ctrl+Z: raw bytes";
+    return brief;
+}
+
+// A preview that says why it shows no file.
+FilePreview NoticeInPlace(std::string text) {
+    FilePreview preview;
+    preview.kind = FilePreview::Kind::Notice;
+    preview.text = std::move(text);
+    return preview;
 }
 
 }  // namespace
@@ -137,49 +183,56 @@ Result<FileArt, std::wstring> ReadArtFile(const std::wstring& path) {
                 return std::wstring();  // unreadable: nothing to say
         }
     }
-    // NUL bytes are looked for in the art, after recognition: in UTF-16
-    // every ASCII character has a zero byte.
     ConvertedArt converted = ArtFromFileBytes(*read);
+    std::string asRead = BytesAsRead(converted, std::move(*read));
     *read = std::string();
-    if (FindNulBytes(converted.art).count > 0)
-        return notOpened + Widen(NulBytesPhrase(converted.art)) + L", and " + Widen(kNoNulInArt) +
+    if (converted.nul.count > 0)
+        return notOpened + Widen(NulBytesPhrase(converted.nul)) + L", and " + Widen(kNoNulInArt) +
                L".";
     std::wstring told;
-    if (converted.unmappable > 0)
+    if (converted.unmappable > 0) {
         told = L"The file " + path + L" holds " + Widen(EncodingName(converted.from)) +
                L" text, which was converted to Windows-1252.\n\n" +
                Widen(DescribeUnmappable(converted));
-    std::string brief = ShortUnmappable(converted);
-    return FileArt{std::move(converted.art), std::move(told), std::move(brief)};
+        if (!asRead.empty()) told += L"\n\nCtrl+Z gives the file's bytes as they are.";
+    }
+    std::string brief = LoadedBrief(converted, !asRead.empty());
+    return FileArt{std::move(converted.art), std::move(told), std::move(brief), std::move(asRead)};
 }
 
 FilePreview PreviewFile(const std::wstring& path) {
     FileResult<FileStart> read = ReadFileStart(path, kMostPreviewBytes);
     if (!read) {
         if (read.Error().code == ERROR_BAD_FILE_TYPE)
-            return {FilePreview::Kind::Notice,
-                    "This file is not shown: " + std::string(kNotAPlainFile) + ".",
-                    {}};
+            return NoticeInPlace("This file is not shown: " + std::string(kNotAPlainFile) + ".");
         return {};  // unreadable: an empty preview
     }
     ConvertedArt converted = ArtFromFileBytes(read->bytes, !read->whole);
-    if (FindNulBytes(converted.art).count > 0)
-        return {FilePreview::Kind::Notice,
-                "This file is not shown: " +
-                    (read->whole ? std::string()
-                                 : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
-                    NulBytesPhrase(converted.art) + ", and " + std::string(kNoNulInArt) + ".",
-                {}};
+    if (converted.nul.count > 0)
+        return NoticeInPlace(
+            "This file is not shown: " +
+            (read->whole ? std::string()
+                         : "within its first " + SizeText(kMostPreviewBytes) + ", ") +
+            NulBytesPhrase(converted.nul) + ", and " + std::string(kNoNulInArt) + ".");
     std::string told = ShortUnmappable(converted);
-    if (read->whole) return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told)};
+    if (read->whole) {
+        std::string asRead = BytesAsRead(converted, std::move((*read).bytes));
+        std::string loaded = LoadedBrief(converted, !asRead.empty());
+        return {FilePreview::Kind::Whole, std::move(converted.art), std::move(told),
+                std::move(asRead), std::move(loaded)};
+    }
     std::string text = std::move(converted.art);
     text += "\r\n\r\n[Only the first " + SizeText(kMostPreviewBytes) + " of this file's " +
             SizeText(read->fileBytes) + " are shown. \"load in shop\" takes the whole file.]";
-    return {FilePreview::Kind::Part, std::move(text), std::move(told)};
+    FilePreview part;
+    part.kind = FilePreview::Kind::Part;
+    part.text = std::move(text);
+    part.converted = std::move(told);
+    return part;
 }
 
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(std::string_view art)>& setArt) {
+             const std::function<void(const FileArt& file)>& setArt) {
     const std::optional<std::wstring> path = dialogs.chooseOpen(owner);
     if (!path) return;
     const Result<FileArt, std::wstring> file = ReadArtFile(*path);
@@ -188,7 +241,7 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         if (!file.Error().empty()) dialogs.report(owner, file.Error());
         return;
     }
-    setArt(file->art);
+    setArt(*file);
     if (!file->converted.empty())
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
@@ -198,7 +251,8 @@ std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const File
     if (!path) return std::nullopt;
     std::string bytes;
     bytes.reserve(art.size() + 2);
-    bytes.append(art).append("\r\n");
+    bytes.append(art);
+    EndWithLineEnd(bytes);
     if (!WriteAsSaveDoes(owner, *path, bytes, dialogs)) return std::nullopt;
     return path;
 }
@@ -207,7 +261,7 @@ void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs
     const std::optional<std::wstring> path = ChooseExport(owner, dialogs, ExportKind::Utf8Text);
     if (!path) return;
     std::string bytes = Utf8FromArt(art);
-    bytes += "\r\n";
+    EndWithLineEnd(bytes);
     (void)WriteAsSaveDoes(owner, *path, bytes, dialogs);  // the user has been told
 }
 

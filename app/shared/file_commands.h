@@ -3,6 +3,12 @@
 // UTF-16 when they are recognised as such (filters/text_encoding.h), and
 // saved as Windows-1252, byte for byte.
 //
+// A file is converted only when it decodes cleanly (with a byte-order mark,
+// or as UTF-8 throughout), and never without a word: the status bar says it
+// was read as UTF-8 (or UTF-16), and the file's bytes as they are stay one
+// Ctrl+Z away (`asRead`), so a Windows-1252 art that merely looks like
+// UTF-8 is never changed behind the user's back.
+//
 // Who hears of a failure: Save tells the user (the art would otherwise seem
 // safe when it is not). Open and the preview stay quiet about a file that
 // cannot be read: it leaves the art as it was (Open) or shows an empty
@@ -58,6 +64,10 @@ struct FileArt {
     // same in a few words for the status bar (as FilePreview::converted).
     std::wstring converted;
     std::string convertedBrief;
+    // When `art` is a conversion of the file's bytes: those bytes, which the
+    // art takes first, so that one undo gives them back (empty when the
+    // bytes hold NUL bytes, as UTF-16 does, which the art cannot).
+    std::string asRead;
 };
 Result<FileArt, std::wstring> ReadArtFile(const std::wstring& path);
 
@@ -73,24 +83,28 @@ struct FilePreview {
     // A few words for the status bar when characters had no Windows-1252
     // form, such as `2 chars now "?" (line 1, col 3)`; else empty.
     std::string converted;
+    // When the whole file was converted: its bytes as they are (as in
+    // FileArt::asRead) and the status bar's words once it is loaded.
+    std::string asRead;
+    std::string loadedBrief;
 };
 FilePreview PreviewFile(const std::wstring& path);
 
-// Open...: gives `setArt` the art of the chosen file (ReadArtFile). A file
-// that cannot be read leaves the art as it was; one that cannot be art
-// leaves it too, and the user is told why. When characters had no
-// Windows-1252 form, the user is told how many and where.
+// Open...: gives `setArt` the chosen file as ReadArtFile reads it. A file that cannot be read
+// leaves the art as it was; one that cannot be art leaves it too, and the user is told why. When
+// characters had no Windows-1252 form, the user is told how many and where.
 void OpenArt(HWND owner, const FileDialogs& dialogs,
-             const std::function<void(std::string_view art)>& setArt);
+             const std::function<void(const FileArt& file)>& setArt);
 
-// Save: writes the art and one CR LF to the chosen file, replacing it
-// whole, and returns the file; on failure the file is left as it was (or,
-// written in place, said to be incomplete), the user is told why, and the
-// result is nullopt, as it is when the user cancels.
+// Save: writes the art to the chosen file, followed by one CR LF unless the
+// art already ends with a line end, replacing the file whole, and returns
+// the file; on failure the file is left as it was (or, written in place, said
+// to be incomplete), the user is told why, and the result is nullopt, as it
+// is when the user cancels.
 [[nodiscard]] std::optional<std::wstring> SaveArt(HWND owner, std::string_view art,
                                                   const FileDialogs& dialogs);
 
-// Export UTF-8 Text...: writes the art as UTF-8 and one CR LF, as Save
+// Export UTF-8 Text...: writes the art as UTF-8 and its line end, as Save
 // does, through the same replacement and with the same failure message.
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs);
 

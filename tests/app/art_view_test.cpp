@@ -304,7 +304,7 @@ TEST_F(RealInput, KeysPressedWhileAFilterWorksAreDroppedAndTold) {
         DoEvents();
         ::Sleep(25);
     }
-    const std::string indented = FindFilter("Indent")->apply(art, {});
+    const std::string indented = FindFilter("Indent")->apply(art);
     EXPECT_TRUE(Art() == indented) << "a key pressed during Indent acted on the art";
     EXPECT_EQ(Panel(editor_->StatusBar1(), 2), "busy: keys pressed meanwhile ignored");
     EXPECT_EQ(Counts(), CountsOf(indented));

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -122,7 +123,7 @@ TEST_F(EditorArt, FiveFiltersAreUndoneAndRedoneStepByStep) {
     std::vector<std::string> states{original};
     for (const char* caption : {"Bubble Top 1", "Shadow", "Smear", "Reverse", "Indent"}) {
         Command(caption);
-        states.push_back(qv::FindFilter(caption)->apply(states.back(), {}));
+        states.push_back(qv::FindFilter(caption)->apply(states.back()));
         ASSERT_EQ(Art(), states.back()) << caption;
         EXPECT_EQ(Chars(), "chars :  " + std::to_string(states.back().size())) << caption;
     }
@@ -322,7 +323,7 @@ TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
     const std::string indented = Art();
     // What the box's own Undo sends.
     ::SendMessageW(Text1(), EM_UNDO, 0, 0);
-    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one", {}));
+    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one"));
     ::SendMessageW(Text1(), WM_UNDO, 0, 0);
     EXPECT_EQ(Art(), "one");
     Key(kCtrlY);
@@ -355,7 +356,7 @@ TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
     menuDone = true;
     hand.join();
     qv::DoEvents();
-    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one", {}));
+    EXPECT_EQ(Art(), qv::FindFilter("Reverse")->apply("one"));
 }
 
 // Art files in today's encodings: what Open puts in the box, and what the
@@ -395,6 +396,65 @@ TEST_F(EditorArt, OpenRecognisesTheArtFilesEncoding) {
         }
     }
     EXPECT_TRUE(outside_.reports.empty());
+}
+
+// Art read as Windows-1252 is never changed without a word: a file is
+// converted only when it decodes cleanly, the status bar then says so, and
+// one Ctrl+Z gives the file's bytes as they are, which Save writes back
+// unchanged. Another Ctrl+Z gives the art from before Open.
+TEST_F(EditorArt, OpenConvertsOnlyCleanTextAndOneCtrlZGivesTheFilesBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string art;    // what Open shows
+        std::string panel;  // the status bar's third panel after Open
+        bool rawOneUndoAway;
+    };
+    const std::string version = Panel(editor_->StatusBar1(), 2);
+    const Case cases[] = {
+        {"shrug.txt", "\xC2\xAF\\_(\xC2\xB0)_/\xC2\xAF \xC3\xA9t\xC3\xA9\r\n",
+         "\xAF\\_(\xB0)_/\xAF \xE9t\xE9\r\n", "read as UTF-8; Ctrl+Z: raw bytes", true},
+        {"marked.txt",
+         "\xEF\xBB\xBF"
+         "abc\r\n",
+         "abc\r\n", "read as UTF-8 (BOM); Ctrl+Z: raw bytes", true},
+        {"utf16.txt", std::string("\xFF\xFE\xAF\x00\r\x00\n\x00", 8), "\xAF\r\n", "read as UTF-16",
+         false},
+        {"cp1252-y-thorn.txt",
+         "\xFF\xFE"
+         "hello!\r\n",
+         "\xFF\xFE"
+         "hello!\r\n",
+         version, false},
+        {"cp1252-i-guillemet.txt", "\xEF\xBB\xBF\xAF\xAF\r\n", "\xEF\xBB\xBF\xAF\xAF\r\n", version,
+         false},
+        {"mixed.txt", "\xC2\xAF \xAF\r\n", "\xC2\xAF \xAF\r\n", version, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::SetBoxText(Text1(), "before");
+        const std::wstring path = folder_.File(qv::WideFromArt(c.name));
+        const std::wstring saved = folder_.File(L"saved-" + qv::WideFromArt(c.name));
+        qv::test::WriteBytes(path, c.bytes);
+        outside_.openChoices = {path};
+        Command("Open...");
+        EXPECT_EQ(Art(), c.art);
+        EXPECT_EQ(Panel(editor_->StatusBar1(), 2), c.panel);
+        outside_.saveChoices = {saved};
+        Command("Save");
+        EXPECT_EQ(qv::test::ReadBytes(saved), c.art);
+        Key(kCtrlZ);
+        if (c.rawOneUndoAway) {
+            EXPECT_EQ(Art(), c.bytes);
+            outside_.saveChoices = {saved};
+            Command("Save");
+            EXPECT_EQ(qv::test::ReadBytes(saved), c.bytes);
+            Key(kCtrlZ);
+        }
+        EXPECT_EQ(Art(), "before");
+    }
+    EXPECT_TRUE(outside_.reports.empty());
+    EXPECT_TRUE(outside_.notes.empty());
 }
 
 TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
@@ -445,6 +505,33 @@ TEST_F(EditorArt, ExportsWriteUtf8TextAndAPicture) {
             folder + L"\\art-font.txt",
             std::to_string(line.cx) + " " + std::to_string(metrics.tmHeight) + "\n");
     }
+}
+
+// A picture too large is refused with the limit it passes: both sides of a
+// 2,800 x 1,000-character art fit, its pixel count does not.
+TEST_F(EditorArt, APictureTooLargeNamesTheLimitItPasses) {
+    const std::string line(2800, '_');
+    std::string art;
+    for (int i = 0; i < 1000; ++i) art += line + "\r\n";
+    const std::wstring why = qv::DrawArtPicture(art).Error();
+    unsigned long long width = 0, height = 0;
+    ASSERT_EQ(
+        std::swscanf(why.c_str(), L"The art is too large for a picture: it would be %llu x %llu",
+                     &width, &height),
+        2)
+        << Narrow(why);
+    ASSERT_LE(width, 32767u);
+    ASSERT_LE(height, 32767u);
+    EXPECT_EQ(why, L"The art is too large for a picture: it would be " + std::to_wstring(width) +
+                       L" x " + std::to_wstring(height) + L" pixels, " +
+                       std::to_wstring(width * height) +
+                       L" in all, and a picture has at most 268435456 pixels.");
+
+    std::string tall;
+    for (int i = 0; i < 4000; ++i) tall += "_\r\n";  // 4,000 lines pass 32767 pixels
+    EXPECT_NE(qv::DrawArtPicture(tall).Error().find(
+                  L"and a picture is at most 32767 pixels wide and 32767 pixels high."),
+              std::wstring::npos);
 }
 
 TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "app/status_counts.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/file_io.h"
@@ -197,28 +199,6 @@ TEST(FileIo, ReadsNoMoreThanTheBound) {
     EXPECT_FALSE(qv::ReadFileBytes(path, 4));
 }
 
-TEST(FileIo, FindsNulBytes) {
-    struct Case {
-        std::string_view bytes;
-        std::size_t count, firstOffset, firstLine;
-    };
-    using namespace std::string_view_literals;
-    const Case cases[] = {
-        {"no nul\r\nat all"sv, 0, 0, 0},
-        {""sv, 0, 0, 0},
-        {"ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end"sv, 4, 2, 1},
-        {"\r\n\r\n\n\0"sv, 1, 5, 4},
-        {"\0"sv, 1, 0, 1},
-    };
-    for (const Case& c : cases) {
-        const qv::NulBytes nul = qv::FindNulBytes(c.bytes);
-        EXPECT_EQ(nul.count, c.count) << c.bytes.size();
-        if (c.count == 0) continue;
-        EXPECT_EQ(nul.firstOffset, c.firstOffset);
-        EXPECT_EQ(nul.firstLine, c.firstLine);
-    }
-}
-
 TEST(FileIo, WritesReplaceTheWholeFile) {
     ScratchFolder folder;
     const std::wstring path = folder.File(L"art.txt");
@@ -226,6 +206,51 @@ TEST(FileIo, WritesReplaceTheWholeFile) {
     EXPECT_TRUE(qv::WriteFileSafely(path, "new"));
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(CountFiles(folder.Path()), 1);  // no temporary left behind
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// that file behind: it is named after the file it was to become, and the
+// next save of that file removes it, and only what is its own.
+TEST(FileIo, TemporaryFilesAreNamedAfterTheirTargetAndLeftoversGo) {
+    EXPECT_EQ(qv::TemporaryPathFor(L"C:\\art\\house.txt", 0x1a2b),
+              L"C:\\art\\house.txt.~qv1a2b.tmp");
+    EXPECT_EQ(qv::TemporaryPathFor(L"house.txt", 0x12345), L"house.txt.~qv2345.tmp");
+    const std::wstring longName(250, L'x');
+    EXPECT_EQ(qv::TemporaryPathFor(L"D:\\" + longName, 0xbeef),
+              L"D:\\" + longName.substr(0, 243) + L".~qvbeef.tmp");
+
+    ScratchFolder folder;
+    const std::wstring house = folder.File(L"house.txt");
+    WriteBytes(house, "old art\r\n");
+    const std::wstring ours[] = {qv::TemporaryPathFor(house, 0x1a2b),
+                                 qv::TemporaryPathFor(house, 0)};
+    const std::wstring others[] = {
+        folder.File(L"house.txt.~qv1a2b.tmp.bak"), folder.File(L"other.txt.~qv1a2b.tmp"),
+        folder.File(L"qv1a2b.tmp"), folder.File(L"house.txt.~qvzzzz.tmp"),
+        folder.File(L"house.txt.~qv12345.tmp")};
+    for (const std::wstring& path : ours) WriteBytes(path, "half a save");
+    for (const std::wstring& path : others) WriteBytes(path, "someone else's");
+    // One that a save elsewhere is still writing: held open without sharing.
+    const std::wstring writing = qv::TemporaryPathFor(house, 0xbeef);
+    WriteBytes(writing, "being written");
+    HANDLE held =
+        ::CreateFileW(writing.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    EXPECT_TRUE(qv::WriteFileSafely(house, "new art\r\n"));
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadBytes(house), "new art\r\n");
+    for (const std::wstring& path : ours) EXPECT_FALSE(FileExists(path));
+    for (const std::wstring& path : others) EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(writing));
+    EXPECT_EQ(CountFiles(folder.Path()), 2 + static_cast<int>(std::size(others)));
+
+    // A name so long that the temporary's is cut.
+    const std::wstring longPath = folder.File(longName);
+    WriteBytes(qv::TemporaryPathFor(longPath, 7), "half a save");
+    EXPECT_TRUE(qv::WriteFileSafely(longPath, "art"));
+    EXPECT_EQ(ReadBytes(longPath), "art");
+    EXPECT_FALSE(FileExists(qv::TemporaryPathFor(longPath, 7)));
 }
 
 TEST(FileIo, FailedWritesSayWhyAndLeaveNoTrace) {

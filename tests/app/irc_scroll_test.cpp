@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/editor_window.h"
 #include "app/program.h"
 #include "tests/app/menu_lookup.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/text_box.h"
 
 namespace qv::test {
@@ -114,7 +116,9 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_TRUE(progressShown) << "panel texts: " << gPanelTexts.size();
 
     // The values are remembered for the next run.
-    const IrcDialogValues remembered = LoadIrcSettings();
+    std::wstring problem;
+    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    EXPECT_EQ(problem, L"");
     EXPECT_EQ(remembered.server, L"127.0.0.1");
     EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
     EXPECT_EQ(remembered.channel, Env("QV_IRC_CHANNEL"));
@@ -140,7 +144,9 @@ TEST(IrcScroll, TheDialogWithTlsScrollsOverTls) {
     gTlsPort.clear();
     gFingerprint.clear();
     EXPECT_TRUE(gFilled);
-    const IrcDialogValues remembered = LoadIrcSettings();
+    std::wstring problem;
+    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    EXPECT_EQ(problem, L"");
     EXPECT_TRUE(remembered.tls);
     EXPECT_EQ(remembered.port, Env("QV_IRC_TLS_PORT"));
     EXPECT_EQ(remembered.fingerprint, Env("QV_IRC_TLS_FINGERPRINT"));
@@ -149,6 +155,24 @@ TEST(IrcScroll, TheDialogWithTlsScrollsOverTls) {
 HWND gEditor = nullptr;
 UINT gStopItem = 0;
 bool gStopChosen = false;
+
+// Chooses "Scroll to IRC..." in `editor`, fills in the dialog with
+// `channel`, and calls `watch` every `period` ms while the command runs.
+void ScrollWatched(EditorWindow& editor, const std::wstring& channel, TIMERPROC watch,
+                   UINT period) {
+    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    gChannel = channel;
+    gFilled = false;
+    gPanelTexts.clear();
+    gEditor = editor.Window();
+    gStatusBar = editor.StatusBar1();
+    ::SetTimer(nullptr, 0, 100, FillDialog);
+    const UINT_PTR watching = ::SetTimer(nullptr, 0, period, watch);
+    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+    ::KillTimer(nullptr, watching);
+    EXPECT_TRUE(gFilled);
+}
 
 // Chooses Stop Scroll once the scroll's third art line has gone out.
 void CALLBACK StopAtTheThirdLine(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -176,21 +200,10 @@ TEST(IrcScroll, StopEndsTheArtAndStillClosesTheScroll) {
         art += (line == 1 ? "art " : "\r\nart ") + std::to_string(line);
     SetBoxText(editor.Text1(), art);
 
-    const HMENU bar = ::GetMenu(editor.Window());
-    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
-    const std::optional<UINT> stop = FindMenuId(bar, "Stop Scroll");
-    ASSERT_TRUE(item && stop);
-    gChannel = Env("QV_IRC_STOP_CHANNEL");
-    gFilled = false;
-    gPanelTexts.clear();
-    gEditor = editor.Window();
+    const std::optional<UINT> stop = FindMenuId(::GetMenu(editor.Window()), "Stop Scroll");
+    ASSERT_TRUE(stop);
     gStopItem = *stop;
-    gStatusBar = editor.StatusBar1();
-    ::SetTimer(nullptr, 0, 100, FillDialog);
-    const UINT_PTR stopping = ::SetTimer(nullptr, 0, 10, StopAtTheThirdLine);
-    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
-    ::KillTimer(nullptr, stopping);
-    EXPECT_TRUE(gFilled);
+    ScrollWatched(editor, Env("QV_IRC_STOP_CHANNEL"), StopAtTheThirdLine, 10);
     EXPECT_TRUE(gStopChosen);
 }
 
@@ -228,21 +241,11 @@ TEST(IrcScroll, DisconnectIsGreyedWhileAScrollRuns) {
     SetBoxText(editor.Text1(), art);
 
     const HMENU bar = ::GetMenu(editor.Window());
-    const std::optional<UINT> item = FindMenuId(bar, "Scroll to IRC...");
     const std::optional<UINT> disconnect = FindMenuId(bar, "Disconnect from IRC");
-    ASSERT_TRUE(item && disconnect);
+    ASSERT_TRUE(disconnect);
     EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
-    gChannel = Env("QV_IRC_DISCONNECT_CHANNEL");
-    gFilled = false;
-    gPanelTexts.clear();
-    gEditor = editor.Window();
     gDisconnectItem = *disconnect;
-    gStatusBar = editor.StatusBar1();
-    ::SetTimer(nullptr, 0, 100, FillDialog);
-    const UINT_PTR disconnecting = ::SetTimer(nullptr, 0, 10, DisconnectMidScroll);
-    ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
-    ::KillTimer(nullptr, disconnecting);
-    EXPECT_TRUE(gFilled);
+    ScrollWatched(editor, Env("QV_IRC_DISCONNECT_CHANNEL"), DisconnectMidScroll, 10);
     EXPECT_TRUE(gDisconnectChosen);
     EXPECT_TRUE(gDisconnectGreyed);
     EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
@@ -263,6 +266,16 @@ void CALLBACK AnswerLongLines(HWND, UINT, UINT_PTR timer, DWORD) {
     ::PostMessageW(box, WM_COMMAND, gAnswer, 0);
 }
 
+// Scrolls the editor's art into `channel` twice, answering the question
+// first No, then Yes.
+void ScrollAnsweringNoThenYes(EditorWindow& editor, const std::wstring& channel) {
+    gQuestions.clear();
+    for (const int answer : {IDNO, IDYES}) {
+        gAnswer = answer;
+        ScrollWatched(editor, channel, AnswerLongLines, 50);
+    }
+}
+
 // A line longer than the server passes on is named before anything is
 // sent: No sends nothing, Yes sends it cut at the limit (the observer checks
 // the channel).
@@ -273,23 +286,28 @@ TEST(IrcScroll, LongLinesAreNamedFirstAndSentOnlyWhenTheUserSaysSo) {
     EditorWindow& editor = shown.editor;
     // 300 macrons: 600 bytes in UTF-8.
     SetBoxText(editor.Text1(), "short\r\n" + std::string(300, '\xAF') + "\r\nend");
-    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
-    ASSERT_TRUE(item);
-    gChannel = Env("QV_IRC_LONG_CHANNEL");
-    gQuestions.clear();
-    for (const int answer : {IDNO, IDYES}) {
-        gFilled = false;
-        gAnswer = answer;
-        ::SetTimer(nullptr, 0, 100, FillDialog);
-        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, AnswerLongLines);
-        ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
-        ::KillTimer(nullptr, answering);
-        EXPECT_TRUE(gFilled);
-    }
+    ScrollAnsweringNoThenYes(editor, Env("QV_IRC_LONG_CHANNEL"));
     ASSERT_EQ(gQuestions.size(), 2u);
     EXPECT_NE(gQuestions[0].find(L"art line 2: "), std::wstring::npos) << gQuestions[0];
     EXPECT_EQ(gQuestions[0].find(L"art line 1"), std::wstring::npos) << gQuestions[0];
     EXPECT_EQ(gQuestions[0].find(L"art line 3"), std::wstring::npos) << gQuestions[0];
+}
+
+// Control bytes in the art (01 would make a line a request to every client
+// in the channel) are named first, by line and column: No sends nothing, Yes
+// sends them as ^A and so on (the observer checks the channel).
+TEST(IrcScroll, ControlBytesAreNamedFirstAndSentVisibleOnlyWhenTheUserSaysSo) {
+    ASSERT_FALSE(Env("QV_IRC_CONTROL_CHANNEL").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    SetBoxText(editor.Text1(), "ok\r\n\x01VERSION\x01");
+    ScrollAnsweringNoThenYes(editor, Env("QV_IRC_CONTROL_CHANNEL"));
+    ASSERT_EQ(gQuestions.size(), 2u);
+    EXPECT_NE(gQuestions[0].find(L"art line 2, column 1: 01 (^A)"), std::wstring::npos)
+        << gQuestions[0];
+    EXPECT_NE(gQuestions[0].find(L"art line 2, column 9: 01 (^A)"), std::wstring::npos)
+        << gQuestions[0];
 }
 
 TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
@@ -317,6 +335,57 @@ TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     IrcDialogValues defaults;
     defaults.port = L"6697";
     EXPECT_EQ(ParseIrcSettings("junk\r\nport=6697\r\n"), defaults);
+}
+
+// Every field is bounded, in the dialog and in the settings file, and the
+// file is read no further than a settings file goes; a byte-order mark
+// before the first setting is no part of its name.
+TEST(IrcScroll, SettingsAreBoundedAndMayStartWithAByteOrderMark) {
+    const std::wstring longest(kMostIrcFieldBytes, L'n');
+    IrcDialogValues values{L"irc.example.net", L"6667", longest, L"#ascii", L"", false, true, L""};
+    EXPECT_EQ(CheckIrcDialogValues(values), L"");
+    values.nick += L'n';
+    EXPECT_EQ(CheckIrcDialogValues(values),
+              L"The nickname is longer than the 255 bytes a setting may hold.");
+    values.nick = L"artist";
+    values.channel = L"#" + std::wstring(kMostIrcFieldBytes / 2 + 1, L'\u00e4');  // 2 bytes each
+    EXPECT_EQ(CheckIrcDialogValues(values),
+              L"The channel's name is longer than the 255 bytes a setting may hold.");
+
+    const ScratchFolder folder;
+    struct Case {
+        const wchar_t* name;
+        std::string text;
+        IrcDialogValues expected;
+        std::wstring problem;  // the sentence's middle, or empty for none
+    };
+    const IrcDialogValues kept{L"irc.example.net", L"7000", L"", L"", L"", false, true, L""};
+    const Case cases[] = {
+        {L"bom.txt", "\xEF\xBB\xBFserver=irc.example.net\r\nport=7000\r\n", kept, L""},
+        {L"huge-nick.txt",
+         "server=irc.example.net\r\nport=7000\r\nnick=" + std::string(50u << 20, 'n') +
+             "\r\nchannel=#ascii\r\n",
+         kept,
+         L"the nickname is longer than the 255 bytes a setting may hold; and the file is "
+         L"larger than the 4 KB a settings file may have, so only its start was read"},
+        {L"long-key.txt",
+         "server=irc.example.net\r\nport=7000\r\nkey=" + std::string(256, 'k') +
+             "\r\nchannel=" + std::string(300, 'c') + "\r\n",
+         kept, L"the key and the channel are longer than the 255 bytes a setting may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+        const std::wstring path = folder.File(c.name);
+        WriteBytes(path, c.text);
+        std::wstring problem = L"stale";
+        EXPECT_EQ(ReadIrcSettings(path, problem), c.expected);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, L"");
+        } else {
+            EXPECT_EQ(problem, L"Some of the IRC settings in " + path + L" were left out: " +
+                                   c.problem + L". Enter them again in the dialog.");
+        }
+    }
 }
 
 // TLS settings: a file from before TLS keeps plain text on 6667 (and only

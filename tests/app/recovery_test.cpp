@@ -30,6 +30,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
+#include "winui/art_view.h"
 
 namespace qv::test {
 namespace {
@@ -161,7 +162,7 @@ public:
             },
             30))
             << "no editor window";
-        text1_ = ::FindWindowExW(editor_, nullptr, L"Edit", nullptr);
+        text1_ = ::FindWindowExW(editor_, nullptr, qv::kArtViewClass, nullptr);
         ASSERT_NE(text1_, nullptr);
     }
 

@@ -146,9 +146,9 @@ esc_ms=$(date -d "@$esc_at" +'%H %M %S %N' | awk '{ printf "%d", ($1 * 3600 + $2
 echo "Esc stopped the scroll: $sent art lines before it, $((art - sent)) after it; the last line $((last_ms - esc_ms)) ms after the key"
 
 # File > Exit: New, Open..., Save, Export UTF-8 Text..., Export Picture...,
-# (separator), Exit.
+# Recover Unsaved Art..., (separator), Exit.
 click 413 192
-keys Down Down Down Down Down Down Return
+keys Down Down Down Down Down Down Down Return
 for _ in $(seq 1 100); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$quillet_pid" 2>/dev/null && fail "File, Exit did not end the program"
 sleep 0.5

@@ -130,6 +130,13 @@ void ClickEntry(HWND list, int index) {
     qv::DoEvents();
 }
 
+// A file of the project's samples folder.
+std::wstring SamplePath(std::wstring_view name) {
+    std::string folder = QV_SAMPLES_DIR;
+    if (folder.starts_with('/')) folder = "Z:" + folder;  // Wine's drive for the Linux root
+    return qv::WideFromArt(folder) + L"\\" + std::wstring(name);
+}
+
 std::string AllBytes() {
     std::string bytes;
     for (int b = 1; b <= 0xFF; ++b) bytes.push_back(static_cast<char>(b));
@@ -456,7 +463,7 @@ TEST_F(Editor, FilterCommandsReplaceTheArtAndCtrlZUndoesThem) {
         qv::SetBoxText(Text1(), art);
         ::SendMessageW(Text1(), EM_EMPTYUNDOBUFFER, 0, 0);
         Command(caption);
-        EXPECT_EQ(Art(), filter->apply(art, {})) << caption;
+        EXPECT_EQ(Art(), filter->apply(art)) << caption;
         ::SendMessageW(Text1(), EM_UNDO, 0, 0);
         EXPECT_EQ(Art(), art) << caption;
     }
@@ -593,13 +600,13 @@ TEST_F(Editor, NothingChangesTheArtWhileIndentWorks) {
     check = nullptr;
     ::DestroyWindow(probe);
     EXPECT_TRUE(checked) << "Indent let no events in";
-    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}))
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art))
         << "the art changed while Indent worked";
     EXPECT_EQ(outside_.scrolls, 0);
     EXPECT_FALSE(::GetWindowLongW(Text1(), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"});
     qv::DoEvents();  // what was held off is gone, not waiting
-    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art, {}));
+    EXPECT_TRUE(Art() == qv::FindFilter("Indent")->apply(art));
     // One undo takes Indent back: nothing else was done in between.
     EXPECT_TRUE(editor_->Art().Undo());
     EXPECT_TRUE(Art() == art);
@@ -672,24 +679,56 @@ TEST_F(FileCommands, SaveWritesTheArtAndOneLineEnd) {
     Command("Save");
     EXPECT_EQ(ReadBytes(path), "abc\r\n");
 
-    // Open and save again: two bytes more each time.
+    // Open and save again: the art already ends with its line end, so the
+    // file stays as it was, however often.
     for (int round = 1; round <= 2; ++round) {
         outside_.openChoices = {path};
         outside_.saveChoices = {path};
         Command("Open...");
         Command("Save");
-        EXPECT_EQ(ReadBytes(path).size(), 5u + 2u * static_cast<size_t>(round));
+        EXPECT_EQ(ReadBytes(path), "abc\r\n");
     }
 
     // Cancel writes nothing.
     outside_.saveChoices = {std::nullopt};
     Command("Save");
-    EXPECT_EQ(ReadBytes(path), "abc\r\n\r\n\r\n");
+    EXPECT_EQ(ReadBytes(path), "abc\r\n");
     EXPECT_EQ(CountFiles(folder_.Path()), 1);
     EXPECT_TRUE(outside_.reports.empty());
 
     Command("New");
     EXPECT_EQ(Art(), "");
+}
+
+// Open then Save gives the file back byte for byte when it ends with a line
+// end; one without gets its CR LF, once.
+TEST_F(FileCommands, OpenThenSaveKeepsTheBytes) {
+    std::string house = ReadBytes(SamplePath(L"house.txt"));
+    ASSERT_EQ(house.size(), 381u);
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {L"house.txt", house, house},
+        {L"open-end.txt", "a\r\nb", "a\r\nb\r\n"},
+        {L"lf.txt", "a\nb\n", "a\nb\n"},
+        {L"blank-last.txt", "a\r\n\r\n", "a\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qv::ArtFromWide(c.name));
+        const std::wstring path = folder_.File(c.name);
+        WriteBytes(path, c.bytes);
+        for (int round = 1; round <= 2; ++round) {
+            outside_.openChoices = {path};
+            outside_.saveChoices = {path};
+            Command("Open...");
+            Command("Save");
+            EXPECT_EQ(ReadBytes(path), c.saved) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(outside_.reports.empty());
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndWritesNothing) {

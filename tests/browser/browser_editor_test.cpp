@@ -147,6 +147,64 @@ TEST_F(BrowserBesideEditor, PreviewConvertsUtf8AndTellsOfUnmappableCharacters) {
     EXPECT_EQ(GetBoxText(editor_->Text1()).size(), big.size() - lines + 1);
 }
 
+// "load in shop" of a file that was converted: the status bar says so and
+// one Ctrl+Z gives the file's bytes; a Windows-1252 file that only starts
+// like a byte-order mark is previewed and loaded as it is.
+TEST_F(BrowserBesideEditor, LoadInShopKeepsTheFilesBytesOneUndoAway) {
+    const std::string shrug = "\xC2\xAF\\_(\xC2\xB0)_/\xC2\xAF \xC3\xA9t\xC3\xA9";
+    tree_.AddFile(L"shrug.txt", shrug);
+    tree_.AddFile(L"thorn.txt",
+                  "\xFF\xFE"
+                  "hello!");
+    SetBoxText(editor_->Text1(), "old art");
+    ChooseBrowser();
+    auto panel = [&] {
+        wchar_t text[256] = {};
+        SendMessageW(editor_->StatusBar1(), SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text));
+        return ArtFromWide(text);
+    };
+    auto typeCtrlZ = [&] {
+        SetFocus(editor_->Text1());
+        PostMessageW(editor_->Text1(), WM_CHAR, 0x1A, 1);
+        DoEvents();
+    };
+    HWND preview = GetDlgItem(BrowserWindow(), kBrowserText1);
+    HWND load = GetDlgItem(BrowserWindow(), kBrowserCommand2);
+
+    ClickFile(L"thorn.txt");
+    EXPECT_EQ(GetBoxText(preview),
+              "\xFF\xFE"
+              "hello!");
+    SendMessageW(load, BM_CLICK, 0, 0);
+    DoEvents();
+    EXPECT_EQ(GetBoxText(editor_->Text1()),
+              "\xFF\xFE"
+              "hello!");
+    typeCtrlZ();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "old art");
+
+    ClickFile(L"shrug.txt");
+    EXPECT_EQ(GetBoxText(preview), "\xAF\\_(\xB0)_/\xAF \xE9t\xE9");
+    SendMessageW(load, BM_CLICK, 0, 0);
+    DoEvents();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "\xAF\\_(\xB0)_/\xAF \xE9t\xE9");
+    EXPECT_EQ(panel(), "read as UTF-8; Ctrl+Z: raw bytes");
+    typeCtrlZ();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), shrug);
+    typeCtrlZ();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "old art");
+
+    // An edited preview is the user's text: loaded as it is, one step.
+    ClickFile(L"shrug.txt");
+    SendMessageW(preview, EM_SETSEL, 0, 0);
+    SendMessageW(preview, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
+    SendMessageW(load, BM_CLICK, 0, 0);
+    DoEvents();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "!\xAF\\_(\xB0)_/\xAF \xE9t\xE9");
+    typeCtrlZ();
+    EXPECT_EQ(GetBoxText(editor_->Text1()), "old art");
+}
+
 // Leaves the editor and the browser on the screen for a while, so that a
 // screenshot can be taken (tests/browser/screenshot.sh sets the variable).
 TEST_F(BrowserBesideEditor, HoldForScreenshot) {

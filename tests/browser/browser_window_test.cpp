@@ -138,7 +138,8 @@ protected:
     std::string Preview() const { return GetBoxText(Control(kBrowserText1)); }
 
     std::unique_ptr<qv::BrowserWindow> browser_ = std::make_unique<qv::BrowserWindow>(
-        GetModuleHandleW(nullptr), [this](std::string_view art) { received_.emplace_back(art); });
+        GetModuleHandleW(nullptr),
+        [this](std::string_view art, std::string_view) { received_.emplace_back(art); });
     ScratchFolder tree_;
     std::wstring savedDirectory_;
     std::wstring root_;

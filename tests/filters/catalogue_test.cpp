@@ -80,7 +80,7 @@ TEST(FindFilter, MatchesCaptionsWithoutRegardToCase) {
 
 TEST(FilterCatalogue, EveryFilterKeepsTheEmptyTextEmptyExceptIndent) {
     for (const Filter& filter : FilterCatalogue()) {
-        const std::string result = filter.apply("", {});
+        const std::string result = filter.apply("");
         EXPECT_EQ(result, filter.caption == "Indent" ? " " : "") << filter.caption;
     }
 }
@@ -93,7 +93,7 @@ TEST(FilterCatalogue, SubstitutionFiltersLeaveTextWithoutTheirFindStringsAlone) 
             continue;
         const std::string expected =
             filter.caption == "Destroy" ? Art("Hello,world!⏎0123456789⏎") : plain;
-        EXPECT_EQ(filter.apply(plain, {}), expected) << filter.caption;
+        EXPECT_EQ(filter.apply(plain), expected) << filter.caption;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_P(CatalogueExamples, GiveExpectedArt) {
     const FilterExample& example = GetParam();
     const Filter* filter = FindFilter(example.caption);
     ASSERT_NE(filter, nullptr) << example.caption;
-    EXPECT_EQ(filter->apply(Art(example.input), {}), Art(example.expected))
+    EXPECT_EQ(filter->apply(Art(example.input)), Art(example.expected))
         << example.caption << " of " << example.input;
 }
 
@@ -152,22 +152,22 @@ TEST(CatalogueChains, LightenThenDarkenDoesNotRestore) {
     const Filter* lighten = FindFilter("Lighten");
     const Filter* darken = FindFilter("Darken");
     ASSERT_TRUE(lighten && darken);
-    EXPECT_EQ(darken->apply(lighten->apply(Art("␣/␣\\␣|␣;␣"), {}), {}), Art("␣/␣␣\\|␣;␣"));
+    EXPECT_EQ(darken->apply(lighten->apply(Art("␣/␣\\␣|␣;␣"))), Art("␣/␣␣\\|␣;␣"));
 }
 
 TEST(CatalogueChains, StraightenUndoesTheCurves) {
     const std::string art = Art("␣/¯¯\\⏎/____\\⏎\\____/");
     for (const char* curve : {"BCurve", "Curve", "PCurve"}) {
-        const std::string curved = FindFilter(curve)->apply(art, {});
+        const std::string curved = FindFilter(curve)->apply(art);
         EXPECT_NE(curved, art);
-        EXPECT_EQ(FindFilter("Straighten")->apply(curved, {}), art) << curve;
+        EXPECT_EQ(FindFilter("Straighten")->apply(curved), art) << curve;
     }
 }
 
 TEST(CatalogueChains, IndentPassesThePumpOn) {
     int calls = 0;
     const EventPump pump = [&] { ++calls; };
-    EXPECT_EQ(FindFilter("Indent")->apply(Art("a⏎b⏎c"), pump), Art("␣a⏎␣b⏎␣c"));
+    EXPECT_EQ(FindFilter("Indent")->applyPumped(Art("a⏎b⏎c"), pump), Art("␣a⏎␣b⏎␣c"));
     EXPECT_EQ(calls, 4);
 }
 

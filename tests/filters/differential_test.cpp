@@ -98,7 +98,9 @@ TEST(Differential, EveryCatalogueFilterMatchesTheModel) {
             const std::optional<std::string> expected =
                 model::ApplyFilter(filter.caption, art, [&] { ++modelPumps; });
             ASSERT_TRUE(expected) << "no model for " << filter.caption;
-            const std::string actual = filter.apply(art, [&] { ++pumps; });
+            const EventPump pump = [&] { ++pumps; };
+            const std::string actual =
+                filter.applyPumped ? filter.applyPumped(art, pump) : filter.apply(art);
             ASSERT_EQ(actual, *expected) << filter.caption << " of " << Show(art);
             ASSERT_EQ(pumps, modelPumps) << filter.caption << " of " << Show(art);
         }
@@ -136,8 +138,8 @@ TEST(Differential, EveryFilterCanBeCutAtALineBreak) {
             for (char cut : {'\r', '\n'}) {
                 if (rebuilt && cut == '\n') continue;  // an LF ends no line there
                 const std::string joint = rebuilt ? "\r\n" : std::string(1, cut);
-                ASSERT_EQ(filter.apply(before + cut + after, {}),
-                          filter.apply(before, {}) + joint + filter.apply(after, {}))
+                ASSERT_EQ(filter.apply(before + cut + after),
+                          filter.apply(before) + joint + filter.apply(after))
                     << filter.caption << " of " << Show(before) << " and " << Show(after);
             }
         }

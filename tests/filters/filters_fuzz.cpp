@@ -108,7 +108,7 @@ void CheckText(std::string_view t) {
     const qv::EventPump noEvents;
     const bool compare = t.size() <= kLongestCompared;
     for (const qv::Filter& filter : qv::FilterCatalogue()) {
-        const std::string result = filter.apply(t, noEvents);
+        const std::string result = filter.apply(t);
         if (!compare) continue;
         const std::optional<std::string> expected =
             model::ApplyFilter(filter.caption, std::string(t), noEvents);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::test {
@@ -69,15 +70,14 @@ TEST(TextEncoding, RecognisesAndConvertsFiles) {
          "\xAF\\_(?)_/\xAF\r\nab?\r\n?!",
          3,
          {{1, 5}, {2, 3}, {3, 1}}},
-        {"UTF-16 with a pair for an emoji, a lone half and an odd last byte",
+        {"UTF-16 with a pair for an emoji and a CJK letter",
          "\xFF\xFE"
-         "a\x00\x3D\xD8\x00\xDE\x3D\xD8"
-         "b\x00"
-         "c"s,
+         "a\x00\x3D\xD8\x00\xDE\x42\x62"
+         "b\x00"s,
          SourceEncoding::Utf16LittleEndian,
-         "a??b?",
-         3,
-         {{1, 2}, {1, 3}, {1, 5}}},
+         "a??b",
+         2,
+         {{1, 2}, {1, 3}}},
         {"a lone CR or LF does not end a line",
          "\xE2\x98\xBA\r\xE2\x98\xBA\n\xE2\x98\xBA\r\n\xE2\x98\xBA",
          SourceEncoding::Utf8,
@@ -93,6 +93,59 @@ TEST(TextEncoding, RecognisesAndConvertsFiles) {
         EXPECT_EQ(got.art, c.art);
         EXPECT_EQ(got.unmappable, c.unmappable);
         EXPECT_EQ(got.firstPlaces, c.places);
+    }
+}
+
+// Windows-1252 art whose bytes look like another encoding, or start like
+// its mark, is read as it is unless the whole file decodes cleanly.
+TEST(TextEncoding, OnlyTextThatDecodesCleanlyIsConverted) {
+    struct Case {
+        const char* what;
+        std::string file;
+        SourceEncoding from;
+        std::string art;
+    };
+    const Case cases[] = {
+        {"Windows-1252 that is valid UTF-8 throughout",
+         "\xC2\xAF\\_(\xC2\xB0)_/\xC2\xAF \xC3\xA9t\xC3\xA9", SourceEncoding::Utf8,
+         "\xAF\\_(\xB0)_/\xAF \xE9t\xE9"},
+        {"UTF-8 and Windows-1252 mixed", "\xC2\xAF \xAF", SourceEncoding::Windows1252,
+         "\xC2\xAF \xAF"},
+        {"a UTF-8 mark before Windows-1252", "\xEF\xBB\xBF\xAF\xAF", SourceEncoding::Windows1252,
+         "\xEF\xBB\xBF\xAF\xAF"},
+        {"a UTF-8 mark before UTF-8 and Windows-1252 mixed", "\xEF\xBB\xBF\xC2\xAF\xAF",
+         SourceEncoding::Windows1252, "\xEF\xBB\xBF\xC2\xAF\xAF"},
+        {"a UTF-8 mark before ASCII",
+         "\xEF\xBB\xBF"
+         "abc",
+         SourceEncoding::Utf8WithBom, "abc"},
+        {"a UTF-16 mark before an odd number of bytes",
+         "\xFF\xFE"
+         "abc",
+         SourceEncoding::Windows1252,
+         "\xFF\xFE"
+         "abc"},
+        {"a UTF-16 mark before letters that would be CJK",
+         "\xFF\xFE"
+         "hello!",
+         SourceEncoding::Windows1252,
+         "\xFF\xFE"
+         "hello!"},
+        {"a big-endian UTF-16 mark before a lone half of a pair",
+         "\xFE\xFF\x00"
+         "a\xD8\x3D"s,
+         SourceEncoding::Windows1252,
+         "\xFE\xFF\x00"
+         "a\xD8\x3D"s},
+        {"UTF-16 whose characters all have a form, without a zero byte", "\xFF\xFE\xAC\x20\x52\x01",
+         SourceEncoding::Utf16LittleEndian, "\x80\x8C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qv::ConvertedArt got = qv::ArtFromFileBytes(c.file);
+        EXPECT_EQ(got.from, c.from);
+        EXPECT_EQ(got.art, c.art);
+        EXPECT_EQ(got.unmappable, 0u);
     }
 }
 
@@ -154,6 +207,35 @@ TEST(TextEncoding, AFilesStartLeavesOutTheCharacterTheCutSplit) {
     }
     // Whole, the same bytes are Windows-1252 or end in a malformed character.
     EXPECT_EQ(qv::ArtFromFileBytes("\xC2\xAF\xE2\x82").from, SourceEncoding::Windows1252);
+}
+
+// The conversion says where the art's NUL bytes are, counted in the art it
+// made: a UTF-16 file's zero bytes are no NUL of the art.
+TEST(TextEncoding, FindsNulBytes) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t count, firstOffset, firstLine;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"no nul\r\nat all"sv, 0, 0, 0},
+        {""sv, 0, 0, 0},
+        {"ab\0cd\r\nef\0\0gh\r\n\xAF\xAF\0end"sv, 4, 2, 1},
+        {"\r\n\r\n\n\0"sv, 1, 5, 4},
+        {"\0"sv, 1, 0, 1},
+        {"\xFF\xFE"
+         "a\0\r\0\n\0\0\0"sv,
+         1, 3, 2},
+        {"\xC2\xAF\r\n\0"sv, 1, 3, 2},
+    };
+    for (const Case& c : cases) {
+        const qv::NulBytes nul = qv::ArtFromFileBytes(c.bytes).nul;
+        EXPECT_EQ(nul.count, c.count) << c.bytes.size();
+        if (c.count == 0) continue;
+        EXPECT_EQ(nul.firstOffset, c.firstOffset);
+        EXPECT_EQ(nul.firstLine, c.firstLine);
+    }
+    EXPECT_EQ(qv::ArtFromUtf8("a\r\n\0"sv).nul, (qv::NulBytes{1, 3, 2}));
 }
 
 TEST(TextEncoding, TellsHowManyAndWhere) {

@@ -283,6 +283,94 @@ TEST(IrcSession, APongHoldsOnlyWhatAParameterMay) {
     }
 }
 
+TEST(IrcSession, AKeyBeginningWithAColonKeepsIt) {
+    SessionSettings settings = Settings();
+    settings.key = ":k";
+    Server server(settings);
+    server.Heard();
+    server.Say(":irc.test 001 artist :Welcome");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"JOIN #art ::k"});
+}
+
+// What became of the nickname is said as it happened: taken, or shortened
+// to the server's NICKLEN (whose limit the variants of a taken one keep).
+TEST(IrcSession, SaysWhatBecameOfTheNickname) {
+    {
+        Server server(Settings());
+        server.Heard();
+        server.Say(":irc.test 001 artist :Welcome");
+        EXPECT_EQ(server.session.NickNote(), "");
+    }
+    {
+        SessionSettings settings = Settings();
+        settings.nick = "averylongnickname";
+        Server server(settings);
+        server.Heard();
+        server.Say(":irc.test 001 averylong :Welcome");
+        EXPECT_EQ(server.session.Nick(), "averylong");
+        EXPECT_EQ(server.session.NickNote(),
+                  "the server shortened the nickname averylongnickname to averylong, the longest "
+                  "it allows");
+    }
+    {
+        SessionSettings settings = Settings();
+        settings.nick = "averylongnickname";
+        Server server(settings);
+        server.Heard();
+        server.Say(":irc.test 005 * NICKLEN=9 CHANTYPES=# :are supported by this server");
+        server.Say(":irc.test 433 * averylong :Nickname already in use");
+        EXPECT_EQ(server.Heard(), std::vector<std::string>{"NICK averylon2"});
+        server.Say(":irc.test 001 averylon2 :Welcome");
+        EXPECT_EQ(server.session.NickNote(),
+                  "the nickname averylongnickname is in use; scrolling as averylon2");
+    }
+}
+
+// The timeout counts progress, not bytes: a server that PINGs or trickles
+// without welcoming us, or chatters in the channel without answering the
+// pacing PINGs, runs out of time all the same.
+TEST(IrcSession, OnlyProgressHoldsOffTheTimeout) {
+    SessionSettings settings = Settings();
+    settings.timeout = 10;
+    Server registering(settings);
+    for (int i = 0; i < 12; ++i) {
+        registering.Say("PING :keepalive");
+        registering.Say(":irc.test NOTICE * :*** Still looking up your hostname");
+        registering.Pass(1);
+    }
+    EXPECT_EQ(registering.session.Phase(), Phase::Failed);
+    EXPECT_NE(registering.session.Failure().find("no welcome"), std::string::npos)
+        << registering.session.Failure();
+
+    Server scrolling(settings);
+    scrolling.Admit("artist");
+    scrolling.session.Scroll(Numbered(8), scrolling.now);
+    scrolling.Heard();
+    scrolling.Pass(6);
+    scrolling.Say(":irc.test PONG irc.test :qv1");  // progress: the clock starts again
+    for (int i = 0; i < 9; ++i) {
+        scrolling.Say(":other!o@h PRIVMSG #art :chatter");
+        scrolling.Pass(1);
+    }
+    EXPECT_EQ(scrolling.session.Phase(), Phase::Scrolling);
+    scrolling.Pass(1);
+    EXPECT_EQ(scrolling.session.Phase(), Phase::Failed);
+    EXPECT_NE(scrolling.session.Failure().find("no line confirmed"), std::string::npos);
+}
+
+// Server text in a failure cannot move the cursor, ring, or overwrite the
+// line: its control characters show, and bytes that are not UTF-8 are
+// replaced.
+TEST(IrcSession, ServerTextInAFailureIsMadeVisible) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.session.Scroll(Numbered(3), server.now);
+    server.Say(":op!o@h KICK #art artist :bye\x1B[2K\rscroll done\x07 \xFF");
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+    EXPECT_EQ(server.session.Failure(),
+              "kicked from #art by op: bye^[[2K^Mscroll done^G \xEF\xBF\xBD");
+}
+
 TEST(IrcSession, GivesUpOnATakenNickAfterNineTries) {
     Server server(Settings());
     for (int i = 0; i < 9; ++i) server.Say(":irc.test 433 * x :Nickname already in use");

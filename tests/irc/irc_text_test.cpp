@@ -112,6 +112,39 @@ TEST(Encode, Windows1252BecomesUtf8ByteForByteRecoverable) {
     }
 }
 
+TEST(VisibleText, ControlsShowAndBadBytesAreReplaced) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain words", "plain words"},
+        {"bell\x07 esc\x1B[31m cr\r del\x7F", "bell^G esc^[[31m cr^M del^?"},
+        {"csi \xC2\x9B"
+         "2J",
+         "csi <U+009B>2J"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"bad \xFF\xC3 end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+        {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(VisibleText(text), shown) << text;
+}
+
+TEST(ControlBytes, AreFoundByLineAndColumnAndCanBeMadeVisible) {
+    const std::string art =
+        "ok \x02"
+        "bold\x0F \x03"
+        "04red\x1D\r\n\x01VERSION\x01\r\na\tb\nc\x1B";
+    const std::vector<ControlByte> found = FindControlBytes(art);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(DescribeControlByte(found[0]), "line 2, column 1: 01 (^A)");
+    EXPECT_EQ(DescribeControlByte(found[1]), "line 2, column 9: 01 (^A)");
+    EXPECT_EQ(DescribeControlByte(found[2]), "line 3, column 2: 09 (^I)");
+    EXPECT_EQ(DescribeControlByte(found[3]), "line 4, column 2: 1B (^[)");
+    EXPECT_EQ(FindControlBytes(art, 2).size(), 2u);
+    EXPECT_EQ(WithControlsVisible(art),
+              "ok \x02"
+              "bold\x0F \x03"
+              "04red\x1D\r\n^AVERSION^A\r\na^Ib\nc^[");
+    EXPECT_TRUE(FindControlBytes(WithControlsVisible(art)).empty());
+}
+
 TEST(LongLines, CountTheRelayedPrefixAndCutOnlyBetweenCharacters) {
     // ":nick!~user@host PRIVMSG #art :" + CR LF = 33 + 2
     const std::size_t overhead = RelayPrefixLength("nick", "~user", "host", "#art");

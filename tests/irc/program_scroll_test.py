@@ -24,6 +24,7 @@ STOP_CHANNEL = "#stopped"
 LONG_CHANNEL = "#long"
 TLS_CHANNEL = "#secure"
 DISCONNECT_CHANNEL = "#stay"
+CONTROL_CHANNEL = "#controls"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
 ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
@@ -43,9 +44,11 @@ def main():
         observer.join(STOP_CHANNEL)
         observer.join(LONG_CHANNEL)
         observer.join(DISCONNECT_CHANNEL)
+        observer.join(CONTROL_CHANNEL)
         env = dict(os.environ, QV_IRC_PORT=str(server.port), QV_IRC_CHANNEL=CHANNEL,
                    QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_LONG_CHANNEL=LONG_CHANNEL,
-                   QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL, QV_IRC_NICK=NICK,
+                   QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL,
+                   QV_IRC_CONTROL_CHANNEL=CONTROL_CHANNEL, QV_IRC_NICK=NICK,
                    QV_IRC_TLS_PORT=str(server.tls_port), QV_IRC_TLS_CHANNEL=TLS_CHANNEL,
                    QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good))
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
@@ -110,6 +113,16 @@ def main():
             print("the scroll with a long line shows something else:", sent)
             return 1
         print("the long line went once, cut to %d of 300 characters" % len(art[1]))
+
+        # Control bytes: nothing after No, then the art once, the bytes shown.
+        wait_until(lambda: len(observer.lines_from(NICK, CONTROL_CHANNEL)) >= 2 + 2 + 2, 30,
+                   "the scroll with control bytes")
+        time.sleep(2)
+        sent = [m[3].decode("utf-8") for m in observer.lines_from(NICK, CONTROL_CHANNEL)]
+        if len(sent) != 6 or sent[2:4] != ["ok", "^AVERSION^A"]:
+            print("the scroll with control bytes shows something else:", sent)
+            return 1
+        print("the control bytes went once, shown as ^A")
         return 0
     finally:
         observer.close()

@@ -1,6 +1,6 @@
 """quillet-scroll against real IRC servers on loopback, watched by a real client.
 
-    real_servers_test.py --tool PATH --server ngircd|inspircd|none
+    real_servers_test.py --tool PATH --server ngircd|inspircd|none [--runner cmake/wine-run.sh]
 
 "none" runs the cases that need no IRC server (nothing listening, a socket
 that accepts and never speaks). Each scroll's rate as the observer saw it is
@@ -31,7 +31,7 @@ RUN_LIMIT = 600
 
 
 def scroll(port, nick, channel, art, *extra, timeout=RUN_LIMIT):
-    cmd = [TOOL, "--server", "127.0.0.1:%d" % port, "--nick", nick, "--channel", channel,
+    cmd = [*TOOL, "--server", "127.0.0.1:%d" % port, "--nick", nick, "--channel", channel,
            *extra]
     started = time.monotonic()
     done = subprocess.run(cmd, input=art, capture_output=True, timeout=timeout)
@@ -100,7 +100,8 @@ class ServerTests(unittest.TestCase):
         channel = self.channel("bytes", "+k", "sesame")
         art = every_byte_art()
         status, stderr, _ = scroll(self.server.port, "byter", channel, crlf(art),
-                                   "--encoding", "cp1252", "--key", "sesame", "--no-banners")
+                                   "--encoding", "cp1252", "--key", "sesame", "--no-banners",
+                                   "--send-controls")
         self.assertEqual(status, 0, stderr)
         self.assertEqual([m[3] for m in self.received("byter", channel, len(art))], art)
 
@@ -155,7 +156,7 @@ class ServerTests(unittest.TestCase):
         channel = self.channel("progress")
         art = crlf([b"line %d" % i for i in range(6)])
         master, slave = pty.openpty()
-        proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
+        proc = subprocess.Popen([*TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
                                  "shower", "--channel", channel, "--no-banners"],
                                 stdin=subprocess.PIPE, stderr=slave)
         os.close(slave)
@@ -181,7 +182,7 @@ class ServerTests(unittest.TestCase):
     def test_ctrl_c_stops_after_the_line_being_sent(self):
         channel = self.channel("stop")
         art = [b"line %d" % i for i in range(60)]
-        proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
+        proc = subprocess.Popen([*TOOL, "--server", "127.0.0.1:%d" % self.server.port, "--nick",
                                  "stopper", "--channel", channel, "--no-banners",
                                  "--min-delay", "100"],
                                 stdin=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -208,7 +209,7 @@ class KilledServerTest(unittest.TestCase):
         observer = Observer(server.port)
         try:
             observer.join("#art")
-            proc = subprocess.Popen([TOOL, "--server", "127.0.0.1:%d" % server.port, "--nick",
+            proc = subprocess.Popen([*TOOL, "--server", "127.0.0.1:%d" % server.port, "--nick",
                                      "scroller", "--channel", "#art"],
                                     stdin=subprocess.PIPE, stderr=subprocess.PIPE)
             proc.stdin.write(crlf(art_200()))
@@ -251,6 +252,85 @@ class NoServerTests(unittest.TestCase):
             for conn, _ in held:
                 conn.close()
 
+    def listen(self, family=socket.AF_INET, address="127.0.0.1", talk=None):
+        """A listener that accepts connections (and runs talk(conn) on each,
+        on a thread); returns its port and the list of accepted ones."""
+        listener = socket.socket(family)
+        listener.bind((address, 0))
+        listener.listen(4)
+        accepted = []
+
+        def serve():
+            while True:
+                try:
+                    conn, _ = listener.accept()
+                except OSError:
+                    return
+                accepted.append(conn)
+                if talk:
+                    threading.Thread(target=talk, args=(conn,), daemon=True).start()
+
+        threading.Thread(target=serve, daemon=True).start()
+
+        def close():
+            listener.close()
+            for conn in accepted:
+                conn.close()
+        self.addCleanup(close)
+        return listener.getsockname()[1], accepted
+
+    def run_tool(self, *args, art=b"art\r\n"):
+        done = subprocess.run([*TOOL, "--nick", "scroller", "--channel", "#art", *args],
+                              input=art, capture_output=True, timeout=60)
+        return done.returncode, done.stderr.decode("utf-8", "replace")
+
+    def test_ipv6_addresses_with_and_without_a_port(self):
+        try:
+            port, accepted = self.listen(socket.AF_INET6, "::1")
+        except OSError as e:
+            self.skipTest("no IPv6 loopback: %s" % e)
+        status, stderr = self.run_tool("--server", "[::1]:%d" % port, "--timeout", "2")
+        self.assertEqual(status, 1, stderr)
+        self.assertIn("the server stopped answering", stderr)
+        self.assertEqual(len(accepted), 1, stderr)
+        # Without a port, the default one; bracketed or bare.
+        for server in ("::1", "[::1]"):
+            status, stderr = self.run_tool("--server", server, "--timeout", "2")
+            self.assertEqual(status, 1, stderr)
+            self.assertNotIn("cannot find", stderr)
+            self.assertRegex(stderr, r"stopped answering|cannot connect to ::1 port 6667")
+        for bad in ("[::1", "[::1]6667", "[::1]:", "[]:6667", "host:"):
+            status, stderr = self.run_tool("--server", bad)
+            self.assertEqual(status, 2, (bad, stderr))
+
+    def test_a_server_that_pings_and_never_welcomes_times_out(self):
+        def ping_forever(conn):
+            try:
+                while True:
+                    conn.sendall(b"PING :still-here\r\n:irc.test NOTICE * :*** wait\r\n")
+                    time.sleep(0.3)
+            except OSError:
+                pass
+        port, _ = self.listen(talk=ping_forever)
+        started = time.monotonic()
+        status, stderr = self.run_tool("--server", "127.0.0.1:%d" % port, "--timeout", "3")
+        self.assertEqual(status, 1, stderr)
+        self.assertIn("the server stopped answering (no welcome", stderr)
+        self.assertLess(time.monotonic() - started, 30)
+
+    def test_control_bytes_in_the_art_are_refused_before_anything_is_sent(self):
+        port, accepted = self.listen()
+        art = b"fine\r\n\x01VERSION\x01\r\nbold \x02ok\x02 \x1b[2J"
+        status, stderr = self.run_tool("--server", "127.0.0.1:%d" % port, art=art)
+        self.assertEqual(status, 1, stderr)
+        self.assertIn("line 2, column 1: 01 (^A)", stderr)
+        self.assertIn("line 2, column 9: 01 (^A)", stderr)
+        self.assertIn("line 3, column 11: 1B (^[)", stderr)
+        self.assertNotIn("column 6: 02", stderr)
+        self.assertIn("nothing sent", stderr)
+        time.sleep(0.5)
+        self.assertEqual(accepted, [])
+
     def test_usage_errors(self):
         cases = [
             [],
@@ -266,7 +346,7 @@ class NoServerTests(unittest.TestCase):
         ]
         for args in cases:
             with self.subTest(args):
-                done = subprocess.run([TOOL, *args], input=b"", capture_output=True, timeout=30)
+                done = subprocess.run([*TOOL, *args], input=b"", capture_output=True, timeout=30)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertTrue(done.stderr)
 
@@ -275,9 +355,11 @@ def main():
     global TOOL, KIND
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
+    parser.add_argument("--runner", help="runs the tool (the Wine runner for the Windows build)")
     parser.add_argument("--server", required=True, choices=irc_servers.KINDS + ("none",))
     args, rest = parser.parse_known_args()
-    TOOL, KIND = args.tool, args.server
+    TOOL = ["bash", args.runner, args.tool] if args.runner else [args.tool]
+    KIND = args.server
     suite = unittest.TestSuite()
     loader = unittest.defaultTestLoader
     if KIND == "none":

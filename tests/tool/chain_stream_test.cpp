@@ -26,7 +26,7 @@ Whole FilterWhole(const std::vector<const Filter*>& chain, StreamEncoding encodi
         whole.report = DescribeUnmappable(converted);
         art = std::move(converted.art);
     }
-    for (const Filter* filter : chain) art = filter->apply(art, {});
+    for (const Filter* filter : chain) art = filter->apply(art);
     whole.out = encoding.toUtf8 ? Utf8FromArt(art) : art;
     return whole;
 }

@@ -115,7 +115,7 @@ Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
 std::string Apply(std::string_view caption, std::string text) {
     const qv::Filter* filter = qv::FindFilter(caption);
     EXPECT_NE(filter, nullptr) << caption;
-    return filter ? filter->apply(text, {}) : text;
+    return filter ? filter->apply(text) : text;
 }
 
 TEST(QuilletFilter, ListsEveryCaptionInMenuOrder) {
@@ -399,7 +399,7 @@ TEST(QuilletFilter, RandomChainsStreamedGiveTheWholeInputsResult) {
         for (int i = number(1, 3); i > 0; --i) {
             const Filter& filter = catalogue[static_cast<std::size_t>(number(0, 33))];
             names.emplace_back(filter.caption);
-            expected = filter.apply(expected, {});
+            expected = filter.apply(expected);
         }
         const std::size_t block = static_cast<std::size_t>(number(1, 300));
         Outcome run =
