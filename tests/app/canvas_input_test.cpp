@@ -169,8 +169,7 @@ TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
     Command("Stretch");
     const Filter* stretch = qv::FindFilter("Stretch");
     FilterBlock(
-        expected, flipped.block, [&](std::string_view part) { return stretch->apply(part, {}); },
-        0);
+        expected, flipped.block, [&](std::string_view part) { return stretch->apply(part); }, 0);
     ASSERT_EQ(Art(), expected.Text()) << "after Stretch";
     ASSERT_NE(Art(), house);
 
