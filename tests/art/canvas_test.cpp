@@ -47,7 +47,7 @@ ArtModel Made(std::string_view text) {
 }
 
 std::string FilterNamed(std::string_view caption, std::string_view art) {
-    return FindFilter(caption)->apply(art, [] {});
+    return FindFilter(caption)->apply(art);
 }
 
 using Operation = std::function<void(ArtModel&)>;
@@ -381,9 +381,9 @@ TEST(Canvas, EveryFilterOnABlockLeavesWhatIsAroundIt) {
     for (const Filter& filter : FilterCatalogue()) {
         SCOPED_TRACE(filter.caption);
         ArtModel art = Made(house);
-        const std::string rows = filter.apply(CopyBlock(art, block), [] {});
+        const std::string rows = filter.apply(CopyBlock(art, block));
         const BlockEdit edit = FilterBlock(
-            art, block, [&](std::string_view part) { return filter.apply(part, [] {}); }, 0);
+            art, block, [&](std::string_view part) { return filter.apply(part); }, 0);
         EXPECT_EQ(edit.block.top, block.top);
         EXPECT_EQ(edit.block.left, block.left);
         const std::size_t added =
