@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,31 @@ public:
 
     // Replaces the selection (or inserts at the caret) as a step of its own.
     void ReplaceSelection(std::string_view bytes) { view_->ReplaceSelection(bytes); }
+
+    // The selected part of the art: where it starts and its bytes (none
+    // when nothing is selected).
+    std::size_t SelectionStart() const { return view_->Model().SelectionLow(); }
+    std::string_view Selected() const { return view_->Model().SelectedText(); }
+
+    // A command's change of a part: [at, at + length) replaced as a step of
+    // its own, and what replaced it selected.
+    void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
+        view_->ReplacePart(at, length, bytes);
+    }
+
+    // The block selected in the box, if one is; its rows as a filter reads
+    // them; a filter's result put in their place (one undo step).
+    std::optional<ArtBlock> ShownBlock() const { return view_->ShownBlock(); }
+    std::string BlockRows(ArtBlock block) const { return view_->BlockRows(block); }
+    void ReplaceBlockRows(ArtBlock block, std::string_view rows) {
+        view_->ReplaceBlockRows(block, rows);
+    }
+
+    // What Fill writes: the palette character clicked last.
+    void SetFillCharacter(char c) { view_->SetFillCharacter(c); }
+
+    // The view itself, for its canvas commands and options.
+    ArtView& View() const { return *view_; }
 
     // False when there was nothing to undo or redo.
     bool Undo() { return view_->Undo(); }

@@ -499,8 +499,17 @@ void EditorWindow::RunFilter(const Filter& filter) {
             editor.UpdateMenus();
         }
     };
+    // With a block or a selection, the filter works on that part alone,
+    // which stays selected for the next filter; without one, on the whole
+    // art. A block's rows are an art of their own.
     const HWND box = text1_;
-    const std::string art = art_->Art();  // a copy: the filter lets events in
+    const std::optional<ArtBlock> block = art_->ShownBlock();
+    const std::size_t partAt = art_->SelectionStart();
+    const bool part = !block && !art_->Selected().empty();
+    // A copy: the filter lets events in.
+    const std::string art = block  ? art_->BlockRows(*block)
+                            : part ? std::string(art_->Selected())
+                                   : art_->Art();
     std::string result;
     {
         const Filtering filtering(*this);
@@ -511,7 +520,14 @@ void EditorWindow::RunFilter(const Filter& filter) {
         // meant for an art the user has not seen yet: they go too.
         if (DropWaitingKeys()) ShowNotice(kKeysIgnoredText);
     }
-    if (::IsWindow(box)) art_->Replace(result);
+    if (!::IsWindow(box)) return;
+    if (block) {
+        art_->ReplaceBlockRows(*block, result);
+    } else if (part) {
+        art_->ReplacePart(partAt, art.size(), result);
+    } else {
+        art_->Replace(result);
+    }
 }
 
 void EditorWindow::ShowPanel3(std::string_view text) {
@@ -536,7 +552,9 @@ void EditorWindow::OnListSelection(HWND list) {
     const std::span<const std::string_view> entries =
         list == list1_ ? List1Entries() : List2Entries();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
-    art_->ReplaceSelection(entries[static_cast<std::size_t>(index)]);
+    const std::string_view entry = entries[static_cast<std::size_t>(index)];
+    art_->ReplaceSelection(entry);
+    if (!entry.empty()) art_->SetFillCharacter(entry.front());
     ::SetFocus(text1_);
 }
 

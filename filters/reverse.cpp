@@ -75,6 +75,10 @@ void MirrorInto(char* out, std::string_view line) {
 
 }  // namespace
 
+char MirrorLeftRight(char c) {
+    return static_cast<char>(kMirror[static_cast<unsigned char>(c)]);
+}
+
 std::string Reverse(std::string_view art) {
     if (art.empty()) return {};
     return filters_internal::RebuildLines(

@@ -15,4 +15,8 @@ namespace qv {
 // The empty art stays empty.
 std::string Reverse(std::string_view art);
 
+// The character that `c` becomes when Reverse mirrors it: its counterpart
+// from the pairs above, or itself.
+char MirrorLeftRight(char c);
+
 }  // namespace qv

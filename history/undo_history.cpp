@@ -79,7 +79,8 @@ void UndoHistory::RecordSplice(std::size_t at, std::string_view removedBytes, st
     if (JoinsLastStep(at, removed, inserted, selectionBefore, kind, nowMs)) {
         Step& last = undo_.back();
         bytesUsed_ -= Cost(last);
-        if (removed == 0) {
+        if (last.group == Group::Typing) {
+            last.kept.append(removedBytes);  // typed over, or nothing
             last.other += inserted;
         } else if (at == last.at) {
             last.kept.append(removedBytes);  // Delete key
@@ -115,7 +116,8 @@ bool UndoHistory::JoinsLastStep(std::size_t at, std::size_t removed, std::size_t
     if (nowMs < last.lastMs || nowMs - last.lastMs > groupPauseMs_) return false;
     switch (last.group) {
         case Group::Typing:
-            return removed == 0 && at == last.at + last.other;
+            // Typed in at the end of the run, or over the bytes after it.
+            return inserted > 0 && at == last.at + last.other;
         case Group::Deleting:
             return inserted == 0 && (at == last.at || at + removed == last.at);
         case Group::None:

@@ -8,9 +8,9 @@
 // thus costs a few bytes, and a filter that rewrites the whole art costs the
 // size of the art once.
 //
-// Keyboard edits are grouped as editors do: a run of typing at one place is
-// one step, and so is a run of deleting; a pause, a move of the caret or any
-// other kind of change starts a new step. Time is given by the caller with
+// Keyboard edits are grouped as editors do: a run of typing at one place
+// (inserting, or typing over what follows) is one step, and so is a run of deleting; a pause, a
+// move of the caret or any other kind of change starts a new step. Time is given by the caller with
 // each change, so the grouping does not depend on a clock.
 //
 // The history does not hold the text: the caller passes the current text to

@@ -15,7 +15,20 @@ constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT kDragScrollMs = 50;
 constexpr std::size_t kRemeasureBytes = 64 * 1024;  // a change this large measures every line
 
-enum MenuCommand : UINT { kMenuUndo = 1, kMenuCut, kMenuCopy, kMenuPaste, kMenuDelete, kMenuAll };
+enum MenuCommand : UINT {
+    kMenuUndo = 1,
+    kMenuCut,
+    kMenuCopy,
+    kMenuPaste,
+    kMenuDelete,
+    kMenuAll,
+    kMenuPasteOver,
+    kMenuFill,
+    kMenuFlipLeftRight,
+    kMenuFlipUpsideDown,
+    kMenuTypeOver,
+    kMenuTransparentSpaces,
+};
 
 bool Held(int key) {
     return ::GetKeyState(key) < 0;
@@ -56,6 +69,12 @@ std::optional<std::wstring> ClipboardText(HWND owner) {
 }
 
 // Puts a copy of `bytes` (and a NUL) on the clipboard in `format`.
+// The clipboard format that marks a copied block, beside its text.
+UINT BlockFormat() {
+    static const UINT format = ::RegisterClipboardFormatW(L"Quillet Art Block");
+    return format;
+}
+
 bool PutOnClipboard(UINT format, const void* bytes, std::size_t size) {
     HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, size);
     if (!data) return false;
@@ -158,6 +177,8 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return high > 0xFFFF ? -1 : MAKELRESULT(low, high);
         }
         case EM_SETSEL: {
+            DropBlock();
+            beyond_.reset();
             const auto start = static_cast<int>(wParam), end = static_cast<int>(lParam);
             const Selection before = model_.GetSelection();
             if (start < 0) {
@@ -248,15 +269,31 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             OnKeyDown(wParam);
             return 0;
+        case WM_SYSKEYDOWN:
+            if (Held(VK_SHIFT) &&
+                (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN)) {
+                OnBlockKey(wParam);
+                keepAltUp_ = true;
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            // Alt released after selecting a block: kept from the menu bar,
+            // which would otherwise take the keys that follow (Wine sends
+            // it as either message).
+            if (wParam == VK_MENU && keepAltUp_) {
+                keepAltUp_ = false;
+                return 0;
+            }
+            break;
         case WM_CHAR:
         case WM_IME_CHAR:
             OnChar(static_cast<wchar_t>(wParam));
             return 0;
         case WM_SETFOCUS:
             focused_ = true;
-            ::CreateCaret(box_, nullptr, 1, lineHeight_);
-            PlaceCaret();
-            ::ShowCaret(box_);
+            MakeCaret();
             Notify(EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
@@ -264,11 +301,33 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::DestroyCaret();
             Notify(EN_KILLFOCUS);
             return 0;
-        case WM_LBUTTONDOWN:
-            OnMouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
-                        (wParam & MK_SHIFT) != 0 || Held(VK_SHIFT));
+        case WM_LBUTTONDOWN: {
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (Held(VK_MENU)) {  // Alt+drag: a block
+                if (::GetFocus() != box_) ::SetFocus(box_);
+                const ArtPoint point = PointAt(at);
+                ShowBlock(point, point);
+                blockDragging_ = keepAltUp_ = true;
+                ::SetCapture(box_);
+                return 0;
+            }
+            if (blockShown_ && !ReadOnly()) {
+                const ArtPoint point = PointAt(at);
+                const ArtBlock block = Block();
+                if (point.line >= block.top && point.line < block.bottom &&
+                    point.column >= block.left && point.column < block.right) {
+                    moveFrom_ = point;
+                    blockMoving_ = true;
+                    ::SetCapture(box_);
+                    return 0;
+                }
+            }
+            DropBlock();
+            OnMouseDown(at, (wParam & MK_SHIFT) != 0 || Held(VK_SHIFT));
             return 0;
+        }
         case WM_LBUTTONDBLCLK: {
+            beyond_.reset();
             const Selection before = model_.GetSelection();
             const auto [from, to] =
                 model_.WordAround(OffsetAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
@@ -279,12 +338,16 @@ LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEMOVE:
             if (dragging_) OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (blockDragging_)
+                ShowBlock(blockAnchor_, PointAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
         case WM_LBUTTONUP:
-            if (dragging_) ::ReleaseCapture();
+            if (blockMoving_)
+                OnBlockMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Held(VK_CONTROL));
+            if (dragging_ || blockDragging_ || blockMoving_) ::ReleaseCapture();
             return 0;
         case WM_CAPTURECHANGED:
-            dragging_ = false;
+            dragging_ = blockDragging_ = blockMoving_ = false;
             ::KillTimer(box_, kDragTimer);
             return 0;
         case WM_TIMER:
@@ -348,20 +411,32 @@ bool ArtView::Refused() {
 }
 
 void ArtView::ReplaceAll(std::string_view art) {
+    DropBlock();
     Changed(model_.ReplaceAll(art, Now()), true);
 }
 
 void ArtView::ReplaceSelection(std::string_view bytes) {
+    DropBlock();
     Changed(model_.ReplaceSelection(bytes, EditKind::Command, Now()), false);
 }
 
+void ArtView::ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
+    DropBlock();
+    const std::size_t end = std::min(at, model_.Size()) + bytes.size();
+    Changed(model_.Splice(at, length, bytes, {std::min(at, model_.Size()), end}, EditKind::Command,
+                          Now()),
+            false);
+}
+
 bool ArtView::Undo() {
+    DropBlock();
     const std::optional<ArtChange> change = model_.Undo();
     if (change) Changed(*change, true);
     return change.has_value();
 }
 
 bool ArtView::Redo() {
+    DropBlock();
     const std::optional<ArtChange> change = model_.Redo();
     if (change) Changed(*change, true);
     return change.has_value();
@@ -369,6 +444,22 @@ bool ArtView::Redo() {
 
 void ArtView::TypeBytes(std::string_view bytes) {
     if (Refused()) return;
+    DropBlock();
+    const bool lineBreak = bytes.find("\r\n") != std::string_view::npos;
+    // Past a line's end or below the last line, the line is padded (and
+    // lines added) so that the character lands at the caret. A line break
+    // there breaks the line at its end.
+    if (beyond_ && !model_.HasSelection() && !lineBreak) {
+        Changed(TypeAt(model_, *beyond_, bytes, typeOver_ ? Typing::Over : Typing::Insert, Now()),
+                false);
+        return;
+    }
+    // Type-over replaces the bytes under the caret, never a line end; a line
+    // break and typing over a selection insert as usual.
+    if (typeOver_ && !model_.HasSelection() && !lineBreak) {
+        Changed(TypeAt(model_, model_.PointOf(model_.Caret()), bytes, Typing::Over, Now()), false);
+        return;
+    }
     Changed(model_.ReplaceSelection(bytes, EditKind::Keyboard, Now()), false);
 }
 
@@ -395,7 +486,11 @@ void ArtView::OnChar(wchar_t c) {
             Copy();
             return;
         case kCtrlV:
-            Paste();
+            if (Held(VK_SHIFT)) {
+                PasteOver();  // Ctrl+Shift+V: the text stamped over the art
+            } else {
+                Paste();
+            }
             return;
         case kCtrlX:
             Cut();
@@ -413,6 +508,25 @@ void ArtView::OnChar(wchar_t c) {
             return;
         case L'\b':
             if (Refused()) return;
+            if (blockShown_) {
+                Clear();
+                return;
+            }
+            if (beyond_) {  // no byte left of the caret: it only moves
+                if (beyond_->column > 0) MoveCaretTo({beyond_->line, beyond_->column - 1});
+                return;
+            }
+            if (typeOver_ && !model_.HasSelection()) {
+                // The character left of the caret becomes a space; the tail stays.
+                const ArtPoint at = model_.PointOf(model_.Caret());
+                if (at.column == 0) return;
+                if (const auto change = BlankLeft(model_, at, Now())) {
+                    Changed(*change, false);
+                } else {
+                    MoveCaret(model_.Caret() - 1, false);
+                }
+                return;
+            }
             if (const auto change = model_.DeleteBackward(Now())) Changed(*change, false);
             return;
         case kCtrlBackspace: {
@@ -439,16 +553,24 @@ void ArtView::OnKeyDown(WPARAM key) {
     const std::size_t caret = model_.Caret();
     switch (key) {
         case VK_LEFT:
-            if (!shift && model_.HasSelection() && !control)
+            if (beyond_ && !shift && !control) {
+                if (beyond_->column > 0) MoveCaretTo({beyond_->line, beyond_->column - 1});
+            } else if (!shift && model_.HasSelection() && !control)
                 MoveCaret(model_.SelectionLow(), false);
             else
                 MoveCaret(control ? model_.WordLeft(caret) : model_.StepLeft(caret), shift);
             break;
         case VK_RIGHT:
-            if (!shift && model_.HasSelection() && !control)
+            if (!shift && model_.HasSelection() && !control) {
                 MoveCaret(model_.SelectionHigh(), false);
-            else
+            } else if (!shift && !control &&
+                       (beyond_ || caret == model_.LineEnd(model_.LineOf(caret)))) {
+                // At a line's end the caret goes on past it.
+                const ArtPoint at = CaretPoint();
+                MoveCaretTo({at.line, at.column + 1});
+            } else {
                 MoveCaret(control ? model_.WordRight(caret) : model_.StepRight(caret), shift);
+            }
             break;
         case VK_UP:
             MoveVertically(-1, shift);
@@ -466,14 +588,29 @@ void ArtView::OnKeyDown(WPARAM key) {
             break;
         }
         case VK_HOME:
-            MoveCaret(control ? 0 : model_.LineStart(model_.LineOf(caret)), shift);
-            break;
         case VK_END:
-            MoveCaret(control ? model_.Size() : model_.LineEnd(model_.LineOf(caret)), shift);
+            if (beyond_ && !shift && !control) {
+                // The line's own bytes: its start or end (below the last
+                // line, both are its first column).
+                const std::size_t line = beyond_->line;
+                MoveCaretTo({line, key == VK_END && line < model_.LineCount()
+                                       ? model_.Line(line).size()
+                                       : 0});
+            } else if (key == VK_HOME) {
+                MoveCaret(control ? 0 : model_.LineStart(model_.LineOf(caret)), shift);
+            } else {
+                MoveCaret(control ? model_.Size() : model_.LineEnd(model_.LineOf(caret)), shift);
+            }
             break;
         case VK_DELETE:
             if (shift) {
                 Cut();
+            } else if (blockShown_) {
+                Clear();
+            } else if (beyond_ && !control) {
+                // Past the end the next line joins this one at the caret.
+                if (Refused()) break;
+                if (const auto change = DeleteAt(model_, *beyond_, Now())) Changed(*change, false);
             } else if (!Refused()) {
                 if (control && !model_.HasSelection())
                     model_.Select(caret, model_.WordRight(caret));
@@ -483,6 +620,10 @@ void ArtView::OnKeyDown(WPARAM key) {
         case VK_INSERT:
             if (control && !shift) Copy();
             if (shift && !control) Paste();
+            if (!shift && !control) {
+                SetTypeOver(!typeOver_);
+                OptionsChanged();
+            }
             break;
         default:
             break;
@@ -490,6 +631,8 @@ void ArtView::OnKeyDown(WPARAM key) {
 }
 
 void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
+    DropBlock();
+    beyond_.reset();
     const Selection before = model_.GetSelection();
     model_.Select(extend ? before.start : to, to);
     if (!keepGoal) goalX_ = -1;
@@ -497,26 +640,47 @@ void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
     RevealCaret();
 }
 
-void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
-    const std::size_t caret = model_.Caret();
-    const std::size_t line = model_.LineOf(caret);
-    if (goalX_ < 0) goalX_ = XOf(caret);
-    const auto last = static_cast<std::ptrdiff_t>(model_.LineCount()) - 1;
-    const auto target = static_cast<std::size_t>(
-        std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last));
-    const std::string_view bytes = model_.Line(target);
-    std::size_t column = 0;
-    int x = 0;
-    while (column < bytes.size()) {
-        const int w = CharWidth(static_cast<unsigned char>(bytes[column]));
-        if (goalX_ < x + (w + 1) / 2) break;
-        x += w;
-        ++column;
+bool ArtView::InText(ArtPoint point) const {
+    return point.line < model_.LineCount() && point.column <= model_.Line(point.line).size();
+}
+
+void ArtView::MoveCaretTo(ArtPoint point, bool keepGoal) {
+    if (InText(point)) {
+        MoveCaret(model_.OffsetOf(point), false, keepGoal);
+        return;
     }
-    MoveCaret(model_.LineStart(target) + column, extend, true);
+    // The model's caret at the end of the line (or of the art), where an
+    // edit other than typing would act.
+    MoveCaret(point.line < model_.LineCount() ? model_.LineEnd(point.line) : model_.Size(), false,
+              keepGoal);
+    beyond_ = point;
+    model_.History().EndGroup();  // typing there is a step of its own
+    RevealCaret();
+}
+
+void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
+    const ArtPoint from = extend ? model_.PointOf(model_.Caret()) : CaretPoint();
+    if (goalX_ < 0) goalX_ = XOfPoint(from);
+    // A step of one line may go below the last line (a view's height at
+    // most); a page stops at the last line.
+    const auto last = static_cast<std::ptrdiff_t>(model_.LineCount()) - 1;
+    std::ptrdiff_t lowest = last;
+    if (!extend)
+        lowest = lines == 1 || lines == -1 ? last + VisibleLines()
+                                           : std::max(last, static_cast<std::ptrdiff_t>(from.line));
+    const auto target = static_cast<std::size_t>(
+        std::clamp(static_cast<std::ptrdiff_t>(from.line) + lines, std::ptrdiff_t{0}, lowest));
+    const std::size_t column = ColumnAtX(target, goalX_, !extend);
+    if (extend) {
+        MoveCaret(model_.LineStart(target) + column, true, true);
+    } else {
+        MoveCaretTo({target, column}, true);
+    }
 }
 
 void ArtView::SelectAll() {
+    DropBlock();
+    beyond_.reset();
     const Selection before = model_.GetSelection();
     model_.Select(0, model_.Size());
     SelectionChanged(before);
@@ -524,9 +688,16 @@ void ArtView::SelectAll() {
 }
 
 void ArtView::Copy() {
-    if (!model_.HasSelection() || !::OpenClipboard(box_)) return;
+    if (blockShown_) {
+        PutOnClipboardAsArt(CopyBlock(model_, Block()), true);
+    } else if (model_.HasSelection()) {
+        PutOnClipboardAsArt(model_.SelectedText(), false);
+    }
+}
+
+void ArtView::PutOnClipboardAsArt(std::string_view bytes, bool block) {
+    if (!::OpenClipboard(box_)) return;
     ::EmptyClipboard();
-    const std::string_view bytes = model_.SelectedText();
     const std::wstring wide = WideFromArt(bytes);
     (void)PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     const std::string withEnd(bytes);
@@ -535,25 +706,132 @@ void ArtView::Copy() {
     // page: the locale says so to whoever converts them.
     const LCID english = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
     (void)PutOnClipboard(CF_LOCALE, &english, sizeof english);
+    // A block says so, and a paste stamps it over the art.
+    if (block) (void)PutOnClipboard(BlockFormat(), "", 1);
     ::CloseClipboard();
 }
 
 void ArtView::Cut() {
-    if (!model_.HasSelection() || Refused()) return;
+    if (!(blockShown_ || model_.HasSelection()) || Refused()) return;
     Copy();
-    Changed(model_.ReplaceSelection({}, EditKind::Command, Now()), false);
+    Clear();
 }
 
 void ArtView::Paste() {
     if (Refused()) return;
+    if (::IsClipboardFormatAvailable(BlockFormat())) {
+        PasteOver();
+        return;
+    }
     const std::optional<std::wstring> text = ClipboardText(box_);
     if (!text) return;
+    DropBlock();
+    if (beyond_) {  // padded up to the caret, as typing is, but a step of its own
+        model_.History().EndGroup();
+        const ArtChange change =
+            TypeAt(model_, *beyond_, ArtFromSystem(*text), Typing::Insert, Now());
+        model_.History().EndGroup();
+        Changed(change, false);
+        return;
+    }
     Changed(model_.ReplaceSelection(ArtFromSystem(*text), EditKind::Command, Now()), false);
 }
 
+void ArtView::PasteOver() {
+    if (Refused()) return;
+    const std::optional<std::wstring> text = ClipboardText(box_);
+    if (!text) return;
+    const ArtBlock block = Block();
+    const ArtPoint at = blockShown_ ? ArtPoint{block.top, block.left} : CaretPoint();
+    BlockEdited(StampBlock(model_, at, ArtFromSystem(*text), Stamping(), Now()));
+}
+
 void ArtView::Clear() {
-    if (!model_.HasSelection() || Refused()) return;
-    Changed(model_.ReplaceSelection({}, EditKind::Command, Now()), false);
+    if (Refused()) return;
+    if (blockShown_) {
+        BlockEdited(ClearBlock(model_, Block(), Now()));
+    } else if (model_.HasSelection()) {
+        Changed(model_.ReplaceSelection({}, EditKind::Command, Now()), false);
+    }
+}
+
+void ArtView::Fill() {
+    if (Refused()) return;
+    if (blockShown_) {
+        BlockEdited(FillBlock(model_, Block(), fillCharacter_, Now()));
+    } else if (model_.HasSelection()) {
+        Changed(FillSelection(model_, fillCharacter_, Now()), false);
+    }
+}
+
+void ArtView::FlipBlock(Flip flip) {
+    if (blockShown_ && !Refused()) BlockEdited(qv::FlipBlock(model_, Block(), flip, Now()));
+}
+
+std::optional<ArtBlock> ArtView::ShownBlock() const {
+    if (!blockShown_) return std::nullopt;
+    return Block();
+}
+
+void ArtView::ReplaceBlockRows(ArtBlock block, std::string_view rows) {
+    BlockEdited(ReplaceBlock(model_, block, rows, Now()));
+}
+
+void ArtView::BlockEdited(const BlockEdit& edit) {
+    Changed(edit.change, true);
+    if (edit.block.Empty()) {
+        DropBlock();
+        return;
+    }
+    ShowBlock({edit.block.top, edit.block.left}, {edit.block.bottom - 1, edit.block.right});
+}
+
+void ArtView::ShowBlock(ArtPoint anchor, ArtPoint caret) {
+    blockShown_ = true;
+    beyond_.reset();
+    blockAnchor_ = anchor;
+    blockCaret_ = caret;
+    // The ordinary selection gives way to the block; the caret is where
+    // the block's caret is, or at the end of its line.
+    const std::size_t offset = model_.OffsetOf(caret);
+    model_.Select(offset, offset);
+    PlaceCaret();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::DropBlock() {
+    if (!blockShown_) return;
+    blockShown_ = false;
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::OnBlockKey(WPARAM key) {
+    if (!blockShown_) blockAnchor_ = blockCaret_ = CaretPoint();
+    ArtPoint caret = blockCaret_;
+    const std::size_t lastLine = model_.LineCount() - 1 + static_cast<std::size_t>(VisibleLines());
+    if (key == VK_LEFT && caret.column > 0) --caret.column;
+    if (key == VK_RIGHT) ++caret.column;
+    if (key == VK_UP && caret.line > 0) --caret.line;
+    if (key == VK_DOWN && caret.line < lastLine) ++caret.line;
+    ShowBlock(blockAnchor_, caret);
+}
+
+void ArtView::OnBlockMoved(POINT at, bool copy) {
+    const ArtPoint to = PointAt(at);
+    const ArtBlock block = Block();
+    const auto shifted = [](std::size_t from, std::size_t a, std::size_t b) {
+        return b >= a ? from + (b - a) : from - std::min(from, a - b);
+    };
+    const ArtPoint corner{shifted(block.top, moveFrom_.line, to.line),
+                          shifted(block.left, moveFrom_.column, to.column)};
+    if (corner == ArtPoint{block.top, block.left} || Refused()) return;
+    BlockEdited(
+        DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamping(), Now()));
+}
+
+ArtPoint ArtView::CaretPoint() const {
+    if (blockShown_) return blockCaret_;
+    return beyond_ ? *beyond_ : model_.PointOf(model_.Caret());
 }
 
 void ArtView::OnContextMenu(POINT at) {
@@ -563,7 +841,7 @@ void ArtView::OnContextMenu(POINT at) {
               static_cast<int>((model_.LineOf(model_.Caret()) - topLine_ + 1)) * lineHeight_};
         ::ClientToScreen(box_, &at);
     }
-    const bool editable = !ReadOnly(), selected = model_.HasSelection();
+    const bool editable = !ReadOnly(), selected = model_.HasSelection() || blockShown_;
     const bool canPaste = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
     HMENU menu = ::CreatePopupMenu();
     if (!menu) return;
@@ -576,6 +854,15 @@ void ArtView::OnContextMenu(POINT at) {
     ::AppendMenuW(menu, flags(editable && selected), kMenuDelete, L"&Delete");
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, flags(model_.Size() > 0), kMenuAll, L"Select &All");
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, flags(editable && canPaste), kMenuPasteOver, L"Paste &Over\tCtrl+Shift+V");
+    ::AppendMenuW(menu, flags(editable && selected), kMenuFill, L"&Fill");
+    ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipLeftRight, L"Flip &Left-Right");
+    ::AppendMenuW(menu, flags(editable && blockShown_), kMenuFlipUpsideDown, L"Flip Upside-Do&wn");
+    ::AppendMenuW(menu, flags(editable) | (typeOver_ ? MF_CHECKED : MF_UNCHECKED), kMenuTypeOver,
+                  L"T&ype-Over\tIns");
+    ::AppendMenuW(menu, MF_STRING | (transparentSpaces_ ? MF_CHECKED : MF_UNCHECKED),
+                  kMenuTransparentSpaces, L"Transparent &Spaces");
     const auto chosen = static_cast<UINT>(::TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, box_, nullptr));
     ::DestroyMenu(menu);
@@ -598,14 +885,41 @@ void ArtView::OnContextMenu(POINT at) {
         case kMenuAll:
             SelectAll();
             break;
+        case kMenuPasteOver:
+            PasteOver();
+            break;
+        case kMenuFill:
+            Fill();
+            break;
+        case kMenuFlipLeftRight:
+            FlipBlock(Flip::LeftRight);
+            break;
+        case kMenuFlipUpsideDown:
+            FlipBlock(Flip::UpsideDown);
+            break;
+        case kMenuTypeOver:
+            SetTypeOver(!typeOver_);
+            OptionsChanged();
+            break;
+        case kMenuTransparentSpaces:
+            transparentSpaces_ = !transparentSpaces_;
+            OptionsChanged();
+            break;
         default:
             break;
     }
 }
 
+void ArtView::OptionsChanged() {
+    if (optionsTold_) optionsTold_();
+}
+
 void ArtView::OnMouseDown(POINT at, bool extend) {
     if (::GetFocus() != box_) ::SetFocus(box_);
-    MoveCaret(OffsetAt(at), extend);
+    if (extend)
+        MoveCaret(OffsetAt(at), true);
+    else
+        MoveCaretTo(PointAt(at));
     dragging_ = true;
     ::SetCapture(box_);
 }
@@ -632,6 +946,7 @@ void ArtView::OnMouseMove(POINT at) {
     const Selection before = model_.GetSelection();
     const std::size_t to = OffsetAt(inside);
     if (to == before.end) return;
+    beyond_.reset();
     model_.Select(before.start, to);
     goalX_ = -1;
     SelectionChanged(before);
@@ -725,9 +1040,7 @@ void ArtView::SetFont(HFONT font, bool redraw) {
     longestStale_ = true;
     if (focused_) {
         ::DestroyCaret();
-        ::CreateCaret(box_, nullptr, 1, lineHeight_);
-        PlaceCaret();
-        ::ShowCaret(box_);
+        MakeCaret();
     }
     UpdateScrollBars();
     if (redraw) ::InvalidateRect(box_, nullptr, FALSE);
@@ -776,6 +1089,37 @@ std::size_t ArtView::OffsetAt(POINT at) const {
     return model_.LineStart(line) + column;
 }
 
+ArtPoint ArtView::PointAt(POINT at) const {
+    const RECT area = TextArea();
+    const int row = std::max<int>((at.y - area.top) / lineHeight_, 0);
+    const std::size_t line = topLine_ + static_cast<std::size_t>(row);
+    return {line, ColumnAtX(line, static_cast<long long>(at.x) - area.left + left_, true)};
+}
+
+std::size_t ArtView::ColumnAtX(std::size_t line, long long x, bool pastEnd) const {
+    const std::string_view bytes =
+        line < model_.LineCount() ? model_.Line(line) : std::string_view();
+    std::size_t column = 0;
+    long long edge = 0;
+    for (;; ++column) {
+        if (column >= bytes.size() && !pastEnd) break;
+        const int w = column < bytes.size() ? CharWidth(static_cast<unsigned char>(bytes[column]))
+                                            : CharWidth(' ');
+        if (w <= 0 || x < edge + (w + 1) / 2) break;
+        edge += w;
+    }
+    return column;
+}
+
+int ArtView::XOfPoint(ArtPoint point) const {
+    const std::string_view bytes =
+        point.line < model_.LineCount() ? model_.Line(point.line) : std::string_view();
+    const std::size_t inside = std::min(point.column, bytes.size());
+    const long long beyond = static_cast<long long>(point.column - inside) * CharWidth(' ');
+    return static_cast<int>(
+        std::min<long long>(WidthOf(bytes.substr(0, inside)) + beyond, INT_MAX / 2));
+}
+
 RECT ArtView::TextArea() const {
     RECT client{};
     ::GetClientRect(box_, &client);
@@ -790,12 +1134,13 @@ int ArtView::VisibleLines() const {
 
 void ArtView::ScrollTo(std::size_t topLine, int left) {
     const auto visible = static_cast<std::size_t>(VisibleLines());
-    const std::size_t lines = model_.LineCount();
+    // The art's lines, and the caret's line where it stands below them.
+    const std::size_t lines = std::max(model_.LineCount(), beyond_ ? beyond_->line + 1 : 0);
     const std::size_t lastTop = lines > visible ? lines - visible : 0;
     topLine = std::min(topLine, lastTop);
     const RECT area = TextArea();
-    const int most =
-        std::max(0, LongestWidth() + cellWidth_ - static_cast<int>(area.right - area.left));
+    const int widest = std::max(LongestWidth(), beyond_ ? XOfPoint(*beyond_) : 0);
+    const int most = std::max(0, widest + cellWidth_ - static_cast<int>(area.right - area.left));
     left = std::clamp(left, 0, most);
     if (topLine == topLine_ && left == left_) return;
     topLine_ = topLine;
@@ -806,15 +1151,15 @@ void ArtView::ScrollTo(std::size_t topLine, int left) {
 }
 
 void ArtView::RevealCaret() {
-    const std::size_t caret = model_.Caret();
-    const std::size_t line = model_.LineOf(caret);
+    const ArtPoint caret = beyond_ ? *beyond_ : model_.PointOf(model_.Caret());
+    const std::size_t line = caret.line;
     const auto visible = static_cast<std::size_t>(VisibleLines());
     std::size_t top = topLine_;
     if (line < top) top = line;
     if (line >= top + visible) top = line - visible + 1;
     const RECT area = TextArea();
     const int width = area.right - area.left;
-    const int x = XOf(caret);
+    const int x = XOfPoint(caret);
     int left = left_;
     if (x < left) left = std::max(0, x - width / 4);
     if (x >= left + width - 1) left = x - width * 3 / 4;
@@ -822,14 +1167,28 @@ void ArtView::RevealCaret() {
     PlaceCaret();
 }
 
+void ArtView::SetTypeOver(bool typeOver) {
+    if (typeOver == typeOver_) return;
+    typeOver_ = typeOver;
+    if (focused_) {
+        ::DestroyCaret();
+        MakeCaret();
+    }
+}
+
+void ArtView::MakeCaret() {
+    ::CreateCaret(box_, nullptr, typeOver_ ? std::max(cellWidth_, 2) : 1, lineHeight_);
+    PlaceCaret();
+    ::ShowCaret(box_);
+}
+
 void ArtView::PlaceCaret() {
     if (!focused_) return;
-    const std::size_t caret = model_.Caret();
-    const std::size_t line = model_.LineOf(caret);
+    const ArtPoint caret = CaretPoint();
     const RECT area = TextArea();
-    const long long row = static_cast<long long>(line) - static_cast<long long>(topLine_);
+    const long long row = static_cast<long long>(caret.line) - static_cast<long long>(topLine_);
     const long long y = std::clamp<long long>(row * lineHeight_, -lineHeight_ * 2, 32000);
-    ::SetCaretPos(std::clamp(XOf(caret) - left_ + static_cast<int>(area.left), -10, 32000),
+    ::SetCaretPos(std::clamp(XOfPoint(caret) - left_ + static_cast<int>(area.left), -10, 32000),
                   static_cast<int>(y));
 }
 
@@ -889,6 +1248,7 @@ void ArtView::SelectionChanged(Selection before) {
 }
 
 void ArtView::Changed(const ArtChange& change, bool wholeView) {
+    beyond_.reset();  // the model's caret is where the edit left it
     const std::size_t first = model_.LineOf(change.at);
     const std::size_t last = model_.LineOf(change.at + change.inserted);
     if (change.removed + change.inserted > kRemeasureBytes) {
@@ -997,6 +1357,19 @@ void ArtView::Paint(HDC target, const RECT& dirty) {
             ::SetBkColor(dc, markPaper);
             const RECT box{end, y, end + CharWidth(' '), y + lineHeight_};
             ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
+        }
+    }
+    if (blockShown_) {
+        // The block, inverted, on every line in sight (past the art's lines too).
+        const ArtBlock block = Block();
+        for (std::size_t row = firstRow; row <= lastRow; ++row) {
+            const std::size_t line = topLine_ + row;
+            if (line < block.top || line >= block.bottom) continue;
+            const int y = static_cast<int>(row) * lineHeight_;
+            const int from = XOfPoint({line, block.left}) - left_ + static_cast<int>(area.left);
+            const int to = XOfPoint({line, block.right}) - left_ + static_cast<int>(area.left);
+            const RECT box{from, y, std::max(to, from + 1), y + lineHeight_};
+            ::InvertRect(dc, &box);
         }
     }
     ::BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc,

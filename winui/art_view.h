@@ -14,6 +14,13 @@
 // UTF-16 through the art codec; a character without a Windows-1252 form
 // becomes '?', and the view says how many (OnForeignCharacters).
 //
+// The caret goes anywhere: past a line's end (Right at the end goes on,
+// Up and Down keep their column) and below the last line, by mouse and by
+// keys. Nothing changes until something is typed there; then the line is
+// padded with spaces (and lines added) so that it lands at the caret. Home
+// and End, the line count, EM_GETSEL and the scroll bars know only the
+// art's own bytes.
+//
 // The undo history is the model's: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
 // redo, and so do the context menu's Undo, EM_UNDO and WM_UNDO.
 //
@@ -28,11 +35,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "art/art_model.h"
+#include "art/canvas.h"
 
 namespace qv {
 
@@ -57,9 +66,46 @@ public:
     // Replaces the selection (or inserts at the caret) as a step of its own;
     // the caret ends after it.
     void ReplaceSelection(std::string_view bytes);
+    // A command's change of a part: [at, at + length) replaced as a step of
+    // its own, and what replaced it selected.
+    void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes);
+
+    // The rectangular block selected with Alt+drag or Alt+Shift+arrows, if
+    // one is. Ctrl+C, Ctrl+X, Delete and the context menu act on it; a drag
+    // moves it (with Ctrl, copies it); pasting a copied block, and Paste
+    // Over (Ctrl+Shift+V) any text, stamps it over the art at the caret.
+    std::optional<ArtBlock> ShownBlock() const;
+    // The block's rows padded to its width, joined by CR LF.
+    std::string BlockRows(ArtBlock block) const { return CopyBlock(model_, block); }
+    // A command's change of a block: its rows replaced by `rows` (a filter's
+    // result on CopyBlock); what lies right of it moves by the change of
+    // width. One undo step; the result stays selected.
+    void ReplaceBlockRows(ArtBlock block, std::string_view rows);
+    // Fill writes this character over the block or the selection.
+    void SetFillCharacter(char c) { fillCharacter_ = c; }
+    // The commands of the context menu (and of a window's Edit menu) that
+    // an edit control has no message for: the clipboard's text stamped
+    // over the art at the caret (or the block's corner), the block or the
+    // selection filled, the block flipped within its place.
+    void PasteOver();
+    void Fill();
+    void FlipBlock(Flip flip);
     // False when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
+
+    // Type-over: typed characters replace those under the caret (shown as a
+    // block caret), and Backspace blanks the character left of the caret
+    // instead of closing up the line. The Insert key toggles it.
+    void SetTypeOver(bool typeOver);
+    bool TypeOver() const { return typeOver_; }
+    // Transparent spaces: a block stamped over the art (pasted, Paste Over,
+    // moved or copied by dragging) lets the art show through its spaces.
+    void SetTransparentSpaces(bool transparent) { transparentSpaces_ = transparent; }
+    bool TransparentSpaces() const { return transparentSpaces_; }
+    // Hears every change of type-over or transparent spaces made by the
+    // user (the Insert key, the context menu).
+    void OnOptionsChanged(std::function<void()> told) { optionsTold_ = std::move(told); }
 
     // Fixed cells: every character drawn in a cell of the font's average
     // character width. Otherwise each character has the font's own width.
@@ -89,18 +135,41 @@ private:
     void OnChar(wchar_t c);
     void TypeBytes(std::string_view bytes);
     void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
+    // The caret to any place: past a line's end or below the last line it
+    // stays there (beyond_) until something is typed; the art is unchanged.
+    void MoveCaretTo(ArtPoint point, bool keepGoal = false);
+    bool InText(ArtPoint point) const;
     void MoveVertically(std::ptrdiff_t lines, bool extend);
     void OnMouseDown(POINT at, bool extend);
     void OnMouseMove(POINT at);
     void OnWheel(int delta, bool horizontal);
     void OnScroll(int bar, int request);
     void OnContextMenu(POINT at);
+    void OptionsChanged();
+    Stamp Stamping() const { return transparentSpaces_ ? Stamp::SpacesTransparent : Stamp::Opaque; }
 
     void Copy();
     void Cut();
     void Paste();
     void Clear();
     void SelectAll();
+    void PutOnClipboardAsArt(std::string_view bytes, bool block);
+
+    // The rectangular block (Alt+drag, Alt+Shift+arrows): its corners may
+    // lie past line ends and below the last line.
+    ArtBlock Block() const { return BlockBetween(blockAnchor_, blockCaret_); }
+    void ShowBlock(ArtPoint anchor, ArtPoint caret);
+    void DropBlock();
+    void OnBlockKey(WPARAM key);
+    void OnBlockMoved(POINT at, bool copy);
+    void BlockEdited(const BlockEdit& edit);
+    ArtPoint PointAt(POINT at) const;  // past line ends and the last line too
+    // The column nearest `x` pixels from the start of `line`; with
+    // `pastEnd`, columns past the line's end (and lines below the last)
+    // count as spaces.
+    std::size_t ColumnAtX(std::size_t line, long long x, bool pastEnd) const;
+    int XOfPoint(ArtPoint point) const;
+    ArtPoint CaretPoint() const;
 
     // After a change of the art: measures, scrolls, repaints and tells the
     // parent.
@@ -118,6 +187,7 @@ private:
     RECT TextArea() const;
     void ScrollTo(std::size_t topLine, int left);
     void RevealCaret();  // scrolls the caret into sight
+    void MakeCaret();    // a bar, or in type-over a block one character wide
     void PlaceCaret();
     void UpdateScrollBars();
     void InvalidateLines(std::size_t first, std::size_t last);
@@ -130,6 +200,20 @@ private:
     int cellWidth_ = 8;
     std::array<int, 256> widths_{};
     bool fixedCells_ = false;
+    bool typeOver_ = false;
+    bool blockShown_ = false;
+    ArtPoint blockAnchor_, blockCaret_;
+    bool blockDragging_ = false;  // an Alt+drag selecting a block
+    bool blockMoving_ = false;    // a drag moving (or with Ctrl copying) the block
+    ArtPoint moveFrom_;
+    // The caret past a line's end or below the last line, where the art has
+    // no byte: the model's caret is then at the end of that line (or of the
+    // art), and typing pads the line so the character lands here.
+    std::optional<ArtPoint> beyond_;
+    char fillCharacter_ = '#';
+    bool keepAltUp_ = false;  // the next Alt release must not enter the menu bar
+    bool transparentSpaces_ = false;
+    std::function<void()> optionsTold_;
     std::size_t topLine_ = 0;
     int left_ = 0;  // pixels scrolled to the right
     int longest_ = 0;

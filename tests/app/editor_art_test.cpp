@@ -161,6 +161,54 @@ TEST_F(EditorArt, TypingThenAFilterThenTwoUndos) {
     EXPECT_EQ(Art(), "x");
 }
 
+// With a selection, a filter changes the selected part alone and leaves it
+// selected, so the next filter works on it too; each is one undo step.
+TEST_F(EditorArt, AFilterOnASelectionChangesThatPartOnly) {
+    qv::SetBoxText(Text1(), "(ab\r\ncd)");
+    Select(1, 6);  // "ab", the line end, "c"
+    Command("Stretch");
+    ASSERT_EQ(Art(), "(aabb\r\nccd)");
+    EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{1, 9}));
+    EXPECT_EQ(Chars(), "chars :  11");
+    Command("Reverse");
+    ASSERT_EQ(Art(), "(bbaa\r\nccd)");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "(aabb\r\nccd)");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "(ab\r\ncd)");
+    EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{1, 6}));
+    Key(kCtrlY);
+    EXPECT_EQ(Art(), "(aabb\r\nccd)");
+}
+
+// Insert toggles type-over: typed characters replace those under the caret
+// (a run of them one undo step), Backspace blanks the character left of the
+// caret without closing up the line; Insert again inserts.
+TEST_F(EditorArt, InsertTogglesTypingOver) {
+    qv::SetBoxText(Text1(), "abcd");
+    Select(1, 1);
+    ::SendMessageW(Text1(), WM_KEYDOWN, VK_INSERT, 1);
+    Type("XYZW");
+    ASSERT_EQ(Art(), "aXYZW");
+    Key('\b');  // the last character goes: no trailing space is made
+    ASSERT_EQ(Art(), "aXYZ");
+    Select(2, 2);
+    Key('\b');
+    ASSERT_EQ(Art(), "a YZ");
+    EXPECT_EQ(Selected(), (std::pair<DWORD, DWORD>{1, 1}));
+    EXPECT_EQ(Chars(), "chars :  4");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "aXYZ");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "aXYZW");
+    Key(kCtrlZ);
+    EXPECT_EQ(Art(), "abcd");
+    ::SendMessageW(Text1(), WM_KEYDOWN, VK_INSERT, 1);
+    Select(1, 1);
+    Type("Q");
+    EXPECT_EQ(Art(), "aQbcd");
+}
+
 // Keystrokes are applied to the editor's copy of the art without reading
 // the box; after each, the copy and the counts agree with the box.
 TEST_F(EditorArt, KeystrokesKeepTheArtAsTheBoxHoldsIt) {

@@ -44,6 +44,15 @@ struct Editor {
             Change(std::move(after), {Lo() + 1, Lo() + 1}, EditKind::Keyboard);
         }
     }
+    // Keystrokes in type-over: each replaces the byte after the caret.
+    void TypeOver(std::string_view letters) {
+        for (char c : letters) {
+            now += 100;
+            std::string after = text;
+            after.replace(Lo(), std::min<std::size_t>(1, text.size() - Lo()), 1, c);
+            Change(std::move(after), {Lo() + 1, Lo() + 1}, EditKind::Keyboard);
+        }
+    }
     void Backspace(int times = 1) {
         for (int i = 0; i < times; ++i) {
             now += 100;
@@ -322,6 +331,23 @@ TEST(UndoHistory, KeystrokesGroupAsEditorsDo) {
          1,
          "12345",
          {4, 1}},
+        {"a run of typing over, on past the end, is one step",
+         [](Editor& e) {
+             e.Select(2, 2);
+             e.TypeOver("abcde");
+         },
+         1,
+         "12345",
+         {2, 2}},
+        {"typing over after typing in joins the run",
+         [](Editor& e) {
+             e.Select(2, 2);
+             e.Type("a");
+             e.TypeOver("b");
+         },
+         1,
+         "12345",
+         {2, 2}},
         {"a command between keystrokes splits them",
          [](Editor& e) {
              e.Type("ab");

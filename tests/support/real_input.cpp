@@ -1,6 +1,7 @@
 #include "tests/support/real_input.h"
 
 #include <atomic>
+#include <iterator>
 #include <thread>
 
 #include "winui/pause.h"
@@ -30,6 +31,53 @@ void PressEscape() {
 }
 
 }  // namespace
+
+void RealMouse(POINT at, DWORD flags) {
+    SendMouse(at.x, at.y, flags);
+}
+
+void RealKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof input);
+    ::Sleep(150);
+}
+
+void RealChord(std::initializer_list<WORD> keys) {
+    for (WORD key : keys) RealKey(key, false);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) RealKey(*it, true);
+}
+
+bool WithRealHand(const std::function<void()>& act) {
+    std::atomic<int> rounds{0};  // event rounds of this thread: stuck in a modal loop when it stops
+    std::atomic<bool> done{false}, stuck{false};
+    std::thread hand([&] {
+        act();
+        const int seen = rounds.load();
+        for (int i = 0; i < 50 && rounds.load() == seen; ++i) ::Sleep(100);
+        if (rounds.load() == seen) {
+            stuck = true;
+            PressEscape();
+            ::Sleep(300);
+            PressEscape();
+        }
+        done = true;
+    });
+    while (!done) {
+        DoEvents();
+        ++rounds;
+        ::Sleep(10);
+    }
+    hand.join();
+    const ULONGLONG end = ::GetTickCount64() + 300;
+    while (::GetTickCount64() < end) {
+        DoEvents();
+        ::Sleep(10);
+    }
+    return !stuck;
+}
 
 void DragWithRealMouse(POINT press, POINT offset) {
     std::atomic<int> rounds{0};  // event rounds of this thread: stuck inside a move when it stops

@@ -1,9 +1,12 @@
-// Real mouse input, as a hand gives it: through the system's input queue,
-// paced, from another thread while the test's thread handles its windows'
-// events.
+// Real mouse and keyboard input, as a hand gives it: through the system's
+// input queue, paced, from another thread while the test's thread handles
+// its windows' events.
 #pragma once
 
 #include <windows.h>
+
+#include <functional>
+#include <initializer_list>
 
 namespace qv::test {
 
@@ -12,5 +15,18 @@ namespace qv::test {
 // thread handles its window events; should a window's move loop have missed
 // the release, an Escape ends it.
 void DragWithRealMouse(POINT press, POINT offset);
+
+// What a hand does: `act` runs on another thread while this thread handles
+// its window events (menus and drags included), until it is done and a
+// moment more. False when this thread was then still held in a modal loop
+// (a menu left open), which two Escapes ended.
+[[nodiscard]] bool WithRealHand(const std::function<void()>& act);
+
+// For `act`: the mouse moved to `at` (screen coordinates) with the button
+// `flags` (MOUSEEVENTF_LEFTDOWN and so on, or 0); a key pressed or
+// released; keys pressed in order and released in reverse (a chord).
+void RealMouse(POINT at, DWORD flags);
+void RealKey(WORD key, bool up);
+void RealChord(std::initializer_list<WORD> keys);
 
 }  // namespace qv::test

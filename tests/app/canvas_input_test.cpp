@@ -1,0 +1,328 @@
+// The art view as a canvas under Wine, with real mouse and keyboard: a block
+// of samples/house.txt selected with Alt+drag, copied with Ctrl+C right
+// after Alt is let go, moved with the mouse, flipped from the context menu
+// and stretched alone from the Filters menu; the art byte-exact after each
+// step (as the portable canvas edits give it) and Ctrl+Z back to the start.
+// The caret put past a line's end and below the last line by the mouse and
+// the arrows, where typing lands; a block moved with transparent spaces.
+#include <windows.h>
+// The headers below need windows.h first.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/editor_window.h"
+#include "art/canvas.h"
+#include "filters/catalogue.h"
+#include "tests/app/menu_lookup.h"
+#include "tests/support/real_input.h"
+#include "winui/art_codec.h"
+#include "winui/art_view.h"
+#include "winui/pause.h"
+#include "winui/text_box.h"
+
+namespace qv::test {
+namespace {
+
+std::string ReadHouse() {
+    std::ifstream in(QV_HOUSE_FILE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<std::string> ClipboardBytes(UINT format) {
+    if (!::OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::string> bytes;
+    if (HANDLE data = ::GetClipboardData(format)) {
+        if (const void* locked = ::GlobalLock(data)) {
+            if (format == CF_UNICODETEXT)
+                bytes = qv::ArtFromWide(static_cast<const wchar_t*>(locked));
+            else
+                bytes = static_cast<const char*>(locked);
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return bytes;
+}
+
+class Canvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool controls = [] {
+            INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+            return ::InitCommonControlsEx(&icc) != 0;
+        }();
+        (void)controls;
+        qv::EditorServices services;
+        services.endProgram = [] {};
+        editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), services);
+        editor_->Show();
+        qv::DoEvents();
+    }
+    void TearDown() override { editor_.reset(); }
+
+    HWND Text1() const { return editor_->Text1(); }
+    std::string Art() const { return qv::GetBoxText(Text1()); }
+
+    // The middle of the left edge of a character of the art, on the screen.
+    POINT OnScreen(ArtPoint at) const {
+        const auto start = static_cast<std::size_t>(
+            ::SendMessageW(Text1(), EM_LINEINDEX, static_cast<WPARAM>(at.line), 0));
+        const auto pos =
+            static_cast<DWORD>(::SendMessageW(Text1(), EM_POSFROMCHAR, start + at.column, 0));
+        POINT point{static_cast<short>(LOWORD(pos)) + 1, static_cast<short>(HIWORD(pos)) + 6};
+        ::ClientToScreen(Text1(), &point);
+        return point;
+    }
+    // Like OnScreen, for a place past its line's end or below the last
+    // line: as many space widths further right or line heights further
+    // down as it lies beyond the art.
+    POINT Beyond(ArtPoint at) const {
+        const std::string art = Art();
+        ArtModel model;
+        model.ReplaceAll(art, 0);
+        const std::size_t line = std::min(at.line, model.LineCount() - 1);
+        const std::size_t column = std::min(at.column, model.Line(line).size());
+        POINT point = OnScreen({line, column});
+        HDC dc = ::GetDC(Text1());
+        HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Text1(), WM_GETFONT, 0, 0)));
+        SIZE space{};
+        ::GetTextExtentPoint32W(dc, L" ", 1, &space);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(Text1(), dc);
+        point.x += static_cast<LONG>(at.column - column) * space.cx;
+        point.y += static_cast<LONG>(at.line - line) * space.cy;
+        return point;
+    }
+    void Command(std::string_view caption) {
+        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
+        ASSERT_TRUE(id) << caption;
+        ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+    }
+
+    std::unique_ptr<qv::EditorWindow> editor_;
+};
+
+TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
+    const std::string house = ReadHouse();
+    ASSERT_GT(house.size(), 300u);
+    qv::SetBoxText(Text1(), house);
+    ::SetFocus(Text1());
+    ArtModel expected;
+    expected.ReplaceAll(house, 0);
+
+    // Alt+drag from line 3, column 4 to line 8, column 20; then Alt goes
+    // up, and Ctrl+C right after copies the block.
+    const POINT from = OnScreen({3, 4}), to = OnScreen({8, 20});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(from, 0);
+        RealKey(VK_MENU, false);
+        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+        RealMouse({(from.x + to.x) / 2, (from.y + to.y) / 2}, 0);
+        RealMouse(to, 0);
+        RealMouse(to, MOUSEEVENTF_LEFTUP);
+        RealKey(VK_MENU, true);
+        RealChord({VK_CONTROL, 'C'});
+    })) << "a menu stayed open";
+    const ArtBlock block = BlockBetween({3, 4}, {8, 20});
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    ASSERT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &gui));
+    EXPECT_EQ(gui.flags & GUI_INMENUMODE, 0u) << "Alt's release opened the menu bar";
+    EXPECT_EQ(Art(), house);
+    const std::string rows = CopyBlock(expected, block);
+    EXPECT_EQ(ClipboardBytes(CF_TEXT), rows);
+    EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), rows);
+
+    // A drag inside the block moves it one line down and three columns right.
+    const POINT grip = OnScreen({5, 10}), drop = OnScreen({6, 13});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(grip, 0);
+        RealMouse(grip, MOUSEEVENTF_LEFTDOWN);
+        RealMouse({grip.x + 2, grip.y + 2}, 0);
+        RealMouse(drop, 0);
+        RealMouse(drop, MOUSEEVENTF_LEFTUP);
+    })) << "a menu stayed open";
+    const BlockEdit moved = DragBlock(expected, block, {4, 7}, Drag::Move, Stamp::Opaque, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "after the move";
+
+    // Flipped upside down from the context menu (its key W), at the block.
+    const POINT inside = OnScreen({6, 12});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(inside, 0);
+        RealMouse(inside, MOUSEEVENTF_RIGHTDOWN);
+        RealMouse(inside, MOUSEEVENTF_RIGHTUP);
+        ::Sleep(300);
+        RealChord({'W'});
+    })) << "a menu stayed open";
+    const BlockEdit flipped = FlipBlock(expected, moved.block, Flip::UpsideDown, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "after the flip";
+
+    // Stretch on the block alone: its rows twice as wide, the rest of each
+    // line moved right by the block's width.
+    Command("Stretch");
+    const Filter* stretch = qv::FindFilter("Stretch");
+    FilterBlock(
+        expected, flipped.block, [&](std::string_view part) { return stretch->apply(part); }, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "after Stretch";
+    ASSERT_NE(Art(), house);
+
+    // Three steps, three undos: the move is the first.
+    ArtModel afterMove;
+    afterMove.ReplaceAll(house, 0);
+    DragBlock(afterMove, block, {4, 7}, Drag::Move, Stamp::Opaque, 0);
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({VK_CONTROL, 'Z'});
+        RealChord({VK_CONTROL, 'Z'});
+    })) << "a menu stayed open";
+    EXPECT_EQ(Art(), afterMove.Text());
+    ASSERT_TRUE(WithRealHand([] { RealChord({VK_CONTROL, 'Z'}); }));
+    EXPECT_EQ(Art(), house);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
+    const std::string house = ReadHouse();
+    qv::SetBoxText(Text1(), house);
+    ::SetFocus(Text1());
+    ArtModel expected;
+    expected.ReplaceAll(house, 0);
+    const std::size_t lines = expected.LineCount();  // the last one empty
+    RECT client{};
+    ::GetClientRect(Text1(), &client);
+    const POINT top = OnScreen({0, 0}), second = OnScreen({1, 0});
+    ASSERT_GE(client.bottom / (second.y - top.y), static_cast<LONG>(lines + 1))
+        << "no room below the art";
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return std::pair<std::size_t, std::size_t>{start, end};
+    };
+
+    // A click five columns past the end of the first line: nothing changes,
+    // the edit control's caret is at the line's end; a star typed there.
+    const std::size_t first = expected.Line(0).size();
+    const POINT pastEnd = Beyond({0, first + 5});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(pastEnd, 0);
+        RealMouse(pastEnd, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(pastEnd, MOUSEEVENTF_LEFTUP);
+    }));
+    EXPECT_EQ(Art(), house);
+    EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{first, first}));
+    ASSERT_TRUE(WithRealHand([] { RealChord({'8'}); }));  // not a star: no Shift to race
+    TypeAt(expected, {0, first + 5}, "8", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed past the end of the first line";
+
+    // A click on the line below the last (empty) line, at column 4: "ab"
+    // typed there.
+    const POINT below = Beyond({lines, 4});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(below, 0);
+        RealMouse(below, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(below, MOUSEEVENTF_LEFTUP);
+    }));
+    EXPECT_EQ(Art(), expected.Text());
+    EXPECT_EQ(::SendMessageW(Text1(), EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(lines));
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({'A'});
+        RealChord({'B'});
+    }));
+    TypeAt(expected, {lines, 4}, "ab", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed below the last line";
+
+    // Right three times past the new line's end: nothing changes until
+    // "x" is typed. Down below it (the view scrolls), Home to its first column, Right three
+    // times and Left once: "y" lands at its third column.
+    ASSERT_TRUE(WithRealHand([] {
+        for (int i = 0; i < 3; ++i) RealChord({VK_RIGHT});
+    }));
+    EXPECT_EQ(Art(), expected.Text());
+    ASSERT_TRUE(WithRealHand([] { RealChord({'X'}); }));
+    TypeAt(expected, {lines, 9}, "x", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed three columns past the end";
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({VK_DOWN});
+        RealChord({VK_HOME});
+        for (int i = 0; i < 3; ++i) RealChord({VK_RIGHT});
+        RealChord({VK_LEFT});
+    }));
+    EXPECT_EQ(Art(), expected.Text());
+    const std::size_t size = expected.Size();
+    EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{size, size}));
+    ASSERT_TRUE(WithRealHand([] { RealChord({'Y'}); }));
+    TypeAt(expected, {lines + 1, 2}, "y", Typing::Insert, 0);
+    ASSERT_EQ(Art(), expected.Text()) << "typed on the line below";
+    EXPECT_EQ(::SendMessageW(Text1(), EM_GETLINECOUNT, 0, 0),
+              static_cast<LRESULT>(expected.LineCount()));
+
+    // Each typing was a step of its own: four undos give the house back.
+    ASSERT_TRUE(WithRealHand([] {
+        for (int i = 0; i < 4; ++i) RealChord({VK_CONTROL, 'Z'});
+    }));
+    EXPECT_EQ(Art(), house);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Transparent Spaces from the context menu: a block moved with the mouse
+// lets the art show through its spaces.
+TEST_F(Canvas, ABlockMovedWithTransparentSpaces) {
+    const std::string house = ReadHouse();
+    qv::SetBoxText(Text1(), house);
+    ::SetFocus(Text1());
+    const qv::ArtView& view = *qv::ArtView::Of(Text1());
+    ASSERT_FALSE(view.TransparentSpaces());
+    const POINT somewhere = OnScreen({1, 2});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(somewhere, 0);
+        RealMouse(somewhere, MOUSEEVENTF_RIGHTDOWN);
+        RealMouse(somewhere, MOUSEEVENTF_RIGHTUP);
+        ::Sleep(300);
+        RealChord({'S'});
+    })) << "a menu stayed open";
+    ASSERT_TRUE(view.TransparentSpaces());
+
+    const POINT from = OnScreen({3, 4}), to = OnScreen({8, 20});
+    const POINT grip = OnScreen({5, 10}), drop = OnScreen({6, 13});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(from, 0);
+        RealKey(VK_MENU, false);
+        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(to, 0);
+        RealMouse(to, MOUSEEVENTF_LEFTUP);
+        RealKey(VK_MENU, true);
+        RealMouse(grip, 0);
+        RealMouse(grip, MOUSEEVENTF_LEFTDOWN);
+        RealMouse({grip.x + 2, grip.y + 2}, 0);
+        RealMouse(drop, 0);
+        RealMouse(drop, MOUSEEVENTF_LEFTUP);
+    })) << "a menu stayed open";
+    ArtModel opaque, transparent;
+    opaque.ReplaceAll(house, 0);
+    transparent.ReplaceAll(house, 0);
+    const ArtBlock block = BlockBetween({3, 4}, {8, 20});
+    DragBlock(opaque, block, {4, 7}, Drag::Move, Stamp::Opaque, 0);
+    DragBlock(transparent, block, {4, 7}, Drag::Move, Stamp::SpacesTransparent, 0);
+    ASSERT_NE(opaque.Text(), transparent.Text()) << "the block's spaces cover nothing";
+    EXPECT_EQ(Art(), transparent.Text());
+}
+
+}  // namespace
+}  // namespace qv::test
