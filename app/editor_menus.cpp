@@ -82,9 +82,17 @@ constexpr MenuItem kEditMenu[] = {
     Command("Cut\tCtrl+X", 503, C::Cut),
     Command("Copy\tCtrl+C", 504, C::Copy),
     Command("Paste\tCtrl+V", 505, C::Paste),
+    Command("Paste Over\tCtrl+Shift+V", 508, C::PasteOver),
     Command("Delete\tDel", 506, C::Delete),
     kSeparator,
     Command("Select All\tCtrl+A", 507, C::SelectAll),
+    kSeparator,
+    Command("Fill", 509, C::Fill),
+    Command("Flip Left-Right", 510, C::FlipLeftRight),
+    Command("Flip Upside-Down", 511, C::FlipUpsideDown),
+    kSeparator,
+    Command("Type-Over\tIns", 512, C::TypeOver),
+    Command("Transparent Spaces", 513, C::TransparentSpaces),
 };
 constexpr MenuItem kViewMenu[] = {
     Command("Chat Font (Arial)", 601, C::ChatFont),
@@ -224,6 +232,10 @@ std::span<const CtrlKeyCommand> PaletteShortcuts() {
 void CheckFontCommand(HMENU bar, EditorCommand command) {
     const UINT first = MenuId(C::ChatFont), last = MenuId(C::FixedFont);
     ::CheckMenuRadioItem(bar, first, last, MenuId(command), MF_BYCOMMAND);
+}
+
+void CheckCommand(HMENU bar, EditorCommand command, bool checked) {
+    ::CheckMenuItem(bar, MenuId(command), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void EnableCommand(HMENU bar, EditorCommand command, bool enabled) {

@@ -39,7 +39,13 @@ enum class EditorCommand {
     Delete,
     SelectAll,
     ChatFont,
-    FixedFont
+    FixedFont,
+    PasteOver,
+    Fill,
+    FlipLeftRight,
+    FlipUpsideDown,
+    TypeOver,
+    TransparentSpaces
 };
 
 struct MenuChoice {
@@ -63,6 +69,10 @@ std::span<const CtrlKeyCommand> PaletteShortcuts();
 
 // Puts the View menu's mark on `command` (ChatFont or FixedFont) alone.
 void CheckFontCommand(HMENU bar, EditorCommand command);
+
+// Puts the mark on a command's item or takes it off (the Edit menu's
+// Type-Over and Transparent Spaces).
+void CheckCommand(HMENU bar, EditorCommand command, bool checked);
 
 // Greys or enables the items of `bar` that run `command`; for Filter, every
 // filter item.

@@ -73,6 +73,8 @@ constexpr std::string_view kKeysIgnoredText = "busy: keys pressed meanwhile igno
 
 // Panel 3 when the View menu's choice could not be written for the next run.
 constexpr std::string_view kFontNotKeptText = "font choice not kept for next time";
+// Panel 3 when the Edit menu's options could not be written for the next run.
+constexpr std::string_view kOptionsNotKeptText = "typing options not kept for next time";
 
 // Posted to the editor to show how many characters became '?'.
 constexpr UINT kTellForeignMessage = WM_APP + 1;
@@ -128,7 +130,8 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
     if (services_.sendBanner) startNotice_ = ChatStopText(services_.sendBanner(Banner::StatusOn));
 
     font_.reset(CreateArtFont());
-    artFont_ = LoadViewSettings();
+    viewSettings_ = LoadViewSettings();
+    artFont_ = viewSettings_.font;
     const RECT client{kClientOrigin.x, kClientOrigin.y, kClientOrigin.x + kClientSize.cx,
                       kClientOrigin.y + kClientSize.cy};
     const WindowClass windowClass{kClassName, AppIcon()};  // PaintBackground draws the background
@@ -181,6 +184,10 @@ bool EditorWindow::OnCreate() {
     }
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
     ArtView* view = ArtView::Of(text1_);
+    view->SetTypeOver(viewSettings_.typeOver);
+    view->SetTransparentSpaces(viewSettings_.transparentSpaces);
+    view->OnOptionsChanged([this] { OnViewOptionsChanged(); });
+    OnViewOptionsChanged();
     view->OnForeignCharacters([this](std::size_t replaced) { TellForeignCharacters(replaced); });
     // While a command holds the art, the box is read-only: what the user
     // types meanwhile is dropped, and the status bar says so.
@@ -380,6 +387,26 @@ void EditorWindow::OnMenuCommand(UINT id) {
             ::SendMessageW(text1_, EM_SETSEL, 0, -1);
             ::SetFocus(text1_);
             break;
+        case EditorCommand::PasteOver:
+            art_->View().PasteOver();
+            break;
+        case EditorCommand::Fill:
+            art_->View().Fill();
+            break;
+        case EditorCommand::FlipLeftRight:
+            art_->View().FlipBlock(Flip::LeftRight);
+            break;
+        case EditorCommand::FlipUpsideDown:
+            art_->View().FlipBlock(Flip::UpsideDown);
+            break;
+        case EditorCommand::TypeOver:
+            art_->View().SetTypeOver(!art_->View().TypeOver());
+            OnViewOptionsChanged();
+            break;
+        case EditorCommand::TransparentSpaces:
+            art_->View().SetTransparentSpaces(!art_->View().TransparentSpaces());
+            OnViewOptionsChanged();
+            break;
         case EditorCommand::ChatFont:
         case EditorCommand::FixedFont:
             ChooseArtFont(choice->command == EditorCommand::FixedFont ? ArtFont::Fixed
@@ -415,7 +442,21 @@ void EditorWindow::ApplyArtFont() {
 void EditorWindow::ChooseArtFont(ArtFont font) {
     artFont_ = font;
     ApplyArtFont();
-    if (!SaveViewSettings(font)) ShowPanel3(kFontNotKeptText);
+    viewSettings_.font = font;
+    if (!SaveViewSettings(viewSettings_)) ShowPanel3(kFontNotKeptText);
+}
+
+void EditorWindow::OnViewOptionsChanged() {
+    const ArtView& view = art_->View();
+    HMENU bar = ::GetMenu(Window());
+    CheckCommand(bar, EditorCommand::TypeOver, view.TypeOver());
+    CheckCommand(bar, EditorCommand::TransparentSpaces, view.TransparentSpaces());
+    if (view.TypeOver() == viewSettings_.typeOver &&
+        view.TransparentSpaces() == viewSettings_.transparentSpaces)
+        return;
+    viewSettings_.typeOver = view.TypeOver();
+    viewSettings_.transparentSpaces = view.TransparentSpaces();
+    if (!SaveViewSettings(viewSettings_)) ShowPanel3(kOptionsNotKeptText);
 }
 
 // One chat command at a time: while a scroll runs, no other scroll or
@@ -446,11 +487,17 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::Cut:
         case EditorCommand::Paste:
         case EditorCommand::Delete:
+        case EditorCommand::PasteOver:
+        case EditorCommand::Fill:
+        case EditorCommand::FlipLeftRight:
+        case EditorCommand::FlipUpsideDown:
             return !filtering_;
         case EditorCommand::Copy:
         case EditorCommand::SelectAll:
         case EditorCommand::ChatFont:
         case EditorCommand::FixedFont:
+        case EditorCommand::TypeOver:
+        case EditorCommand::TransparentSpaces:
         case EditorCommand::Save:
         case EditorCommand::ExportText:
         case EditorCommand::ExportPicture:
@@ -464,9 +511,11 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::Undo, C::Redo, C::Cut,
-                      C::Paste, C::Delete})
+    for (C command :
+         {C::New,           C::Open,      C::Recover, C::Adv1,          C::Adv2,
+          C::Adv3,          C::Filter,    C::Scroll,  C::ScrollIrc,     C::StopScroll,
+          C::DisconnectIrc, C::Undo,      C::Redo,    C::Cut,           C::Paste,
+          C::Delete,        C::PasteOver, C::Fill,    C::FlipLeftRight, C::FlipUpsideDown})
         EnableCommand(bar, command, Available(command));
 }
 

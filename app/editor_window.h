@@ -13,6 +13,7 @@
 #include "app/editor_menus.h"
 #include "app/recovery/recovery_keeper.h"
 #include "app/shared/file_commands.h"
+#include "app/shared/view_settings.h"
 #include "app/shared/window_look.h"
 #include "chat/chat_lines.h"
 #include "chat/scroll_guard.h"
@@ -75,6 +76,9 @@ private:
     void Layout(int width, int height);
     void ApplyArtFont();
     void ChooseArtFont(ArtFont font);
+    // Type-over or transparent spaces changed (Edit menu, Insert, the art
+    // box's menu): the marks follow, and view.txt keeps them.
+    void OnViewOptionsChanged();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnMenuCommand(UINT id);
@@ -102,8 +106,9 @@ private:
     EditorServices services_;
     FontHandle font_;  // the palettes' and the status bar's
     ArtFont artFont_ = ArtFont::Chat;
-    FontHandle artBoxFont_;  // Text1's, made for artFont_
-    std::wstring artPath_;   // the file the art came from or was saved to; empty for none
+    ViewSettings viewSettings_;  // as view.txt last had them
+    FontHandle artBoxFont_;      // Text1's, made for artFont_
+    std::wstring artPath_;       // the file the art came from or was saved to; empty for none
     HWND text1_ = nullptr;
     HWND list1_ = nullptr;
     HWND list2_ = nullptr;

@@ -1,6 +1,7 @@
-// The View menu's choice, remembered for the next run in the user's
-// settings file %APPDATA%\Quillet Vuvod\view.txt: one "font=chat" or
-// "font=fixed" line.
+// The view's settings, remembered for the next run in the user's settings
+// file %APPDATA%\Quillet Vuvod\view.txt: a "font=chat" or "font=fixed" line
+// for the View menu's choice, and the Edit menu's "typeover=on" and
+// "transparent-spaces=on" lines, written only when they are on.
 #pragma once
 
 #include <string>
@@ -11,14 +12,22 @@
 
 namespace qv {
 
-// The file's text for the choice, and the choice read back from it; a file
-// without a known choice gives the chat font.
-std::string FormatViewSettings(ArtFont font);
-ArtFont ParseViewSettings(std::string_view text);
+struct ViewSettings {
+    ArtFont font = ArtFont::Chat;
+    bool typeOver = false;           // typed characters replace those under the caret
+    bool transparentSpaces = false;  // a stamped block's spaces let the art show through
 
-// The remembered choice, or the chat font when there is none.
-ArtFont LoadViewSettings();
-// Writes the choice (creating the folder), as WriteSettingsFile writes.
-[[nodiscard]] FileResult<Written> SaveViewSettings(ArtFont font);
+    friend bool operator==(const ViewSettings&, const ViewSettings&) = default;
+};
+
+// The file's text for the settings, and the settings read back from it; a
+// file without a known line leaves that setting as it is by default.
+std::string FormatViewSettings(const ViewSettings& settings);
+ViewSettings ParseViewSettings(std::string_view text);
+
+// The remembered settings, or the defaults when there are none.
+ViewSettings LoadViewSettings();
+// Writes the settings (creating the folder), as WriteSettingsFile writes.
+[[nodiscard]] FileResult<Written> SaveViewSettings(const ViewSettings& settings);
 
 }  // namespace qv

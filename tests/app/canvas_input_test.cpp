@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/editor_window.h"
 #include "art/canvas.h"
@@ -23,7 +24,9 @@
 #include "tests/support/real_input.h"
 #include "winui/art_codec.h"
 #include "winui/art_view.h"
+#include "winui/file_io.h"
 #include "winui/pause.h"
+#include "winui/settings_file.h"
 #include "winui/text_box.h"
 
 namespace qv::test {
@@ -58,13 +61,18 @@ protected:
             return ::InitCommonControlsEx(&icc) != 0;
         }();
         (void)controls;
+        ForgetViewSettings();  // type-over and transparent spaces start off
         qv::EditorServices services;
         services.endProgram = [] {};
         editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), services);
         editor_->Show();
         qv::DoEvents();
     }
-    void TearDown() override { editor_.reset(); }
+    void TearDown() override {
+        editor_.reset();
+        ForgetViewSettings();
+    }
+    static void ForgetViewSettings() { ::DeleteFileW(qv::SettingsFilePath(L"view.txt").c_str()); }
 
     HWND Text1() const { return editor_->Text1(); }
     std::string Art() const { return qv::GetBoxText(Text1()); }
@@ -104,6 +112,12 @@ protected:
         const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
         ASSERT_TRUE(id) << caption;
         ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+    }
+
+    bool Checked(std::string_view caption) const {
+        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
+        return id &&
+               (::GetMenuState(::GetMenu(editor_->Window()), *id, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 
     std::unique_ptr<qv::EditorWindow> editor_;
@@ -322,6 +336,92 @@ TEST_F(Canvas, ABlockMovedWithTransparentSpaces) {
     DragBlock(transparent, block, {4, 7}, Drag::Move, Stamp::SpacesTransparent, 0);
     ASSERT_NE(opaque.Text(), transparent.Text()) << "the block's spaces cover nothing";
     EXPECT_EQ(Art(), transparent.Text());
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(Canvas, TheEditMenuHoldsTheCanvasCommandsWithTheirShortcuts) {
+    HMENU bar = ::GetMenu(editor_->Window());
+    ASSERT_GE(::GetMenuItemCount(bar), 5);
+    wchar_t name[64] = {};
+    ::GetMenuStringW(bar, 4, name, 64, MF_BYPOSITION);
+    ASSERT_STREQ(name, L"Edit");
+    HMENU edit = ::GetSubMenu(bar, 4);
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < ::GetMenuItemCount(edit); ++i) {
+        wchar_t caption[64] = {};
+        ::GetMenuStringW(edit, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+        if (*caption) captions.emplace_back(caption);
+    }
+    const std::vector<std::wstring> expected{
+        L"Undo\tCtrl+Z",      L"Redo\tCtrl+Y",       L"Cut\tCtrl+X",
+        L"Copy\tCtrl+C",      L"Paste\tCtrl+V",      L"Paste Over\tCtrl+Shift+V",
+        L"Delete\tDel",       L"Select All\tCtrl+A", L"Fill",
+        L"Flip Left-Right",   L"Flip Upside-Down",   L"Type-Over\tIns",
+        L"Transparent Spaces"};
+    EXPECT_EQ(captions, expected);
+
+    // Flip Upside-Down from the menu on a block: the art as the canvas
+    // edit gives it; then Fill.
+    const std::string house = ReadHouse();
+    qv::SetBoxText(Text1(), house);
+    ::SetFocus(Text1());
+    const POINT from = OnScreen({2, 3}), to = OnScreen({6, 12});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(from, 0);
+        RealKey(VK_MENU, false);
+        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+        RealMouse(to, 0);
+        RealMouse(to, MOUSEEVENTF_LEFTUP);
+        RealKey(VK_MENU, true);
+    })) << "a menu stayed open";
+    ArtModel expectedArt;
+    expectedArt.ReplaceAll(house, 0);
+    const ArtBlock block = BlockBetween({2, 3}, {6, 12});
+    Command("Flip Upside-Down");
+    FlipBlock(expectedArt, block, Flip::UpsideDown, 0);
+    ASSERT_EQ(Art(), expectedArt.Text()) << "flipped";
+    editor_->Art().View().SetFillCharacter('*');
+    Command("Fill");
+    FillBlock(expectedArt, block, '*', 0);
+    EXPECT_EQ(Art(), expectedArt.Text()) << "filled";
+}
+
+TEST_F(Canvas, TypeOverAndTransparentSpacesAreKeptForTheNextRun) {
+    const std::wstring file = qv::SettingsFilePath(L"view.txt");
+    const qv::ArtView* view = qv::ArtView::Of(Text1());
+    ASSERT_FALSE(view->TypeOver());
+    Command("Type-Over");
+    Command("Transparent Spaces");
+    EXPECT_TRUE(view->TypeOver());
+    EXPECT_TRUE(view->TransparentSpaces());
+    EXPECT_TRUE(Checked("Type-Over"));
+    EXPECT_TRUE(Checked("Transparent Spaces"));
+    EXPECT_EQ(qv::ReadFileBytes(file),
+              std::string("font=chat\r\ntypeover=on\r\ntransparent-spaces=on\r\n"));
+
+    // The next run starts with both; Insert turns type-over off again, the
+    // menu's mark and the file follow.
+    editor_.reset();
+    qv::EditorServices services;
+    services.endProgram = [] {};
+    editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), services);
+    editor_->Show();
+    qv::DoEvents();
+    view = qv::ArtView::Of(Text1());
+    EXPECT_TRUE(view->TypeOver());
+    EXPECT_TRUE(view->TransparentSpaces());
+    EXPECT_TRUE(Checked("Type-Over"));
+    EXPECT_TRUE(Checked("Transparent Spaces"));
+    ::SetFocus(Text1());
+    ASSERT_TRUE(WithRealHand([] { RealChord({VK_INSERT}); }));
+    EXPECT_FALSE(view->TypeOver());
+    EXPECT_FALSE(Checked("Type-Over"));
+    EXPECT_EQ(qv::ReadFileBytes(file), std::string("font=chat\r\ntransparent-spaces=on\r\n"));
 }
 
 }  // namespace
