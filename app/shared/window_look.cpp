@@ -1,6 +1,7 @@
 #include "app/shared/window_look.h"
 
 #include "assets/resource_ids.h"
+#include "winui/art_view.h"
 #include "winui/handles.h"
 
 namespace qv {
@@ -14,10 +15,10 @@ HFONT CreateArtFont(ArtFont kind) {
 }
 
 void ShowArtInFont(HWND box, HFONT font, ArtFont kind) {
-    // An edit control draws every character at the font's own width, which
-    // a fixed-pitch font makes one width: nothing more to tell it of `kind`.
-    static_cast<void>(kind);
     ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // In the fixed font every character gets a cell of one width, so the
+    // columns line up even where the system put another face in its place.
+    if (ArtView* view = ArtView::Of(box)) view->SetFixedCells(kind == ArtFont::Fixed);
 }
 
 namespace {
