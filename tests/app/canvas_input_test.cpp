@@ -1,6 +1,7 @@
 // The art view as a canvas under Wine, with real mouse and keyboard: a block
 // of samples/house.txt selected with Alt+drag, copied with Ctrl+C right
-// after Alt is let go, moved with the mouse, flipped from the context menu
+// after Alt is let go (and read back by another program, clipboard-peer),
+// moved with the mouse, flipped from the context menu
 // and stretched alone from the Filters menu; the art byte-exact after each
 // step (as the portable canvas edits give it) and Ctrl+Z back to the start.
 // The caret put past a line's end and below the last line by the mouse and
@@ -21,7 +22,9 @@
 #include "art/canvas.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
+#include "tests/support/child_process.h"
 #include "tests/support/real_input.h"
+#include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
 #include "winui/art_view.h"
 #include "winui/file_io.h"
@@ -51,6 +54,53 @@ std::optional<std::string> ClipboardBytes(UINT format) {
     }
     ::CloseClipboard();
     return bytes;
+}
+
+std::wstring WindowsPath(const char* path) {
+    std::wstring wide = WideFromArt(path);
+    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
+    for (wchar_t& c : wide)
+        if (c == L'/') c = L'\\';
+    return wide;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + 2;
+    }
+}
+
+// What another program (clipboard-peer) reads from the clipboard: the
+// Unicode text, as Windows-1252 bytes, and the CF_TEXT bytes.
+struct PeerClipboard {
+    std::string unicode;
+    std::string ansi;
+};
+
+std::optional<PeerClipboard> ReadClipboardFromAnotherProgram() {
+    ScratchFolder folder;
+    const std::wstring got = folder.File(L"clipboard.txt");
+    {
+        ChildProcess reader(L"\"" + WindowsPath(QV_CLIPBOARD_PEER_EXE) + L"\" get " + got);
+        if (!reader.WaitForEnd(20000)) return std::nullopt;
+    }
+    const std::string both = ReadBytes(got);
+    const std::size_t newline = both.find('\n');
+    if (newline == std::string::npos || both.size() < newline + 2 || both.back() != '\n')
+        return std::nullopt;
+    const std::string unicodeHex = both.substr(0, newline);
+    const std::string ansiHex = both.substr(newline + 1, both.size() - newline - 2);
+    std::wstring unicode;
+    for (std::size_t i = 0; i + 4 <= unicodeHex.size(); i += 4)
+        unicode += static_cast<wchar_t>(std::stoul(unicodeHex.substr(i, 4), nullptr, 16));
+    PeerClipboard clipboard{ArtFromWide(unicode), {}};
+    for (std::size_t i = 0; i + 2 <= ansiHex.size(); i += 2)
+        clipboard.ansi += static_cast<char>(std::stoul(ansiHex.substr(i, 2), nullptr, 16));
+    return clipboard;
 }
 
 class Canvas : public ::testing::Test {
@@ -153,6 +203,27 @@ TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
     const std::string rows = CopyBlock(expected, block);
     EXPECT_EQ(ClipboardBytes(CF_TEXT), rows);
     EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), rows);
+
+    // Another program reads the block as lines 3 to 8 of the house, each
+    // cut to columns 4 to 20 and padded with spaces to that width, both as
+    // Unicode text and as Windows-1252 bytes.
+    std::vector<std::string> houseRows;
+    {
+        const std::vector<std::string> houseLines = SplitLines(house);
+        ASSERT_GT(houseLines.size(), 8u);
+        for (std::size_t line = 3; line <= 8; ++line) {
+            std::string row = houseLines[line].size() > 4 ? houseLines[line].substr(4, 16) : "";
+            row.resize(16, ' ');
+            houseRows.push_back(row);
+        }
+    }
+    const auto peer = ReadClipboardFromAnotherProgram();
+    ASSERT_TRUE(peer) << "clipboard-peer did not read the clipboard";
+    for (const std::string* text : {&peer->unicode, &peer->ansi}) {
+        const std::vector<std::string> lines = SplitLines(*text);
+        EXPECT_EQ(lines, houseRows) << (text == &peer->ansi ? "CF_TEXT" : "CF_UNICODETEXT");
+        for (const std::string& line : lines) EXPECT_EQ(line.size(), 16u) << line;
+    }
 
     // A drag inside the block moves it one line down and three columns right.
     const POINT grip = OnScreen({5, 10}), drop = OnScreen({6, 13});
