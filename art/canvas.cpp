@@ -68,13 +68,19 @@ std::string_view WithoutTrailingSpaces(std::string_view row) {
 // follows, the row's trailing spaces are left out, and a line that ends
 // before `left` is padded only if something is written.
 void WriteRow(std::string& line, std::size_t left, std::size_t width, std::string_view row) {
-    if (line.size() <= left + width) row = WithoutTrailingSpaces(row);
+    const bool lineEndsHere = line.size() <= left + width;
+    if (lineEndsHere) row = WithoutTrailingSpaces(row);
     if (line.size() < left) {
         if (row.empty()) return;
         line.append(left - line.size(), ' ');
     }
+    // Blanking the last thing on a line: the spaces that only led up to it
+    // go too, so no trailing spaces are left where it stood.
+    const bool blanksTheEnd =
+        lineEndsHere && row.empty() && line.find_first_not_of(' ', left) != std::string::npos;
     const std::size_t end = std::min(line.size(), left + width);
     line.replace(left, end - left, row);
+    if (blanksTheEnd) line.resize(WithoutTrailingSpaces(line).size());
 }
 
 // Lines [first, ...) of the art as strings to edit, made into one splice by

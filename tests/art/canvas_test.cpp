@@ -227,6 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
                    DragTo({0, 0, 2, 2}, {0, 2}, Drag::Move),
                    "␣␣abx⏎"
                    "␣␣cdx"},
+        CanvasCase{"move from a line's end leaves no trailing spaces",
+                   "ab␣␣XY⏎"
+                   "cd",
+                   DragTo({0, 4, 1, 6}, {1, 4}, Drag::Move),
+                   "ab⏎"
+                   "cd␣␣XY"},
         CanvasCase{"move onto itself, one column right", "abc",
                    DragTo({0, 0, 1, 2}, {0, 1}, Drag::Move), "␣ab"},
         CanvasCase{"move down below the last line",
