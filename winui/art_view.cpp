@@ -1231,8 +1231,11 @@ void ArtView::InvalidateLines(std::size_t first, std::size_t last) {
         (static_cast<long long>(std::max(first, topLine_)) - static_cast<long long>(topLine_)) *
         lineHeight_;
     if (top >= area.bottom) return;
+    // `last` may stand for "to the end" (SIZE_MAX / 2): count no more rows
+    // than the view shows, so the product cannot overflow.
+    const std::size_t shownRows = static_cast<std::size_t>(area.bottom / lineHeight_) + 1;
     const long long bottom =
-        (static_cast<long long>(last) - static_cast<long long>(topLine_) + 1) * lineHeight_;
+        (static_cast<long long>(std::min(last - topLine_, shownRows)) + 1) * lineHeight_;
     RECT dirty{0, static_cast<LONG>(top), area.right,
                static_cast<LONG>(std::min<long long>(bottom, area.bottom))};
     ::InvalidateRect(box_, &dirty, FALSE);
