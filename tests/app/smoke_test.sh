@@ -81,8 +81,11 @@ click 400 150
 wait_pixel 600 350 '#FFFFFF' 30 || fail "no editor window"
 wait_posts 4 30 || fail "no status-on banner"
 
-# Type a small art, indent it with Filters > Indent, scroll it.
+# Type a small art, indent it with Filters > Indent, scroll it. The click
+# puts the caret where it lands, below the empty art's one line: Ctrl+Home
+# brings it to the art's start.
 click 600 350
+keys ctrl+Home
 xdotool type --delay 80 'ab'; keys Return; xdotool type --delay 80 'cd'
 sleep 0.5
 click 498 192                       # Filters
@@ -120,6 +123,7 @@ wait_posts $((4 + 3 * 6)) 60 || fail "the third scroll did not arrive complete (
 click 413 192
 keys Down Return                    # File > New
 click 600 350
+keys ctrl+Home
 for i in $(seq 1 12); do
   [ "$i" = 1 ] || keys Return
   xdotool type --delay 40 "row $i"
