@@ -8,7 +8,10 @@ Starts Debian's ngIRCd or InspIRCd in the foreground with a configuration
 written to a temporary folder, listening on 127.0.0.1 on a free port, with the
 server's own default flood settings: no flood option is set, and nobody is
 exempt. Only the per-address connection limit is raised, so that the tests'
-several clients from 127.0.0.1 may be connected at once. An observer client
+several clients from 127.0.0.1 may be connected at once. InspIRCd offers the
+IRCv3 capabilities (echo-message, labeled-response, batch); with
+`services=True` it is linked over loopback to Debian's Anope, which holds the
+accounts for SASL (register() makes one). An observer client
 (python3-irc) sits in channels and records every message with its arrival time.
 """
 
@@ -189,8 +192,8 @@ class IrcServer:
                 raise RuntimeError("anope ended at start:\n" + self.anope.console())
             with RawClient(self.port, "qvprobe") as c:
                 c.send("WHOIS NickServ")
-                if c.wait_for(lambda line: " 311 " in line or " 401 " in line)[-1].find(
-                        " 311 ") >= 0:
+                answer = c.wait_for(lambda line: " 311 " in line or " 401 " in line)[-1]
+                if " 311 " in answer:
                     return
             time.sleep(0.3)
         raise RuntimeError("services did not link:\n" + self.anope.console())
