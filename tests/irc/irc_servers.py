@@ -387,6 +387,23 @@ subjectAltName = DNS:localhost
 """
 
 
+def full_crt_parameters(key_file):
+    """Whether the RSA key's exponent1, exponent2 and coefficient are each
+    as long as a prime (no leading zero byte)."""
+    text = subprocess.run(["openssl", "rsa", "-in", key_file, "-text", "-noout"],
+                          check=True, capture_output=True, text=True).stdout
+    values, name = {}, None
+    for line in text.splitlines():
+        if not line.startswith(" ") and line.endswith(":"):
+            name = line[:-1]
+            values[name] = ""
+        elif name and line.startswith(" "):
+            values[name] += line.strip().replace(":", "")
+    size = len(bytes.fromhex(values["prime1"]).lstrip(b"\0"))
+    return all(len(bytes.fromhex(values[n]).lstrip(b"\0")) == size
+               for n in ("exponent1", "exponent2", "coefficient"))
+
+
 class Certs:
     """A test authority and, signed by it, certificates for the name
     localhost (only: 127.0.0.1 is another name to them): `good` (valid for a
@@ -437,9 +454,17 @@ class Certs:
         def openssl(*args):
             subprocess.run(["openssl", *args], check=True, capture_output=True, cwd=d)
 
-        openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key",
-                "-out", name + ".pem", "-days", "30", "-subj", "/CN=" + name,
-                "-addext", "extendedKeyUsage=clientAuth")
+        # Wine's Schannel cannot sign with a key whose CRT parameters
+        # (exponent1, exponent2, coefficient) have a leading zero byte, about
+        # one key in eighty ("GnuTLS error: Public key signing has failed");
+        # Windows can. The tests are about the tool, so such keys are drawn
+        # again.
+        while True:
+            openssl("genrsa", "-out", name + ".key", "2048")
+            if full_crt_parameters(os.path.join(d, name + ".key")):
+                break
+        openssl("req", "-x509", "-key", name + ".key", "-out", name + ".pem", "-days", "30",
+                "-subj", "/CN=" + name, "-addext", "extendedKeyUsage=clientAuth")
         with open(os.path.join(d, name + "-both.pem"), "wb") as both:
             for part in (".pem", ".key"):
                 with open(os.path.join(d, name + part), "rb") as f:
