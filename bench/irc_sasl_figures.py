@@ -48,11 +48,13 @@ def main():
         for build, prefix, ca in builds:
             for mode in ("plain", "tls"):
                 for login in ([], ["--sasl", ACCOUNT]):
+                    # One channel per case: the observer may join only so many.
+                    channel = "#%s-%s-%s" % (build, mode, "sasl" if login else "none")
+                    observer.join(channel)
                     firsts = []
                     for _ in range(args.runs):
                         n += 1
-                        nick, channel = "fig%d" % n, "#fig%d" % n
-                        observer.join(channel)
+                        nick = "fig%d" % n
                         where = (["--server", "127.0.0.1:%d" % server.port] if mode == "plain"
                                  else ["--server", "localhost:%d" % server.tls_port,
                                        "--tls-ca", ca])
