@@ -339,7 +339,11 @@ bool AskPassword(const std::string& account, std::string& password) {
     if (ok) {
         const auto write = [&](std::string_view text) {
             if (out == INVALID_HANDLE_VALUE) return;
-            std::wstring wide(text.begin(), text.end());  // ASCII and the account's letters
+            // The account as typed on the command line: UTF-8.
+            std::wstring wide(text.size(), L'\0');
+            wide.resize(static_cast<std::size_t>(
+                MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    wide.data(), static_cast<int>(wide.size()))));
             DWORD written = 0;
             WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         };
