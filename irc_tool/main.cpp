@@ -339,7 +339,7 @@ bool AskPassword(const std::string& account, std::string& password) {
     if (ok) {
         const auto write = [&](std::string_view text) {
             if (out == INVALID_HANDLE_VALUE) return;
-            // The account as typed on the command line: UTF-8.
+            // The account's bytes read as UTF-8 (account names are ASCII in practice).
             std::wstring wide(text.size(), L'\0');
             wide.resize(static_cast<std::size_t>(
                 MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
