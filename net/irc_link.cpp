@@ -164,6 +164,9 @@ bool IrcLink::Join(const LinkSettings& settings) {
     session.channel = settings.channel;
     session.key = settings.key;
     session.timeout = settings.timeout;
+    session.login = settings.login;
+    session.account = settings.account;
+    session.password = settings.password;
     joined_->session = std::make_unique<irc::Session>(session);
     joined_->session->Start(MonotonicSeconds());
     RunSession(

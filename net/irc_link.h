@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "irc/irc_session.h"
 #include "irc/irc_text.h"
 #include "net/connection.h"
 #include "scroll/scroll_progress.h"
@@ -36,6 +37,9 @@ struct LinkSettings {
     irc::Encoding encoding = irc::Encoding::Utf8;
     double timeout = 60;
     TlsSettings tls;
+    irc::Login login = irc::Login::None;
+    std::string account;
+    std::string password;
 
     bool operator==(const LinkSettings&) const = default;
 };

@@ -121,6 +121,57 @@ bool LoadAuthorities(const std::string& file, Store& store, std::string& error) 
     return true;
 }
 
+struct CertFreer {
+    void operator()(const CERT_CONTEXT* certificate) const {
+        ::CertFreeCertificateContext(certificate);
+    }
+};
+using Certificate = std::unique_ptr<const CERT_CONTEXT, CertFreer>;
+
+// The client certificate of a PKCS#12 file without a password, with its
+// private key (kept for this process only where the system allows,
+// exportable since Wine's Schannel hands the key on); false with `error`.
+bool LoadClientCertificate(const std::string& file, Store& store, Certificate& certificate,
+                           std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || bytes.empty()) {
+        error = "cannot read the client certificate " + file;
+        return false;
+    }
+    CRYPT_DATA_BLOB blob{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
+    if (!::PFXIsPFXBlob(&blob)) {
+        error = "the client certificate " + file +
+                " is not a PKCS#12 file (.p12 or .pfx, certificate and private key)";
+        return false;
+    }
+    store.reset(::PFXImportCertStore(&blob, L"", CRYPT_EXPORTABLE | PKCS12_NO_PERSIST_KEY));
+    if (!store) store.reset(::PFXImportCertStore(&blob, L"", CRYPT_EXPORTABLE));
+    if (!store) {
+        error = "cannot read the client certificate " + file + " (a PKCS#12 file without a " +
+                "password): " + Describe(static_cast<long>(::GetLastError()));
+        return false;
+    }
+    const CERT_CONTEXT* found = nullptr;
+    for (const CERT_CONTEXT* c = nullptr;
+         (c = ::CertEnumCertificatesInStore(store.get(), c)) != nullptr;) {
+        DWORD size = 0;
+        for (const DWORD property : {static_cast<DWORD>(CERT_KEY_PROV_INFO_PROP_ID),
+                                     static_cast<DWORD>(CERT_KEY_CONTEXT_PROP_ID),
+                                     static_cast<DWORD>(CERT_NCRYPT_KEY_HANDLE_PROP_ID)}) {
+            if (!found && ::CertGetCertificateContextProperty(c, property, nullptr, &size)) {
+                found = ::CertDuplicateCertificateContext(c);
+            }
+        }
+    }
+    if (!found) {
+        error = "the client certificate " + file + " holds no certificate with its private key";
+        return false;
+    }
+    certificate.reset(found);
+    return true;
+}
+
 class SchannelEngine final : public TlsEngine {
 public:
     ~SchannelEngine() override {
@@ -136,6 +187,16 @@ public:
         // The system's choice of protocols; the one agreed is checked below.
         credentials.dwFlags =
             SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS | SCH_USE_STRONG_CRYPTO;
+        const CERT_CONTEXT* clientCertificates[1] = {};
+        if (!settings.clientCert.empty()) {
+            if (!LoadClientCertificate(settings.clientCert, clientStore_, clientCertificate_,
+                                       error)) {
+                return false;
+            }
+            clientCertificates[0] = clientCertificate_.get();
+            credentials.cCreds = 1;
+            credentials.paCred = clientCertificates;
+        }
         SECURITY_STATUS status = ::AcquireCredentialsHandleW(
             nullptr, const_cast<wchar_t*>(UNISP_NAME_W), SECPKG_CRED_OUTBOUND, nullptr,
             &credentials, nullptr, nullptr, &credentials_, nullptr);
@@ -508,6 +569,8 @@ private:
 
     CredHandle credentials_{};
     CtxtHandle context_{};
+    Store clientStore_;
+    Certificate clientCertificate_;
     bool haveCredentials_ = false;
     bool haveContext_ = false;
     std::wstring target_;

@@ -13,7 +13,7 @@ namespace qv {
 namespace {
 
 constexpr DWORD kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr SIZE kClientSize{308, 280};
+constexpr SIZE kClientSize{308, 370};
 
 constexpr ControlSpec kControls[] = {
     {L"STATIC", 0, 0, {12, 15, 92, 35}, -1, "Server:"},
@@ -36,8 +36,18 @@ constexpr ControlSpec kControls[] = {
     {L"STATIC", 0, 0, {12, 195, 92, 215}, -1, "Fingerprint:"},
     {L"EDIT", kEdit, 0, {96, 192, 296, 214}, kIrcFingerprintField},
     {L"STATIC", 0, 0, {96, 217, 296, 233}, -1, "SHA-256, for a self-signed certificate"},
-    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 242, 204, 268}, IDOK, "OK"},
-    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 242, 296, 268}, IDCANCEL, "Cancel"},
+    {L"STATIC", 0, 0, {12, 245, 92, 265}, -1, "Account:"},
+    {L"EDIT", kEdit, 0, {96, 242, 296, 264}, kIrcAccountField},
+    {L"STATIC", 0, 0, {12, 275, 92, 295}, -1, "Password:"},
+    {L"EDIT", kEdit | ES_PASSWORD, 0, {96, 272, 296, 294}, kIrcPasswordField},
+    {L"BUTTON",
+     WS_TABSTOP | BS_AUTOCHECKBOX,
+     0,
+     {96, 300, 296, 320},
+     kIrcRememberField,
+     "Remember password"},
+    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {124, 332, 204, 358}, IDOK, "OK"},
+    {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 332, 296, 358}, IDCANCEL, "Cancel"},
 };
 
 bool IsDigits(std::wstring_view text) {
@@ -126,6 +136,10 @@ private:
         SetField(kIrcChannelField, values_.channel);
         SetField(kIrcKeyField, values_.key);
         SetField(kIrcFingerprintField, values_.fingerprint);
+        SetField(kIrcAccountField, values_.account);
+        SetField(kIrcPasswordField, values_.password);
+        ::SendMessageW(::GetDlgItem(Window(), kIrcRememberField), BM_SETCHECK,
+                       values_.rememberPassword ? BST_CHECKED : BST_UNCHECKED, 0);
         ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_SETCHECK,
                        values_.tls ? BST_CHECKED : BST_UNCHECKED, 0);
         return true;
@@ -189,6 +203,10 @@ private:
         values.tls =
             ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_GETCHECK, 0, 0) == BST_CHECKED;
         values.fingerprint = Field(kIrcFingerprintField);
+        values.account = Field(kIrcAccountField);
+        values.password = Field(kIrcPasswordField);
+        values.rememberPassword = ::SendMessageW(::GetDlgItem(Window(), kIrcRememberField),
+                                                 BM_GETCHECK, 0, 0) == BST_CHECKED;
         values.windows1252 =
             ::SendMessageW(::GetDlgItem(Window(), kIrcEncodingField), CB_GETCURSEL, 0, 0) == 1;
         const std::wstring problem = CheckIrcDialogValues(values);
@@ -211,10 +229,9 @@ private:
 
 std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
     const std::pair<const std::wstring*, const wchar_t*> fields[] = {
-        {&values.server, L"The server's name"},
-        {&values.nick, L"The nickname"},
-        {&values.channel, L"The channel's name"},
-        {&values.key, L"The key"},
+        {&values.server, L"The server's name"},   {&values.nick, L"The nickname"},
+        {&values.channel, L"The channel's name"}, {&values.key, L"The key"},
+        {&values.account, L"The account"},        {&values.password, L"The password"},
     };
     for (const auto& [value, words] : fields) {
         // Every UTF-16 unit takes at least one byte of UTF-8.
@@ -251,6 +268,11 @@ std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
         }
         if (!values.tls) return L"A fingerprint needs TLS: tick TLS or clear the fingerprint.";
     }
+    if (HasSpaceOrComma(values.account)) return L"The account's name holds no spaces.";
+    if (!values.account.empty() && values.password.empty())
+        return L"Enter the account's password, or clear the account to connect without a login.";
+    if (values.account.empty() && !values.password.empty())
+        return L"Enter the account the password is for, or clear the password.";
     return {};
 }
 

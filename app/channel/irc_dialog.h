@@ -1,5 +1,6 @@
 // The "Scroll to IRC" dialog: server, port, TLS, nickname, channel, key,
-// encoding and a pinned certificate fingerprint, checked before it closes.
+// encoding, a pinned certificate fingerprint and a SASL login (account,
+// password, whether to remember it), checked before it closes.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,9 @@ enum IrcDialogField : int {
     kIrcEncodingField,  // a drop-down list: UTF-8, Windows-1252
     kIrcTlsField,       // a check box
     kIrcFingerprintField,
+    kIrcAccountField,
+    kIrcPasswordField,  // masked
+    kIrcRememberField,  // a check box: keep the password, encrypted
 };
 
 // The window title of the dialog, for tests that look for it.

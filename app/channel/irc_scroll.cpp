@@ -34,6 +34,11 @@ net::LinkSettings LinkSettingsFrom(const IrcDialogValues& values) {
     settings.encoding = values.windows1252 ? irc::Encoding::Windows1252 : irc::Encoding::Utf8;
     settings.tls.enabled = values.tls;
     if (values.tls) settings.tls.fingerprint = Utf8FromWide(values.fingerprint);
+    if (!values.account.empty()) {
+        settings.login = irc::Login::Plain;
+        settings.account = Utf8FromWide(values.account);
+        settings.password = Utf8FromWide(values.password);
+    }
     return settings;
 }
 

@@ -1,7 +1,13 @@
 #include "app/channel/irc_settings.h"
 
+#include <windows.h>
+
+#include <wincrypt.h>
+
+#include <optional>
 #include <utility>
 
+#include "irc/base64.h"
 #include "winui/art_codec.h"
 #include "winui/settings_file.h"
 
@@ -10,6 +16,43 @@ namespace qv {
 namespace {
 
 constexpr wchar_t kIrcSettingsName[] = L"irc.txt";
+constexpr std::string_view kPasswordLine = "password-dpapi";
+// The encrypted password is longer than a field: a blob of a few hundred
+// bytes, in base64.
+constexpr std::size_t kMostPasswordLineBytes = 2048;
+
+// The password encrypted for the user (DPAPI), in base64; empty when the
+// system cannot.
+std::string ProtectPassword(std::wstring_view password) {
+    std::string plain = Utf8FromWide(password);
+    DATA_BLOB in{static_cast<DWORD>(plain.size()), reinterpret_cast<BYTE*>(plain.data())};
+    DATA_BLOB out{};
+    std::string text;
+    if (::CryptProtectData(&in, L"Quillet Vuvod IRC password", nullptr, nullptr, nullptr,
+                           CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+        text = irc::Base64Encode(
+            std::string_view(reinterpret_cast<const char*>(out.pbData), out.cbData));
+        ::LocalFree(out.pbData);
+    }
+    ::SecureZeroMemory(plain.data(), plain.size());
+    return text;
+}
+
+std::optional<std::wstring> UnprotectPassword(std::string_view text) {
+    std::optional<std::string> blob = irc::Base64Decode(text);
+    if (!blob || blob->empty()) return std::nullopt;
+    DATA_BLOB in{static_cast<DWORD>(blob->size()), reinterpret_cast<BYTE*>(blob->data())};
+    DATA_BLOB out{};
+    if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                              &out)) {
+        return std::nullopt;
+    }
+    std::wstring password =
+        WideFromUtf8(std::string_view(reinterpret_cast<const char*>(out.pbData), out.cbData));
+    ::SecureZeroMemory(out.pbData, out.cbData);
+    ::LocalFree(out.pbData);
+    return password;
+}
 
 // Line ends would break the file's lines; the dialog's fields hold none.
 std::string OneLine(std::wstring_view value) {
@@ -22,10 +65,11 @@ std::string OneLine(std::wstring_view value) {
 
 // The file's names for the fields, and the words the user knows them by.
 constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
-    {"server", L"the server"},  {"port", L"the port"},
-    {"nick", L"the nickname"},  {"channel", L"the channel"},
-    {"key", L"the key"},        {"encoding", L"the encoding"},
-    {"tls", L"the TLS choice"}, {"fingerprint", L"the fingerprint"},
+    {"server", L"the server"},   {"port", L"the port"},
+    {"nick", L"the nickname"},   {"channel", L"the channel"},
+    {"key", L"the key"},         {"encoding", L"the encoding"},
+    {"tls", L"the TLS choice"},  {"fingerprint", L"the fingerprint"},
+    {"account", L"the account"},
 };
 
 }  // namespace
@@ -40,6 +84,11 @@ std::string FormatIrcSettings(const IrcDialogValues& values) {
     text += std::string("encoding=") + (values.windows1252 ? "cp1252" : "utf-8") + "\r\n";
     text += std::string("tls=") + (values.tls ? "on" : "off") + "\r\n";
     text += "fingerprint=" + OneLine(values.fingerprint) + "\r\n";
+    text += "account=" + OneLine(values.account) + "\r\n";
+    if (values.rememberPassword && !values.password.empty()) {
+        const std::string encrypted = ProtectPassword(values.password);
+        if (!encrypted.empty()) text += std::string(kPasswordLine) + "=" + encrypted + "\r\n";
+    }
     return text;
 }
 
@@ -56,6 +105,13 @@ IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring
         if (equals == std::string_view::npos) continue;
         const std::string_view name = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
+        if (name == kPasswordLine) {
+            if (value.size() > kMostPasswordLineBytes) continue;
+            values.rememberPassword = true;
+            if (std::optional<std::wstring> password = UnprotectPassword(value))
+                values.password = std::move(*password);
+            continue;
+        }
         if (value.size() > kMostIrcFieldBytes) {
             if (refused) {
                 for (const auto& [key, words] : kFieldWords) {
@@ -75,6 +131,7 @@ IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring
             values.tls = value != "off";
         }
         if (name == "fingerprint") values.fingerprint = WideFromUtf8(value);
+        if (name == "account") values.account = WideFromUtf8(value);
     }
     if (!tlsGiven) values.tls = values.port != L"6667";
     return values;

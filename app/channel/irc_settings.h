@@ -1,7 +1,10 @@
 // The values of the "Scroll to IRC" dialog, remembered for the next run in a
 // small text file of the user's own: %APPDATA%\Quillet Vuvod\irc.txt, one
 // "name=value" line each, in UTF-8 (a byte-order mark before the first is
-// allowed). It is the only thing the program stores. Every field and the
+// allowed). It is the only thing the program stores. The login's password is
+// kept only when the user asks, and then only encrypted for the user
+// (CryptProtectData: "password-dpapi=" and the blob in base64), never as
+// plain text. Every field and the
 // file are bounded: a longer value is refused with a word to the user, never
 // cut, and the file is read no further than a settings file may go.
 #pragma once
@@ -26,6 +29,10 @@ struct IrcDialogValues {
     // With TLS: the SHA-256 of the one certificate to trust (for a server
     // whose certificate is self-signed); empty: the system's trust decides.
     std::wstring fingerprint{};
+    // A SASL login (PLAIN) before the channel is joined; empty: none.
+    std::wstring account{};
+    std::wstring password{};
+    bool rememberPassword = false;  // keep the password, encrypted, in the file
 
     bool operator==(const IrcDialogValues&) const = default;
 };
@@ -42,7 +49,9 @@ inline constexpr std::size_t kMostIrcSettingsBytes = 4096;
 // except that a file without a "tls" line, from before TLS, keeps plain text
 // for the plain-text port 6667. A value longer than a field may hold is left
 // out as well, and when `refused` is given, the words for it ("the
-// nickname") are added to it.
+// nickname") are added to it. The password is written (encrypted) only with
+// `rememberPassword`; one that cannot be decrypted (another user's, or
+// another machine's) is read as none.
 std::string FormatIrcSettings(const IrcDialogValues& values);
 IrcDialogValues ParseIrcSettings(std::string_view text,
                                  std::vector<std::wstring>* refused = nullptr);

@@ -40,6 +40,11 @@ std::wstring gChannel;  // the channel the dialog is filled in with
 // plain text on QV_IRC_PORT.
 std::wstring gTlsPort;
 std::wstring gFingerprint;
+// A plain-text port other than QV_IRC_PORT, and the login to fill in.
+std::wstring gPlainPort;
+std::wstring gAccount;
+std::wstring gPassword;
+bool gRemember = false;
 HWND gStatusBar = nullptr;
 std::vector<std::wstring> gPanelTexts;  // the scroll's panel, as it changed
 
@@ -66,7 +71,11 @@ void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     ::SendMessageW(::GetDlgItem(dialog, kIrcTlsField), BM_SETCHECK,
                    tls ? BST_CHECKED : BST_UNCHECKED, 0);
     set(kIrcFingerprintField, gFingerprint);
-    set(kIrcPortField, tls ? gTlsPort : Env("QV_IRC_PORT"));
+    set(kIrcPortField, tls ? gTlsPort : !gPlainPort.empty() ? gPlainPort : Env("QV_IRC_PORT"));
+    set(kIrcAccountField, gAccount);
+    set(kIrcPasswordField, gPassword);
+    ::SendMessageW(::GetDlgItem(dialog, kIrcRememberField), BM_SETCHECK,
+                   gRemember ? BST_CHECKED : BST_UNCHECKED, 0);
     set(kIrcNickField, Env("QV_IRC_NICK"));
     set(kIrcChannelField, gChannel);
     set(kIrcKeyField, L"");
@@ -416,6 +425,106 @@ TEST(IrcScroll, TlsSettingsAreCheckedAndRemembered) {
         values.fingerprint = bad;
         EXPECT_NE(CheckIrcDialogValues(values), L"") << bad;
     }
+}
+
+// The password is kept only when asked for, and then only encrypted for the
+// user: neither its UTF-8 nor its UTF-16 bytes are in the file, and it reads
+// back; unchecking Remember drops it, and a blob that does not decrypt here
+// is read as no password.
+TEST(IrcScroll, APasswordIsKeptOnlyEncryptedAndOnlyWhenAsked) {
+    IrcDialogValues values{
+        L"irc.example.net", L"6697",           L"artist", L"#ascii", L"", false, true, L"",
+        L"artacct",         L"s\u00e9same-42", true};
+    EXPECT_EQ(CheckIrcDialogValues(values), L"");
+    const std::string kept = FormatIrcSettings(values);
+    EXPECT_NE(kept.find("account=artacct\r\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("password-dpapi="), std::string::npos) << kept;
+    const std::wstring wide = L"s\u00e9same-42";
+    for (const std::string& plain :
+         {std::string("s\xC3\xA9same-42"), std::string("same-42"),
+          std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)}) {
+        EXPECT_EQ(kept.find(plain), std::string::npos) << kept;
+    }
+    EXPECT_EQ(ParseIrcSettings(kept), values);
+
+    IrcDialogValues forgotten = values;
+    forgotten.rememberPassword = false;
+    const std::string text = FormatIrcSettings(forgotten);
+    EXPECT_EQ(text.find("password"), std::string::npos) << text;
+    forgotten.password.clear();
+    EXPECT_EQ(ParseIrcSettings(text), forgotten);
+
+    const IrcDialogValues foreign = ParseIrcSettings("account=artacct\r\npassword-dpapi=AQID\r\n");
+    EXPECT_EQ(foreign.password, L"");
+    EXPECT_EQ(foreign.account, L"artacct");
+
+    struct Case {
+        const wchar_t* account;
+        const wchar_t* password;
+    };
+    for (const Case& c : {Case{L"artacct", L""}, Case{L"", L"sesame"}, Case{L"art acct", L"x"}}) {
+        IrcDialogValues bad = values;
+        bad.account = c.account;
+        bad.password = c.password;
+        EXPECT_NE(CheckIrcDialogValues(bad), L"") << c.account << L"/" << c.password;
+    }
+}
+
+std::wstring gRefusal;  // the text of the failure's message box
+
+void CALLBACK NoteRefusal(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = ::FindWindowW(L"#32770", kIrcDialogTitle);
+    if (!box || !::IsWindowVisible(box)) return;
+    ::KillTimer(nullptr, timer);
+    std::wstring text(1024, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+    gRefusal = text;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The dialog's login: with the right password and Remember ticked the art
+// goes out under the account and the file holds the password encrypted
+// only; a wrong one is refused with the server's reason, nothing reaches
+// the channel (the observer checks), and unticking Remember drops the
+// stored password.
+TEST(IrcScroll, TheDialogLogsInAndRemembersThePasswordEncrypted) {
+    ASSERT_FALSE(Env("QV_IRC_SASL_PORT").empty()) << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    SetBoxText(editor.Text1(), "  /\\_/\\\r\n ( o.o )\r\n\r\n  > ^ <  \xAF\xAF\x95");
+    gPlainPort = Env("QV_IRC_SASL_PORT");
+    gAccount = Env("QV_IRC_SASL_ACCOUNT");
+    gPassword = Env("QV_IRC_SASL_PASSWORD");
+    gRemember = true;
+    gRefusal.clear();
+    ScrollWatched(editor, Env("QV_IRC_SASL_CHANNEL"), NoteRefusal, 50);
+    EXPECT_EQ(gRefusal, L"");
+    const std::string password(gPassword.begin(), gPassword.end());
+    std::string file = ReadBytes(IrcSettingsPath());
+    EXPECT_NE(file.find("password-dpapi="), std::string::npos) << file;
+    EXPECT_EQ(file.find(password), std::string::npos) << file;
+    std::wstring problem;
+    IrcDialogValues remembered = LoadIrcSettings(problem);
+    EXPECT_EQ(remembered.account, gAccount);
+    EXPECT_EQ(remembered.password, gPassword);
+    EXPECT_TRUE(remembered.rememberPassword);
+
+    gPassword = L"not-" + gPassword;
+    gRemember = false;
+    ScrollWatched(editor, Env("QV_IRC_SASL_CHANNEL"), NoteRefusal, 50);
+    EXPECT_NE(gRefusal.find(L"the server refused the login for account " + gAccount),
+              std::wstring::npos)
+        << gRefusal;
+    EXPECT_EQ(gRefusal.find(gPassword), std::wstring::npos) << gRefusal;
+    file = ReadBytes(IrcSettingsPath());
+    EXPECT_EQ(file.find("password"), std::string::npos) << file;
+    remembered = LoadIrcSettings(problem);
+    EXPECT_EQ(remembered.password, L"");
+    EXPECT_FALSE(remembered.rememberPassword);
+    gPlainPort.clear();
+    gAccount.clear();
+    gPassword.clear();
 }
 
 }  // namespace

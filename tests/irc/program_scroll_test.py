@@ -1,5 +1,6 @@
 """The program's "Scroll to IRC..." under Wine against a real ngIRCd on
-loopback, watched by a python3-irc observer in the channel.
+loopback, watched by a python3-irc observer in the channel, and its login
+against InspIRCd linked to Anope (an account registered for the run).
 
     program_scroll_test.py --wine-run cmake/wine-run.sh --test app_irc_test.exe
 
@@ -25,6 +26,9 @@ LONG_CHANNEL = "#long"
 TLS_CHANNEL = "#secure"
 DISCONNECT_CHANNEL = "#stay"
 CONTROL_CHANNEL = "#controls"
+SASL_CHANNEL = "#members"
+SASL_ACCOUNT = "painteracct"
+SASL_PASSWORD = "brush-and-ink-7"
 NICK = "painter"
 # The art the Windows test puts in the editor, as the channel must show it.
 ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
@@ -38,7 +42,11 @@ def main():
     certs = Certs()
     server = IrcServer("ngircd", tls=certs.good).start()
     observer = Observer(server.port)
+    sasl_server = IrcServer("inspircd", services=True).start()
+    sasl_observer = Observer(sasl_server.port)
     try:
+        sasl_server.register(SASL_ACCOUNT, SASL_PASSWORD)
+        sasl_observer.join(SASL_CHANNEL)
         observer.join(CHANNEL)
         observer.join(TLS_CHANNEL)
         observer.join(STOP_CHANNEL)
@@ -50,7 +58,9 @@ def main():
                    QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL,
                    QV_IRC_CONTROL_CHANNEL=CONTROL_CHANNEL, QV_IRC_NICK=NICK,
                    QV_IRC_TLS_PORT=str(server.tls_port), QV_IRC_TLS_CHANNEL=TLS_CHANNEL,
-                   QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good))
+                   QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good),
+                   QV_IRC_SASL_PORT=str(sasl_server.port), QV_IRC_SASL_CHANNEL=SASL_CHANNEL,
+                   QV_IRC_SASL_ACCOUNT=SASL_ACCOUNT, QV_IRC_SASL_PASSWORD=SASL_PASSWORD)
         done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
@@ -123,8 +133,22 @@ def main():
             print("the scroll with control bytes shows something else:", sent)
             return 1
         print("the control bytes went once, shown as ^A")
+
+        # The login: the scroll once, under the account; the refused login
+        # joined nothing and sent nothing.
+        wait_until(lambda: len(sasl_observer.lines_from(NICK, SASL_CHANNEL)) >= expected, 30,
+                   "the scroll after the login")
+        time.sleep(2)
+        logged = [m[3].decode("utf-8") for m in sasl_observer.lines_from(NICK, SASL_CHANNEL)]
+        joins = [j for j in sasl_observer.joins if j[1] == SASL_CHANNEL and j[0] != "watcher"]
+        if logged != got or len(joins) != 1:
+            print("the login's channel shows something else:", logged, joins)
+            return 1
+        print("the scroll with a login reached its channel once; the refused login sent nothing")
         return 0
     finally:
+        sasl_observer.close()
+        sasl_server.stop()
         observer.close()
         server.stop()
         certs.remove()

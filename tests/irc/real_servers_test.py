@@ -369,6 +369,10 @@ class NoServerTests(unittest.TestCase):
             ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "/no/such/file"],
             ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--tls-fingerprint",
              "12:34"],
+            ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--sasl-external"],
+            ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--tls-cert", "c.pem",
+             "--sasl-external", "--sasl", "a"],
+            ["--server", "127.0.0.1", "--nick", "a", "--channel", "#art", "--sasl", "a b"],
         ]
         for args in cases:
             with self.subTest(args):
