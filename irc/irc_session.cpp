@@ -16,6 +16,21 @@ constexpr std::size_t kMaxServerLine = 64 * 1024;
 constexpr int kNickTries = 9;
 constexpr double kQuitWait = 10;
 constexpr double kSlowRoundTrip = 1.5;
+// Once the server's rate is known: lines between PINGs, and at most twice
+// that many sent and not yet confirmed by a PONG.
+constexpr std::size_t kPacedGroup = 30;
+// The rate is measured over the newest PONGs that span this many seconds,
+// long enough to even out servers that work in turns of a second.
+constexpr double kLearnSpan = 2;
+// A server that works off more commands a second than this never made us
+// wait: its PONGs keep setting the pace.
+constexpr double kUnmeteredRate = 20;
+// Sending a little faster than the rate measured finds out whether the
+// server can take more; the PONGs rein it in.
+constexpr double kProbe = 1.05;
+// How much later than the rate promised a PONG may come (plus two
+// commands' time) before the rate is no longer trusted.
+constexpr double kLateSlack = 1.5;
 
 bool IsRefusal(int numeric) {
     return numeric >= 400 && numeric < 600;
@@ -151,11 +166,28 @@ void Session::Handle(const Message& m, double now) {
         const std::string_view token = m.Param(m.params.size() - 1);
         for (std::size_t i = 0; i < pings_.size(); ++i) {
             if (pings_[i].token != token) continue;
-            accepted_ = std::max(accepted_, pings_[i].linesBefore);
+            const Ping& ping = pings_[i];
+            accepted_ = std::max(accepted_, ping.linesBefore);
             progressAt_ = now;
             Count();
-            lastRoundTrip_ = now - pings_[i].sentAt;
+            lastRoundTrip_ = now - ping.sentAt;
+            // The commands since the last PONG were worked off in the time
+            // between the two, if the server had them queued all along: the
+            // PING went out before the last PONG came, or the lines went out
+            // as fast as the learned rate allowed (or faster than the server
+            // took them: this PONG is late).
+            if (anchored_ && ping.commands > anchorCommands_) {
+                const bool late = Overdue(now);
+                if (late) samples_.clear();
+                if (ping.sentAt <= anchorAt_ || fullSince_ || late)
+                    Learn(ping.commands - anchorCommands_, now - anchorAt_);
+            }
+            anchored_ = true;
+            anchorCommands_ = std::max(anchorCommands_, ping.commands);
+            anchorAt_ = now;
+            fullSince_ = Paced();
             pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            late_ = Overdue(now);
             break;
         }
     } else if (m.command == "ERROR") {
@@ -277,10 +309,53 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
 
 void Session::SendPing(double now) {
     Expect(now);
-    Ping ping{"qv" + std::to_string(++pingCount_), sent_, now};
+    Ping ping{"qv" + std::to_string(++pingCount_), sent_, ++commands_, now};
     Send("PING :" + ping.token);
     pings_.push_back(std::move(ping));
     pingedUpTo_ = sent_;
+    if (Paced()) slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
+}
+
+void Session::Learn(std::size_t commands, double seconds) {
+    if (seconds <= 0) return;
+    samples_.push_back({commands, seconds});
+    // The newest samples that span kLearnSpan, no more: the rate is the
+    // server's as it is now, not as it was during a burst at the start.
+    double span = 0;
+    for (const Sample& sample : samples_) span += sample.seconds;
+    while (samples_.size() > 1 && span - samples_.front().seconds >= kLearnSpan) {
+        span -= samples_.front().seconds;
+        samples_.pop_front();
+    }
+    if (span < kLearnSpan) return;
+    std::size_t total = 0;
+    for (const Sample& sample : samples_) total += sample.commands;
+    const double rate = static_cast<double>(total) / span;
+    rate_ = rate < kUnmeteredRate ? rate : 0;
+}
+
+bool Session::Paced() const {
+    return rate_ > 0;
+}
+
+double Session::PacedLineAt() const {
+    const double rate = rate_ * kProbe;
+    double at = slot_ + 1 / rate;
+    // No more than `window` commands that the rate says are still queued.
+    const std::size_t window = settings_.window;
+    if (anchored_ && commands_ + 1 > anchorCommands_ + window) {
+        at = std::max(
+            at, anchorAt_ + static_cast<double>(commands_ + 1 - window - anchorCommands_) / rate);
+    }
+    return at;
+}
+
+bool Session::Overdue(double now) const {
+    if (!Paced() || !anchored_ || pings_.empty()) return false;
+    const Ping& oldest = pings_.front();
+    if (oldest.commands <= anchorCommands_) return false;
+    const double due = anchorAt_ + static_cast<double>(oldest.commands - anchorCommands_) / rate_;
+    return now > due + kLateSlack + 2 / rate_;
 }
 
 bool Session::SlowServer() const {
@@ -289,6 +364,7 @@ bool Session::SlowServer() const {
 
 bool Session::MayStartLine() const {
     if (phase_ != irc::Phase::Scrolling || stopping_ || sent_ >= lines_.size()) return false;
+    if (Paced() && !late_) return sent_ - accepted_ < 2 * kPacedGroup;
     if (sent_ - accepted_ >= settings_.window) return false;
     // On a slow server a new group starts only when the last one is handled.
     return !(SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
@@ -300,19 +376,35 @@ void Session::Pump(double now) {
     // half window, so the next half goes out while the first is acknowledged.
     // A server that holds our commands for seconds charges for each of them,
     // PINGs included, so then only a full window is followed by a PING.
+    // Once the server's rate is known, lines go at that rate and a PING
+    // only every kPacedGroup lines; a late PONG brings back the rule above
+    // until it comes.
+    late_ = Overdue(now);
     const std::size_t group =
         SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
-    while (MayStartLine() && now >= nextLineAt_) {
+    while (MayStartLine()) {
+        const bool paced = Paced() && !late_;
+        if (now < (paced ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_)) break;
         Send("PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
         ++sent_;
+        ++commands_;
         nextLineAt_ = now + settings_.minDelay;
+        if (paced) {
+            slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
+            if (sent_ - pingedUpTo_ >= kPacedGroup || sent_ == lines_.size()) SendPing(now);
+            continue;
+        }
+        slot_ = now;
         const bool full = sent_ - accepted_ >= settings_.window;
         if (sent_ - pingedUpTo_ >= group || full || sent_ == lines_.size()) {
             SendPing(now);
         }
     }
+    // Lines held back for another reason than the rate: the time until the
+    // next PONG tells nothing of the server's.
+    if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) fullSince_ = false;
     if (stopping_ && sent_ > pingedUpTo_) SendPing(now);
-    if (sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
+    if (!(Paced() && !late_) && sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
         SendPing(now);
     }
     if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
@@ -347,7 +439,8 @@ double Session::NextWake() const {
                                                           : settings_.timeout);
     }
     if (MayStartLine()) {
-        wake = std::min(wake, nextLineAt_);
+        wake =
+            std::min(wake, Paced() && !late_ ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_);
     }
     return wake;
 }
@@ -380,6 +473,9 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     stopping_ = false;
     pingedUpTo_ = 0;
     pings_.clear();
+    commands_ = anchorCommands_ = 0;
+    anchored_ = late_ = fullSince_ = false;
+    slot_ = now - 1;
     nextLineAt_ = now;
     phase_ = irc::Phase::Scrolling;
     Pump(now);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,100 @@ TEST(IrcSession, ASlowServerGetsOnePingPerWindow) {
                                   "PRIVMSG #art :line 5", "PRIVMSG #art :line 6",
                                   "PRIVMSG #art :line 7", "PRIVMSG #art :line 8", "PING :qv3"}));
     EXPECT_EQ(server.session.Progress().LinesSent(), 4u);
+}
+
+// A server that meters commands as many do: each costs one unit, commands
+// are taken only while the account is below `threshold`, and at every whole
+// second the account drops by `perSecond`. A PING costs as much as a line.
+struct MeteredServer {
+    double account = 2;  // the JOIN's cost
+    double threshold = 10;
+    double perSecond = 1;
+    double nextSecond = 0;
+    std::deque<std::string> queue;  // commands received, not yet taken
+    std::vector<std::string> delivered;
+    std::size_t mostQueuedLines = 0;
+
+    // The client's lines in, the server's replies out, at `now`.
+    std::vector<std::string> Exchange(const std::vector<std::string>& in, double now) {
+        std::vector<std::string> replies;
+        for (const std::string& line : in) queue.push_back(line);
+        mostQueuedLines = std::max<std::size_t>(
+            mostQueuedLines, static_cast<std::size_t>(std::count_if(
+                                 queue.begin(), queue.end(),
+                                 [](const std::string& l) { return l.starts_with("PRIVMSG"); })));
+        for (;;) {
+            while (!queue.empty() && account < threshold) {
+                const std::string line = queue.front();
+                queue.pop_front();
+                account += 1;
+                if (line.starts_with("PRIVMSG #art :")) delivered.push_back(line.substr(14));
+                if (line.starts_with("PING :"))
+                    replies.push_back(":irc.test PONG irc.test :" + line.substr(6));
+            }
+            if (now < nextSecond) break;
+            account = std::max(0.0, account - perSecond);
+            nextSecond += 1;
+        }
+        return replies;
+    }
+};
+
+struct MeteredRun {
+    std::vector<std::string> delivered;
+    std::size_t pings = 0;
+    std::size_t mostQueuedLines = 0;
+    double seconds = 0;
+};
+
+// Scrolls `count` lines into a MeteredServer whose rate drops to
+// `slowerPerSecond` after `slowAfter` seconds, in steps of 10 ms.
+MeteredRun ScrollMetered(int count, double slowAfter = 1e9, double slowerPerSecond = 1) {
+    Server server(Settings());
+    server.Admit("artist");
+    MeteredServer metered;
+    metered.nextSecond = std::floor(server.now) + 1;
+    const double start = server.now;
+    MeteredRun run;
+    server.session.Scroll(Numbered(count), server.now);
+    while (server.session.Phase() == Phase::Scrolling && server.now - start < 2000) {
+        const std::vector<std::string> heard = server.Heard();
+        run.pings += static_cast<std::size_t>(
+            std::count_if(heard.begin(), heard.end(),
+                          [](const std::string& l) { return l.starts_with("PING"); }));
+        if (server.now - start >= slowAfter) metered.perSecond = slowerPerSecond;
+        for (const std::string& reply : metered.Exchange(heard, server.now)) server.Say(reply);
+        server.Pass(0.01);
+    }
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
+    run.delivered = metered.delivered;
+    run.mostQueuedLines = metered.mostQueuedLines;
+    run.seconds = server.now - start;
+    return run;
+}
+
+// On a server that takes one command a second, PINGs at the pace of the
+// first PONGs would take a fifth of its rate. Once the PONGs have shown the
+// rate, lines go at it, with few PINGs, and never pile up on the server.
+TEST(IrcSession, LearnsTheRateOfAMeteredServerAndKeepsToIt) {
+    const MeteredRun run = ScrollMetered(150);
+    EXPECT_EQ(run.delivered, Numbered(150));
+    EXPECT_LE(run.pings, 15u);
+    EXPECT_LE(run.mostQueuedLines, Settings().window + 2);
+    // The burst of ten at the start, then a command a second: the lines and
+    // PINGs take (150 + pings - 8) seconds at the server's rate.
+    EXPECT_LE(run.seconds, (150.0 + static_cast<double>(run.pings) - 8) / 0.97);
+}
+
+// When the server slows down, a PONG comes later than the rate promised:
+// the scroll holds until it comes, then keeps to the slower rate.
+TEST(IrcSession, AServerThatSlowsDownHoldsTheScrollBack) {
+    const MeteredRun run = ScrollMetered(100, 30, 0.5);
+    EXPECT_EQ(run.delivered, Numbered(100));
+    // Until a PONG is due nothing shows the change: what piles up meanwhile
+    // is bounded by the lines between two PINGs, and goes no further.
+    EXPECT_LE(run.mostQueuedLines, 15u);
+    EXPECT_LE(run.seconds, 30 + 2 * (70.0 + static_cast<double>(run.pings)) / 0.95);
 }
 
 TEST(IrcSession, KeepsTheMinimumDelayBetweenLines) {
