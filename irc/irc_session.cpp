@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "irc/base64.h"
 #include "irc/irc_text.h"
 
 namespace qv::irc {
@@ -31,6 +32,55 @@ constexpr double kProbe = 1.05;
 // How much later than the rate promised a PONG may come (plus two
 // commands' time) before the rate is no longer trusted.
 constexpr double kLateSlack = 1.5;
+// A SASL payload goes in base64 pieces of this many bytes.
+constexpr std::size_t kLoginPiece = 400;
+
+// The words of a space-separated list, empty ones skipped.
+std::vector<std::string_view> Words(std::string_view list) {
+    std::vector<std::string_view> words;
+    while (!list.empty()) {
+        const std::size_t space = list.find(' ');
+        const std::string_view word = list.substr(0, space);
+        if (!word.empty()) words.push_back(word);
+        if (space == std::string_view::npos) break;
+        list.remove_prefix(space + 1);
+    }
+    return words;
+}
+
+bool InCommaList(std::string_view list, std::string_view name) {
+    while (true) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == name) return true;
+        if (comma == std::string_view::npos) return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+std::string_view MechanismName(Login login) {
+    return login == Login::External ? "EXTERNAL" : "PLAIN";
+}
+
+// Why a login failed, for the SASL numerics.
+std::string_view LoginReason(int numeric, Login login) {
+    switch (numeric) {
+        case 902:
+            return "the nickname belongs to another account";
+        case 904:
+            return login == Login::External ? "the client certificate is not registered to it"
+                                            : "the account name or the password is wrong";
+        case 905:
+            return "the login was too long for the server";
+        case 906:
+            return "the login was aborted";
+        case 907:
+            return "the connection is already logged in";
+        case 908:
+            return "the server does not offer this kind of login";
+        default:
+            return "the login failed";
+    }
+}
 
 bool IsRefusal(int numeric) {
     return numeric >= 400 && numeric < 600;
@@ -80,6 +130,9 @@ Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
 }
 
 void Session::Start(double now) {
+    // The server holds registration back from CAP LS until CAP END; one
+    // that knows no CAP answers 421 or simply welcomes us.
+    Send("CAP LS 302");
     Send("NICK " + nick_);
     Send("USER quillet 0 * :Quillet Vuvod");
     progressAt_ = now;
@@ -190,6 +243,13 @@ void Session::Handle(const Message& m, double now) {
             late_ = Overdue(now);
             break;
         }
+    } else if (m.command == "CAP") {
+        HandleCap(m, now);
+    } else if (m.command == "AUTHENTICATE") {
+        if (caps_ == Caps::Authenticating && !loginSent_) {
+            progressAt_ = now;
+            SendLogin();
+        }
     } else if (m.command == "ERROR") {
         if (phase_ == irc::Phase::Quitting) {
             phase_ = irc::Phase::Closed;
@@ -220,8 +280,175 @@ void Session::Handle(const Message& m, double now) {
     }
 }
 
+void Session::HandleCap(const Message& m, double now) {
+    // "CAP <target> <subcommand> [*] :<list>": a "*" before the list says
+    // that more lines of the same reply follow.
+    const std::string_view sub = m.Param(1);
+    const bool more = m.params.size() >= 4 && m.params[2] == "*";
+    const std::string_view list = m.params.size() >= 3 ? std::string_view(m.params.back()) : "";
+    if (sub == "LS") {
+        if (caps_ != Caps::Listing) return;
+        progressAt_ = now;
+        for (const std::string_view word : Words(list)) {
+            const std::size_t equals = word.find('=');
+            offered_.emplace_back(std::string(word.substr(0, equals)),
+                                  equals == std::string_view::npos
+                                      ? std::string()
+                                      : std::string(word.substr(equals + 1)));
+        }
+        if (!more) RequestCapabilities();
+    } else if (sub == "ACK") {
+        for (std::string_view word : Words(list)) {
+            const bool removed = word.starts_with('-');
+            while (!word.empty() && (word[0] == '-' || word[0] == '~' || word[0] == '='))
+                word.remove_prefix(1);
+            std::erase(enabled_, word);
+            if (!removed) enabled_.emplace_back(word);
+        }
+        if (caps_ == Caps::Requesting && !more) {
+            progressAt_ = now;
+            AfterCapabilities();
+        }
+    } else if (sub == "NAK") {
+        if (caps_ == Caps::Requesting) {
+            progressAt_ = now;
+            AfterCapabilities();
+        }
+    } else if (sub == "DEL") {
+        for (const std::string_view word : Words(list)) std::erase(enabled_, word);
+    }
+}
+
+bool Session::Offered(std::string_view capability) const {
+    return std::ranges::any_of(offered_, [&](const auto& c) { return c.first == capability; });
+}
+
+bool Session::Enabled(std::string_view capability) const {
+    return std::ranges::find(enabled_, capability) != enabled_.end();
+}
+
+void Session::RequestCapabilities() {
+    const bool login = settings_.login != Login::None;
+    if (login) {
+        const auto sasl =
+            std::ranges::find_if(offered_, [](const auto& c) { return c.first == "sasl"; });
+        if (sasl == offered_.end()) {
+            RefuseLogin("the server offers no SASL login");
+            return;
+        }
+        if (!sasl->second.empty() && !InCommaList(sasl->second, MechanismName(settings_.login))) {
+            RefuseLogin("the server does not offer the SASL login " +
+                        std::string(MechanismName(settings_.login)) + " (it offers " +
+                        sasl->second + ")");
+            return;
+        }
+    }
+    std::string wanted;
+    const auto want = [&](std::string_view capability) {
+        if (!Offered(capability)) return;
+        if (!wanted.empty()) wanted += ' ';
+        wanted += capability;
+    };
+    if (login) want("sasl");
+    want("echo-message");
+    // A labelled response may come as a batch, so the one goes with the other.
+    if (Offered("batch")) want("labeled-response");
+    want("batch");
+    if (wanted.empty()) {
+        EndCapabilities();
+        return;
+    }
+    Send("CAP REQ :" + wanted);
+    caps_ = Caps::Requesting;
+}
+
+void Session::AfterCapabilities() {
+    if (settings_.login == Login::None) {
+        EndCapabilities();
+        return;
+    }
+    if (!Enabled("sasl")) {
+        RefuseLogin("the server refused the SASL capability");
+        return;
+    }
+    caps_ = Caps::Authenticating;
+    Send("AUTHENTICATE " + std::string(MechanismName(settings_.login)));
+}
+
+void Session::SendLogin() {
+    loginSent_ = true;
+    std::string payload;
+    if (settings_.login == Login::Plain) {
+        payload = settings_.account;
+        payload += '\0';
+        payload += settings_.account;
+        payload += '\0';
+        payload += settings_.password;
+    }
+    const std::string encoded = Base64Encode(payload);
+    for (std::size_t at = 0; at < encoded.size(); at += kLoginPiece)
+        Send("AUTHENTICATE " + encoded.substr(at, kLoginPiece));
+    // A last piece of full length, or no payload at all, is closed by "+".
+    if (encoded.size() % kLoginPiece == 0) Send("AUTHENTICATE +");
+}
+
+void Session::EndCapabilities() {
+    caps_ = Caps::Done;
+    Send("CAP END");
+}
+
+void Session::RefuseLogin(std::string message) {
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
+    Send("QUIT");
+    Fail(std::move(message));
+}
+
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
+    if (numeric >= 900 && numeric <= 908) {
+        if (caps_ != Caps::Authenticating) return;
+        progressAt_ = now;
+        if (numeric == 900) {
+            // "900 nick nick!user@host account :You are now logged in as account"
+            account_ = m.Param(2);
+        } else if (numeric == 903) {
+            loggedIn_ = true;
+            EndCapabilities();
+        } else if (numeric != 901) {
+            std::string message = "the server refused the login";
+            if (!settings_.account.empty()) message += " for account " + settings_.account;
+            message.append(": ").append(LoginReason(numeric, settings_.login));
+            if (numeric == 908) message.append(" (it offers ").append(m.Param(1)).append(")");
+            message.append(" (server: ").append(m.command);
+            const std::string_view text =
+                m.params.size() > 1 ? std::string_view(m.params.back()) : std::string_view();
+            if (!text.empty()) message.append(" ").append(text);
+            message.append(")");
+            RefuseLogin(std::move(message));
+        }
+        return;
+    }
+    if (numeric == 421 && SameName(m.Param(1), "CAP")) {
+        // A server that knows no capabilities: registration goes on without.
+        if (caps_ == Caps::Done) return;
+        progressAt_ = now;
+        if (settings_.login != Login::None) {
+            RefuseLogin("the server offers no SASL login");
+            return;
+        }
+        caps_ = Caps::Done;
+        return;
+    }
+    if (numeric == 410) {  // a CAP subcommand the server does not know
+        if (caps_ == Caps::Requesting) AfterCapabilities();
+        return;
+    }
     if (numeric == 1) {
+        if (settings_.login != Login::None && !loggedIn_) {
+            // Welcomed without a login: the server ignored CAP altogether.
+            RefuseLogin("the server offers no SASL login");
+            return;
+        }
+        caps_ = Caps::Done;
         const std::string_view welcomed = m.Param(0);
         if (!welcomed.empty() && welcomed != nick_) {
             nickNote_ = (nickTries_ > 0 ? "the nickname " + settings_.nick + " is in use, and "

@@ -20,6 +20,10 @@
 //   write(s.TakeOutput());  s.Receive(read(), now);  s.Tick(now);
 //   // once s.Phase() == Phase::Ready: s.Scroll(lines, now) ... s.Quit(now)
 //
+// Registration asks the server for the capabilities the session can use
+// (CAP LS 302, CAP REQ, CAP END) and logs in with SASL when the settings
+// hold a login; a server that knows no capabilities registers as before.
+//
 // Every way the server can refuse (nickname taken for good, cannot join,
 // cannot send, closing link) and a server that makes no progress (no
 // welcome, no join, no confirmed line) for the timeout while it is waited for
@@ -31,12 +35,20 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "irc/irc_message.h"
 #include "scroll/scroll_progress.h"
 
 namespace qv::irc {
+
+// How the session logs in to an account during registration (SASL).
+enum class Login {
+    None,
+    Plain,     // account and password
+    External,  // the client certificate the connection presented
+};
 
 struct SessionSettings {
     std::string nick;
@@ -45,10 +57,13 @@ struct SessionSettings {
     double minDelay = 0;     // seconds from one line to the next, at least
     double timeout = 60;     // seconds without progress while waiting on the server
     std::size_t window = 4;  // lines sent and not yet handled by the server, at most
+    irc::Login login = irc::Login::None;
+    std::string account;   // for Login::Plain (and named in messages)
+    std::string password;  // for Login::Plain; never shown in a message
 };
 
 enum class Phase {
-    Registering,  // NICK and USER sent, waiting for the welcome
+    Registering,  // capabilities, login, NICK and USER; waiting for the welcome
     Joining,      // JOIN sent, waiting for the server to confirm it
     Ready,        // in the channel, no scroll running
     Scrolling,
@@ -91,6 +106,11 @@ public:
     // another: "the nickname artist is in use; scrolling as artist2", or
     // that the server shortened it; empty otherwise.
     const std::string& NickNote() const { return nickNote_; }
+    // Whether the server granted `capability` ("echo-message",
+    // "labeled-response", "batch", "sasl"); known once Joining.
+    bool Enabled(std::string_view capability) const;
+    // The account the server logged us in to; empty without a login.
+    const std::string& Account() const { return account_; }
     // The bytes a server adds when it relays one of our messages; known once Ready.
     std::size_t RelayOverhead() const;
 
@@ -111,6 +131,13 @@ public:
 private:
     void Handle(const Message& m, double now);
     void HandleNumeric(const Message& m, int numeric, double now);
+    void HandleCap(const Message& m, double now);
+    void RequestCapabilities();
+    void AfterCapabilities();
+    void SendLogin();
+    void EndCapabilities();
+    void RefuseLogin(std::string message);
+    bool Offered(std::string_view capability) const;
     void Fail(std::string message);
     void Send(std::string_view line);
     void SendPing(double now);
@@ -137,6 +164,14 @@ private:
     int nickTries_ = 0;
     std::size_t nickLength_ = 0;  // the server's NICKLEN, 0 while unknown
     std::string nickNote_;
+
+    enum class Caps { Listing, Requesting, Authenticating, Done };
+    Caps caps_ = Caps::Listing;
+    std::vector<std::pair<std::string, std::string>> offered_;  // name, value
+    std::vector<std::string> enabled_;
+    bool loginSent_ = false;
+    bool loggedIn_ = false;
+    std::string account_;
 
     std::vector<std::string> lines_;
     FrameSize frame_;

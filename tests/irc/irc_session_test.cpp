@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "irc/base64.h"
 #include "irc/irc_text.h"
 
 namespace qv::test {
@@ -70,8 +72,8 @@ TEST(IrcSession, RegistersTakesASuffixForATakenNickAndJoinsWithTheKey) {
     SessionSettings settings = Settings();
     settings.key = "sesame";
     Server server(settings);
-    EXPECT_EQ(server.Heard(),
-              (std::vector<std::string>{"NICK artist", "USER quillet 0 * :Quillet Vuvod"}));
+    EXPECT_EQ(server.Heard(), (std::vector<std::string>{"CAP LS 302", "NICK artist",
+                                                        "USER quillet 0 * :Quillet Vuvod"}));
     server.Say(":irc.test 433 * artist :Nickname already in use");
     EXPECT_EQ(server.Heard(), std::vector<std::string>{"NICK artist2"});
     server.Say("PING :irc.test");
@@ -503,6 +505,182 @@ TEST(IrcSession, SilenceWhileWaitingTimesOutButAnIdleChannelDoesNot) {
     quitter.session.Quit(quitter.now);
     quitter.Pass(30);
     EXPECT_EQ(quitter.session.Phase(), Phase::Closed);
+}
+
+SessionSettings PlainLogin(std::string password = "sesame") {
+    SessionSettings s = Settings();
+    s.login = Login::Plain;
+    s.account = "artacct";
+    s.password = std::move(password);
+    return s;
+}
+
+// The capabilities the server lists (over several lines, some with values)
+// are requested when the session can use them; what the server grants is
+// what Enabled says, and a NAK or a server without CAP still registers.
+TEST(IrcSession, NegotiatesTheCapabilitiesItUses) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> serverLines;  // after the registration lines
+        std::vector<std::string> heard;
+        std::vector<std::string> enabled;
+    };
+    const Case cases[] = {
+        {"several lines",
+         {":irc.test CAP * LS * :multi-prefix sasl=PLAIN,EXTERNAL echo-message",
+          ":irc.test CAP * LS :batch labeled-response away-notify",
+          ":irc.test CAP * ACK :echo-message labeled-response batch"},
+         {"CAP REQ :echo-message labeled-response batch", "CAP END"},
+         {"echo-message", "labeled-response", "batch"}},
+        {"labeled-response without batch",
+         {":irc.test CAP * LS :labeled-response echo-message", ":irc.test CAP * ACK echo-message"},
+         {"CAP REQ :echo-message", "CAP END"},
+         {"echo-message"}},
+        {"refused",
+         {":irc.test CAP * LS :echo-message", ":irc.test CAP * NAK :echo-message"},
+         {"CAP REQ :echo-message", "CAP END"},
+         {}},
+        {"nothing of use", {":irc.test CAP * LS :multi-prefix"}, {"CAP END"}, {}},
+        {"no CAP", {":irc.test 421 * CAP :Unknown command"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Server server(Settings());
+        server.Heard();
+        for (const std::string& line : c.serverLines) server.Say(line);
+        EXPECT_EQ(server.Heard(), c.heard) << c.name;
+        EXPECT_EQ(server.session.Phase(), Phase::Registering) << c.name;
+        for (const std::string_view cap : {"echo-message", "labeled-response", "batch", "sasl"}) {
+            EXPECT_EQ(server.session.Enabled(cap), std::ranges::count(c.enabled, cap) == 1)
+                << c.name << ": " << cap;
+        }
+        server.Say(":irc.test 001 artist :Welcome");
+        EXPECT_EQ(server.Heard(), std::vector<std::string>{"JOIN #art"}) << c.name;
+    }
+}
+
+TEST(IrcSession, LogsInWithPlainBeforeEndingNegotiation) {
+    Server server(PlainLogin());
+    server.Heard();
+    server.Say(":irc.test CAP * LS :sasl=PLAIN,EXTERNAL echo-message");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"CAP REQ :sasl echo-message"});
+    server.Say(":irc.test CAP artist ACK :sasl echo-message");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"AUTHENTICATE PLAIN"});
+    server.Say("AUTHENTICATE +");
+    EXPECT_EQ(server.Heard(),
+              std::vector<std::string>{"AUTHENTICATE " +
+                                       Base64Encode(std::string("artacct\0artacct\0sesame", 22))});
+    server.Say(":irc.test 900 artist artist!q@h artacct :You are now logged in as artacct");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{});
+    server.Say(":irc.test 903 artist :SASL authentication successful");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"CAP END"});
+    server.Say(":irc.test 001 artist :Welcome");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"JOIN #art"});
+    EXPECT_EQ(server.session.Account(), "artacct");
+    EXPECT_TRUE(server.session.Enabled("sasl"));
+}
+
+// The payload goes in pieces of 400; a last piece of exactly 400, or an
+// empty payload (EXTERNAL), is followed by "+".
+TEST(IrcSession, SplitsTheLoginIntoPieces) {
+    const auto login = [](SessionSettings settings) {
+        Server server(std::move(settings));
+        server.Say(":irc.test CAP * LS :sasl");
+        server.Say(":irc.test CAP * ACK :sasl");
+        server.Heard();
+        server.Say("AUTHENTICATE +");
+        std::vector<std::size_t> sizes;
+        for (const std::string& line : server.Heard()) sizes.push_back(line.size() - 13);
+        return sizes;
+    };
+    // "artacct\0artacct\0" and the password: 300 bytes are 400 in base64.
+    EXPECT_EQ(login(PlainLogin(std::string(284, 'p'))), (std::vector<std::size_t>{400, 1}));
+    EXPECT_EQ(login(PlainLogin(std::string(285, 'p'))), (std::vector<std::size_t>{400, 4}));
+    EXPECT_EQ(login(PlainLogin(std::string(584, 'p'))), (std::vector<std::size_t>{400, 400, 1}));
+    SessionSettings external = Settings();
+    external.login = Login::External;
+    EXPECT_EQ(login(external), (std::vector<std::size_t>{1}));
+}
+
+// A login that cannot happen or is refused ends the session with the
+// reason, a QUIT and no JOIN, and never shows the password.
+TEST(IrcSession, ARefusedLoginQuitsWithoutJoining) {
+    const std::string ls = ":irc.test CAP * LS :sasl=PLAIN echo-message";
+    const std::string ack = ":irc.test CAP * ACK :sasl echo-message";
+    struct Case {
+        std::vector<std::string> serverLines;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{":irc.test CAP * LS :echo-message batch"}, "the server offers no SASL login"},
+        {{":irc.test 421 * CAP :Unknown command"}, "the server offers no SASL login"},
+        {{":irc.test 001 artist :Welcome"}, "the server offers no SASL login"},
+        {{":irc.test CAP * LS :sasl=EXTERNAL"},
+         "the server does not offer the SASL login PLAIN (it offers EXTERNAL)"},
+        {{ls, ":irc.test CAP * NAK :sasl echo-message"}, "refused the SASL capability"},
+        {{ls, ack, "AUTHENTICATE +", ":irc.test 904 artist :SASL authentication failed"},
+         "the server refused the login for account artacct: the account name or the password "
+         "is wrong (server: 904 SASL authentication failed)"},
+        {{ls, ack, ":irc.test 908 artist EXTERNAL :are available SASL mechanisms",
+          ":irc.test 904 artist :SASL authentication failed"},
+         "does not offer this kind of login (it offers EXTERNAL)"},
+        {{ls, ack, "AUTHENTICATE +", ":irc.test 902 artist :You must use a nick assigned to you"},
+         "the nickname belongs to another account"},
+        {{ls, ack, "AUTHENTICATE +", ":irc.test 906 artist :SASL authentication aborted"},
+         "aborted"},
+    };
+    for (const Case& c : cases) {
+        Server server(PlainLogin("hunter2"));
+        std::vector<std::string> heard = server.Heard();
+        for (const std::string& line : c.serverLines) {
+            server.Say(line);
+            for (std::string& l : server.Heard()) heard.push_back(std::move(l));
+        }
+        EXPECT_EQ(server.session.Phase(), Phase::Failed) << c.message;
+        EXPECT_NE(server.session.Failure().find(c.message), std::string::npos)
+            << server.session.Failure();
+        EXPECT_EQ(server.session.Failure().find("hunter2"), std::string::npos);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), "QUIT") << c.message;
+        EXPECT_EQ(std::ranges::count_if(heard,
+                                        [](const std::string& l) {
+                                            return l.starts_with("JOIN") ||
+                                                   l.starts_with("PRIVMSG");
+                                        }),
+                  0)
+            << c.message;
+    }
+}
+
+// Each step of the negotiation and the login is progress for the timeout.
+TEST(IrcSession, NegotiationStepsHoldOffTheTimeout) {
+    SessionSettings settings = PlainLogin();
+    settings.timeout = 10;
+    Server server(settings);
+    for (const std::string line :
+         {":irc.test CAP * LS :sasl", ":irc.test CAP * ACK :sasl", "AUTHENTICATE +",
+          ":irc.test 900 artist a!b@c artacct :logged in", ":irc.test 903 artist :done"}) {
+        server.Pass(8);
+        server.Say(line);
+        EXPECT_EQ(server.session.Phase(), Phase::Registering) << line;
+    }
+    server.Pass(9);
+    EXPECT_EQ(server.session.Phase(), Phase::Registering);
+    server.Pass(1);
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+    EXPECT_NE(server.session.Failure().find("no welcome"), std::string::npos);
+}
+
+TEST(IrcBase64, EncodesAndDecodesWithPadding) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xFF\xFE", 3), "AP/+"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(Base64Encode(bytes), text);
+        EXPECT_EQ(Base64Decode(text), bytes) << text;
+    }
+    for (const std::string_view bad : {"Zg=", "Z===", "Zg=a", "Zm9v!A==", "=Zg="})
+        EXPECT_EQ(Base64Decode(bad), std::nullopt) << bad;
 }
 
 }  // namespace
