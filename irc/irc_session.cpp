@@ -160,7 +160,7 @@ bool Session::Waiting() const {
         case irc::Phase::Quitting:
             return true;
         case irc::Phase::Scrolling:
-            return !pings_.empty();
+            return echo_ ? sent_ > accepted_ : !pings_.empty();
         default:
             return false;
     }
@@ -243,6 +243,24 @@ void Session::Handle(const Message& m, double now) {
             late_ = Overdue(now);
             break;
         }
+    } else if (m.command == "BATCH") {
+        // A labelled reply of several messages comes as a batch that the
+        // label opens; its messages name the batch, not the label.
+        const std::string_view ref = m.Param(0);
+        if (ref.starts_with('+') && m.Tag("label") && batches_.size() < 64) {
+            batches_.emplace_back(ref.substr(1), *m.Tag("label"));
+        } else if (ref.starts_with('-')) {
+            std::erase_if(batches_, [&](const auto& b) { return b.first == ref.substr(1); });
+        }
+    } else if ((m.command == "PRIVMSG" || m.command == "NOTICE") && fromUs && echo_ &&
+               phase_ == irc::Phase::Scrolling && SameName(m.Param(0), settings_.channel)) {
+        // Our own line, echoed: without a label, echoes come in the order
+        // the lines went.
+        const std::optional<std::size_t> line = LabeledLine(m);
+        if (line || !labels_) Delivered(line ? *line : accepted_, now);
+    } else if (m.command == "ACK" && phase_ == irc::Phase::Scrolling) {
+        // A labelled command the server handled without a word to say.
+        if (const std::optional<std::size_t> line = LabeledLine(m)) Delivered(*line, now);
     } else if (m.command == "CAP") {
         HandleCap(m, now);
     } else if (m.command == "AUTHENTICATE") {
@@ -531,6 +549,14 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
     const std::string_view text = m.params.empty() ? std::string_view() : m.params.back();
     if (!text.empty()) message.append(" ").append(text);
     message.append(")");
+    if (phase_ == irc::Phase::Scrolling) {
+        if (const std::optional<std::size_t> line = LabeledLine(m)) {
+            // The lines before it were handled: replies come in order.
+            accepted_ = std::max(accepted_, *line);
+            Count();
+            message.append(", refusing ").append(LineName(*line));
+        }
+    }
     Fail(std::move(message));
 }
 
@@ -562,7 +588,46 @@ void Session::Learn(std::size_t commands, double seconds) {
 }
 
 bool Session::Paced() const {
-    return rate_ > 0;
+    return rate_ > 0 && !echo_;
+}
+
+std::optional<std::size_t> Session::LabeledLine(const Message& m) const {
+    std::optional<std::string_view> label = m.Tag("label");
+    if (!label) {
+        const std::optional<std::string_view> batch = m.Tag("batch");
+        if (!batch) return std::nullopt;
+        const auto found =
+            std::ranges::find_if(batches_, [&](const auto& b) { return b.first == *batch; });
+        if (found == batches_.end()) return std::nullopt;
+        label = found->second;
+    }
+    // "qv<scroll>-<line>", the line counted from 1.
+    const std::string ours = "qv" + std::to_string(scrolls_) + "-";
+    if (!label->starts_with(ours) || label->size() == ours.size() ||
+        label->size() > ours.size() + 9)
+        return std::nullopt;
+    std::size_t number = 0;
+    for (const char c : label->substr(ours.size())) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (number == 0 || number > sent_) return std::nullopt;
+    return number - 1;
+}
+
+void Session::Delivered(std::size_t line, double now) {
+    if (line >= sent_ || line < accepted_) return;
+    accepted_ = line + 1;
+    progressAt_ = now;
+    Count();
+}
+
+std::string Session::LineName(std::size_t line) const {
+    const std::size_t closingFrom = lines_.size() - frame_.closing;
+    if (line < frame_.header) return "header line " + std::to_string(line + 1);
+    if (line >= closingFrom) return "closing line " + std::to_string(line - closingFrom + 1);
+    return "art line " + std::to_string(line - frame_.header + 1) + " (\"" +
+           VisibleText(lines_[line]) + "\")";
 }
 
 double Session::PacedLineAt() const {
@@ -612,8 +677,16 @@ void Session::Pump(double now) {
     while (MayStartLine()) {
         const bool paced = Paced() && !late_;
         if (now < (paced ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_)) break;
-        Send("PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
+        const std::string label =
+            labels_ ? "@label=qv" + std::to_string(scrolls_) + "-" + std::to_string(sent_ + 1) + " "
+                    : std::string();
+        if (echo_) Expect(now);
+        Send(label + "PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
         ++sent_;
+        if (echo_) {
+            nextLineAt_ = now + settings_.minDelay;
+            continue;
+        }
         ++commands_;
         nextLineAt_ = now + settings_.minDelay;
         if (paced) {
@@ -630,8 +703,9 @@ void Session::Pump(double now) {
     // Lines held back for another reason than the rate: the time until the
     // next PONG tells nothing of the server's.
     if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) fullSince_ = false;
-    if (stopping_ && sent_ > pingedUpTo_) SendPing(now);
-    if (!(Paced() && !late_) && sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
+    if (!echo_ && stopping_ && sent_ > pingedUpTo_) SendPing(now);
+    if (!echo_ && !(Paced() && !late_) && sent_ > pingedUpTo_ &&
+        sent_ - accepted_ >= settings_.window) {
         SendPing(now);
     }
     if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
@@ -701,6 +775,10 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     pingedUpTo_ = 0;
     pings_.clear();
     commands_ = anchorCommands_ = 0;
+    echo_ = Enabled("echo-message");
+    labels_ = echo_ && Enabled("labeled-response");
+    ++scrolls_;
+    batches_.clear();
     anchored_ = late_ = fullSince_ = false;
     slot_ = now - 1;
     nextLineAt_ = now;

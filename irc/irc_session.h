@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -149,6 +150,9 @@ private:
     double PacedLineAt() const;
     bool Overdue(double now) const;
     void Learn(std::size_t commands, double seconds);
+    std::optional<std::size_t> LabeledLine(const Message& m) const;
+    void Delivered(std::size_t line, double now);
+    std::string LineName(std::size_t line) const;
     void Expect(double now);
     void Count();
 
@@ -207,6 +211,14 @@ private:
     bool anchored_ = false;
     bool late_ = false;       // a PONG is later than the learned rate promised
     bool fullSince_ = false;  // sent as fast as allowed since the last PONG
+
+    // With echo-message, a line is handled when the server echoes it back,
+    // and no PING is needed; with labeled-response too, each line carries a
+    // label that its echo, or its refusal, names.
+    bool echo_ = false;
+    bool labels_ = false;
+    unsigned scrolls_ = 0;
+    std::vector<std::pair<std::string, std::string>> batches_;  // reference, label
 
     double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;

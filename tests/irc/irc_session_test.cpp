@@ -161,6 +161,108 @@ TEST(IrcSession, ASlowServerGetsOnePingPerWindow) {
     EXPECT_EQ(server.session.Progress().LinesSent(), 4u);
 }
 
+// Tags before the prefix, their escapes, and lines that are nothing but
+// tags: none of them may shift the command or its parameters.
+TEST(IrcMessage, TakesTagsApartAndUnescapesTheirValues) {
+    using Tags = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string line;
+        Tags tags;
+        std::string prefix, command;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        {"@time=2026-12-14T00:00:00.000Z;msgid=a1 :artist!~q@h PRIVMSG #art :hi there",
+         {{"time", "2026-12-14T00:00:00.000Z"}, {"msgid", "a1"}},
+         "artist!~q@h",
+         "PRIVMSG",
+         {"#art", "hi there"}},
+        {R"(@label=a\:b\sc\\d\x;+draft/k;v= PING :t)",
+         {{"label", "a;b c\\dx"}, {"+draft/k", ""}, {"v", ""}},
+         "",
+         "PING",
+         {"t"}},
+        {R"(@k=ends\ :s 404 artist #art :no)",
+         {{"k", "ends"}},
+         "s",
+         "404",
+         {"artist", "#art", "no"}},
+        {"@a=b", {{"a", "b"}}, "", "", {}},
+        {"@", {}, "", "", {}},
+        {"@;=x;k=v   CMD", {{"k", "v"}}, "", "CMD", {}},
+    };
+    for (const Case& c : cases) {
+        const Message m = ParseMessage(c.line);
+        EXPECT_EQ(m.tags, c.tags) << c.line;
+        EXPECT_EQ(m.prefix, c.prefix) << c.line;
+        EXPECT_EQ(m.command, c.command) << c.line;
+        EXPECT_EQ(m.params, c.params) << c.line;
+    }
+    EXPECT_EQ(ParseMessage("@k=1;k=2 X").Tag("k"), "2");
+    EXPECT_FALSE(ParseMessage(":k=1 X").Tag("k"));
+}
+
+// Welcome and join after the server granted `capabilities`.
+void AdmitWith(Server& server, const std::string& capabilities) {
+    server.Heard();
+    server.Say(":irc.test CAP * LS :" + capabilities);
+    server.Say(":irc.test CAP * ACK :" + capabilities);
+    server.Admit("artist");
+}
+
+// With echo-message, the echo of each line says the server handled it: no
+// PING goes out, and the window still holds.
+TEST(IrcSession, EchoesPaceTheScrollWithoutPings) {
+    Server server(Settings());
+    AdmitWith(server, "echo-message");
+    server.session.Scroll(Numbered(6), server.now);
+    EXPECT_EQ(server.Heard(),
+              (std::vector<std::string>{"PRIVMSG #art :line 1", "PRIVMSG #art :line 2",
+                                        "PRIVMSG #art :line 3", "PRIVMSG #art :line 4"}));
+    // The echo may carry tags and the relay form of our prefix; others'
+    // lines and our own to another target are not echoes.
+    server.Say(":other!o@h PRIVMSG #art :line 1");
+    server.Say(":artist!~q@h PRIVMSG someone :line 1");
+    EXPECT_TRUE(server.Heard().empty());
+    server.Say(
+        "@time=2026-12-14T00:00:00.000Z;msgid=x :artist!~quillet@127.0.0.1 PRIVMSG #ART "
+        ":line 1");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"PRIVMSG #art :line 5"});
+    EXPECT_EQ(server.session.Progress().LinesSent(), 1u);
+    for (int i = 2; i <= 6; ++i) server.Say(":artist!~q@h PRIVMSG #art :line " + std::to_string(i));
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"PRIVMSG #art :line 6"});
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
+    EXPECT_EQ(server.session.Progress().LinesSent(), 6u);
+}
+
+// With labels, the echo and any refusal name the line they answer, even
+// when the reply comes in a batch.
+TEST(IrcSession, LabelsNameTheLineARefusalAnswers) {
+    Server server(Settings());
+    AdmitWith(server, "echo-message labeled-response batch");
+    std::vector<std::string> lines = {"header"};
+    for (const std::string& line : Numbered(5)) lines.push_back(line);
+    server.session.Scroll(lines, server.now, {.header = 1});
+    EXPECT_EQ(server.Heard(),
+              (std::vector<std::string>{
+                  "@label=qv1-1 PRIVMSG #art :header", "@label=qv1-2 PRIVMSG #art :line 1",
+                  "@label=qv1-3 PRIVMSG #art :line 2", "@label=qv1-4 PRIVMSG #art :line 3"}));
+    server.Say("@label=qv1-2 :artist!~q@h PRIVMSG #art :line 1");
+    // Replies come in order: the header was handled before line 1.
+    EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
+    server.Say("@label=qv1-1;msgid=m :artist!~q@h PRIVMSG #art :header");
+    server.Say("@label=qv0-3 :artist!~q@h PRIVMSG #art :line 2");  // another scroll's label
+    EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
+    server.Say("@label=qv1-3 :irc.test BATCH +b1 labeled-response");
+    server.Say("@batch=b1 :irc.test 404 artist #art :Cannot send to channel (+m)");
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+    EXPECT_EQ(server.session.Failure(),
+              "cannot send to #art: the channel does not let us send (moderated, or banned, or "
+              "not in it) (server: 404 Cannot send to channel (+m)), refusing art line 2 "
+              "(\"line 2\")");
+    EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
+}
+
 // A server that meters commands as many do: each costs one unit, commands
 // are taken only while the account is below `threshold`, and at every whole
 // second the account drops by `perSecond`. A PING costs as much as a line.
