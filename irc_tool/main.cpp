@@ -6,6 +6,7 @@
 // status: 0 when every line was accepted by the server and the tool has
 // quit cleanly, 1 with one line on standard error for a network or server
 // failure (or lines too long, or an interruption), 2 for a usage error.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -22,7 +23,11 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "irc/irc_session.h"
@@ -35,10 +40,12 @@ namespace {
 constexpr std::string_view kProgram = "quillet-scroll";
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
+constexpr const char* kPasswordVariable = "QV_SASL_PASSWORD";
 
 constexpr std::string_view kHelp =
     "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
     "                      [--tls] [--tls-fingerprint SHA256] [--tls-ca FILE]\n"
+    "                      [--tls-cert FILE] [--sasl ACCOUNT | --sasl-external]\n"
     "                      [--key KEY] [--encoding utf-8|cp1252] [--min-delay MS]\n"
     "                      [--no-banners] [--send-anyway]\n"
     "                      [--show-controls | --send-controls]\n"
@@ -56,6 +63,19 @@ constexpr std::string_view kHelp =
     "                        fingerprint (64 hex digits, colons allowed), for a server\n"
     "                        with a self-signed certificate\n"
     "  --tls-ca FILE         over TLS, trust the authorities in this PEM file too\n"
+    "  --tls-cert FILE       over TLS, present this client certificate: "
+#ifdef _WIN32
+    "a PKCS#12\n"
+    "                        file (.p12 or .pfx) without a password\n"
+#else
+    "one PEM file\n"
+    "                        holding the certificate and its private key\n"
+#endif
+    "  --sasl ACCOUNT        log in to ACCOUNT with SASL PLAIN; the password comes\n"
+    "                        from the environment variable QV_SASL_PASSWORD, or is\n"
+    "                        asked for on the terminal (never on the command line)\n"
+    "  --sasl-external       log in with SASL EXTERNAL: by the --tls-cert certificate\n"
+    "                        registered to the account with the network's services\n"
     "  --nick NICK           the nickname; a digit is added if it is taken\n"
     "  --channel '#CHAN'     the channel to join and scroll into\n"
     "  --key KEY             the channel's key, if it has one\n"
@@ -69,8 +89,9 @@ constexpr std::string_view kHelp =
     "                        bytes are listed and nothing is sent\n"
     "  --send-controls       send such bytes as they are (01 makes a line a CTCP\n"
     "                        request to every client in the channel)\n"
-    "  --timeout SECONDS     give up when the server makes no progress (welcome,\n"
-    "                        join, a line confirmed) for this long (default 60)\n"
+    "  --timeout SECONDS     give up when the server makes no progress (login,\n"
+    "                        welcome, join, a line confirmed) for this long\n"
+    "                        (default 60)\n"
     "\n"
     "A blank art line goes out as one no-break space. The last line break of the\n"
     "art ends its last line. Ctrl+C stops after the line being sent and leaves.\n"
@@ -138,6 +159,8 @@ struct Options {
     bool showControls = false;
     bool sendControls = false;
     qv::net::TlsSettings tls;
+    std::string saslAccount;  // --sasl
+    bool saslExternal = false;
     std::string file;  // empty: standard input
 };
 
@@ -260,6 +283,18 @@ int ParseArguments(int argc, char** argv, Options& options) {
                 return Usage("--tls-ca needs a PEM file of certificates");
             }
             options.tls.enabled = true;
+        } else if (arg == "--tls-cert") {
+            if (!value(options.tls.clientCert) || options.tls.clientCert.empty()) {
+                return Usage("--tls-cert needs a file holding a client certificate and its key");
+            }
+            options.tls.enabled = true;
+        } else if (arg == "--sasl") {
+            if (!value(options.saslAccount) || options.saslAccount.empty() ||
+                HasSpaceOrControl(options.saslAccount)) {
+                return Usage("--sasl needs an account name without spaces");
+            }
+        } else if (arg == "--sasl-external") {
+            options.saslExternal = true;
         } else if (arg == "--no-banners") {
             options.banners = false;
         } else if (arg == "--send-anyway") {
@@ -279,10 +314,97 @@ int ParseArguments(int argc, char** argv, Options& options) {
     if (options.host.empty()) return Usage("--server is required");
     if (options.nick.empty()) return Usage("--nick is required");
     if (options.channel.empty()) return Usage("--channel is required");
+    if (options.saslExternal && !options.saslAccount.empty())
+        return Usage("--sasl and --sasl-external exclude each other");
+    if (options.saslExternal && options.tls.clientCert.empty())
+        return Usage("--sasl-external needs the client certificate: --tls-cert FILE");
     if (options.port == 0)
         options.port = options.tls.enabled ? qv::net::kTlsPort : qv::net::kPlainPort;
     return -1;
 }
+
+// Asks for the password on the terminal itself, with echo off: standard
+// input carries the art. False when there is no terminal (or on Ctrl+C).
+#ifdef _WIN32
+bool AskPassword(const std::string& account, std::string& password) {
+    const HANDLE in =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    const HANDLE out =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD mode = 0;
+    bool ok = GetConsoleMode(in, &mode) != 0;
+    if (ok) {
+        const auto write = [&](std::string_view text) {
+            if (out == INVALID_HANDLE_VALUE) return;
+            std::wstring wide(text.begin(), text.end());  // ASCII and the account's letters
+            DWORD written = 0;
+            WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        };
+        write("Password for " + account + ": ");
+        SetConsoleMode(in, (mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
+                               ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+        std::wstring typed;
+        wchar_t buffer[256];
+        DWORD got = 0;
+        while (ReadConsoleW(in, buffer, 256, &got, nullptr) && got > 0) {
+            typed.append(buffer, got);
+            if (typed.find(L'\n') != std::wstring::npos || typed.find(L'\r') != std::wstring::npos)
+                break;
+        }
+        SetConsoleMode(in, mode);
+        write("\r\n");
+        typed.resize(std::min(typed.find_first_of(L"\r\n"), typed.size()));
+        ok = !gInterrupted;
+        if (!typed.empty()) {
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()),
+                                    nullptr, 0, nullptr, nullptr);
+            password.resize(static_cast<std::size_t>(size));
+            WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()),
+                                password.data(), size, nullptr, nullptr);
+        }
+        SecureZeroMemory(typed.data(), typed.size() * sizeof(wchar_t));
+    }
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    CloseHandle(in);
+    return ok;
+}
+#else
+bool AskPassword(const std::string& account, std::string& password) {
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    termios saved{};
+    if (tcgetattr(tty, &saved) != 0) {
+        close(tty);
+        return false;
+    }
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ICANON;
+    const std::string prompt = "Password for " + account + ": ";
+    (void)!write(tty, prompt.data(), prompt.size());
+    tcsetattr(tty, TCSAFLUSH, &quiet);
+    bool ok = true;
+    for (;;) {
+        char c = 0;
+        const ssize_t got = read(tty, &c, 1);
+        if (got < 0 && errno == EINTR && !gInterrupted) continue;
+        if (got <= 0 || gInterrupted) {
+            ok = got == 0 && !gInterrupted;
+            break;
+        }
+        if (c == '\n' || c == '\r') break;
+        password += c;
+    }
+    tcsetattr(tty, TCSAFLUSH, &saved);
+    (void)!write(tty, "\n", 1);
+    close(tty);
+    return ok;
+}
+#endif
 
 bool ReadArt(const std::string& file, std::string& art, std::string& error) {
     if (!file.empty()) {
@@ -349,7 +471,7 @@ void Leave(qv::net::Connection& connection, qv::irc::Session& session) {
     qv::net::RunSession(connection, session, [](const qv::irc::Session&) { return false; }, {});
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, const std::string& password) {
     std::string art;
     std::string error;
     if (!ReadArt(options.file, art, error)) return Usage(error);
@@ -392,6 +514,13 @@ int Run(const Options& options) {
     settings.key = options.key;
     settings.minDelay = options.minDelay;
     settings.timeout = options.timeout;
+    if (options.saslExternal) {
+        settings.login = qv::irc::Login::External;
+    } else if (!options.saslAccount.empty()) {
+        settings.login = qv::irc::Login::Plain;
+        settings.account = options.saslAccount;
+        settings.password = password;
+    }
     qv::irc::Session session(settings);
     session.Start(qv::net::MonotonicSeconds());
 
@@ -464,5 +593,21 @@ int main(int argc, char** argv) {
     const int status = ParseArguments(argc, argv, options);
     if (status >= 0) return status;
     CatchInterrupt();
-    return Run(options);
+    std::string password;
+    if (!options.saslAccount.empty()) {
+        const char* given = std::getenv(kPasswordVariable);
+        if (given && *given) {
+            password = given;
+        } else if (!AskPassword(options.saslAccount, password)) {
+            if (gInterrupted) {
+                Say("interrupted; nothing sent");
+                return kFailure;
+            }
+            return Usage("--sasl needs the password: set " + std::string(kPasswordVariable) +
+                         ", or run from a terminal to be asked for it");
+        } else if (password.empty()) {
+            return Usage("--sasl needs a password; none was typed");
+        }
+    }
+    return Run(options, password);
 }

@@ -21,6 +21,10 @@ struct TlsSettings {
     std::string fingerprint;
     // A PEM file of authorities to trust besides the system's.
     std::string caFile;
+    // A client certificate and its private key to present to the server:
+    // one PEM file holding both with OpenSSL, a PKCS#12 file (.p12/.pfx,
+    // without a password) on Windows. Empty: none.
+    std::string clientCert;
 
     bool operator==(const TlsSettings&) const = default;
 };

@@ -35,6 +35,17 @@ public:
             return false;
         }
         SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
+        if (!settings.clientCert.empty()) {
+            const char* file = settings.clientCert.c_str();
+            if (SSL_CTX_use_certificate_chain_file(context_, file) != 1 ||
+                SSL_CTX_use_PrivateKey_file(context_, file, SSL_FILETYPE_PEM) != 1 ||
+                SSL_CTX_check_private_key(context_) != 1) {
+                error =
+                    "cannot use the client certificate " + settings.clientCert +
+                    " (a PEM file holding the certificate and its private key): " + LastSslError();
+                return false;
+            }
+        }
         const bool pinned = !settings.fingerprint.empty();
         if (pinned) {
             if (!ParseFingerprint(settings.fingerprint, pin_)) {

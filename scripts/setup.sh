@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-liberation fonts-dejavu-core fonts-leckerli-one locales
   sed time
-  ngircd inspircd python3-irc
+  ngircd inspircd anope python3-irc
   libssl-dev openssl
 )
 
@@ -44,6 +44,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo rm -f "$policy"
     trap - EXIT
   fi
+fi
+
+# Anope (the tests' services) is started by the tests alone: a machine with
+# systemd would otherwise run it as a service at boot.
+if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ] &&
+   systemctl is-enabled anope >/dev/null 2>&1; then
+  $sudo systemctl disable --now anope >/dev/null 2>&1 || true
 fi
 
 # A locale whose code page is not 1252, for the byte-for-byte tests of the art.

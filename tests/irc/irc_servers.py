@@ -15,6 +15,7 @@ several clients from 127.0.0.1 may be connected at once. An observer client
 import os
 import shutil
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -67,9 +68,37 @@ INSPIRCD_CONF = """<server name="inspircd.test" description="Quillet Vuvod test 
 """
 
 INSPIRCD_TLS = """<module name="ssl_gnutls">
-<sslprofile name="test" provider="gnutls" certfile="{cert}" keyfile="{key}" requestclientcert="no">
+<sslprofile name="test" provider="gnutls" certfile="{cert}" keyfile="{key}" requestclientcert="{client_certs}">
 <bind address="127.0.0.1" port="{tls_port}" type="clients" sslprofile="test">
 """
+
+# The capabilities a client of today's networks meets.
+INSPIRCD_IRCV3 = """<module name="cap">
+<module name="ircv3">
+<module name="ircv3_batch">
+<module name="ircv3_echomessage">
+<module name="ircv3_labeledresponse">
+"""
+
+# Accounts and SASL from services linked over loopback; sslinfo hands the
+# client certificate's fingerprint on for SASL EXTERNAL; Anope will not link
+# without hidechans.
+INSPIRCD_SERVICES = """<module name="spanningtree">
+<module name="services_account">
+<module name="sasl">
+<module name="sslinfo">
+<module name="ircv3_accounttag">
+<module name="hidechans">
+<sasl target="services.test">
+<bind address="127.0.0.1" port="{link_port}" type="servers">
+<link name="services.test" ipaddr="127.0.0.1" port="{link_port}" allowmask="127.0.0.0/8"
+      sendpass="{link_password}" recvpass="{link_password}">
+<uline server="services.test" silent="yes">
+"""
+
+ANOPE = "/usr/sbin/anope"
+ANOPE_CONF_DIR = "/etc/anope"
+LINK_PASSWORD = "qv-link-secret"
 
 
 def free_port():
@@ -81,11 +110,16 @@ def free_port():
 class IrcServer:
     """One server process; start() returns once it accepts connections."""
 
-    def __init__(self, kind, tls=None):
-        """`tls`: (certificate file, key file) for a TLS port as well."""
+    def __init__(self, kind, tls=None, services=False):
+        """`tls`: (certificate file, key file) for a TLS port as well.
+        `services` (InspIRCd only): accounts and SASL from Debian's Anope,
+        linked over loopback and started with the server."""
         assert kind in KINDS
+        assert not services or kind == "inspircd"
         self.kind = kind
         self.tls = tls
+        self.services = services
+        self.anope = None
         self.dir = tempfile.mkdtemp(prefix="qv-" + kind + "-")
         self.proc = None
         self.port = None
@@ -105,10 +139,17 @@ class IrcServer:
         template = NGIRCD_CONF if self.kind == "ngircd" else INSPIRCD_CONF
         if self.tls:
             template += NGIRCD_TLS if self.kind == "ngircd" else INSPIRCD_TLS
+        if self.kind == "inspircd":
+            template += INSPIRCD_IRCV3
+        link_port = free_port() if self.services else None
+        if self.services:
+            template += INSPIRCD_SERVICES
         with open(conf, "w") as f:
             f.write(template.format(port=self.port, dir=self.dir, run=run, tls_port=self.tls_port,
                                     cert=self.tls[0] if self.tls else "",
-                                    key=self.tls[1] if self.tls else ""))
+                                    key=self.tls[1] if self.tls else "",
+                                    client_certs="yes" if self.services else "no",
+                                    link_port=link_port, link_password=LINK_PASSWORD))
         if self.kind == "ngircd":
             cmd = [NGIRCD, "--nodaemon", "--config", conf]
         else:
@@ -123,9 +164,12 @@ class IrcServer:
             if self.proc.poll() is not None:
                 raise RuntimeError(self.kind + " ended at start:\n" + self.console())
             try:
-                for port in (self.port, self.tls_port):
+                for port in (self.port, self.tls_port, link_port):
                     if port:
                         socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                if self.services:
+                    self.anope = Anope(os.path.join(self.dir, "anope"), link_port).start()
+                    self._wait_for_services(deadline)
                 return self
             except OSError:
                 time.sleep(0.1)
@@ -138,12 +182,45 @@ class IrcServer:
         except OSError:
             return ""
 
+    def _wait_for_services(self, deadline):
+        # NickServ is there once the link has burst.
+        while time.monotonic() < deadline:
+            if self.anope.proc.poll() is not None:
+                raise RuntimeError("anope ended at start:\n" + self.anope.console())
+            with RawClient(self.port, "qvprobe") as c:
+                c.send("WHOIS NickServ")
+                if c.wait_for(lambda line: " 311 " in line or " 401 " in line)[-1].find(
+                        " 311 ") >= 0:
+                    return
+            time.sleep(0.3)
+        raise RuntimeError("services did not link:\n" + self.anope.console())
+
+    def register(self, account, password, client_cert=None):
+        """Registers `account` with NickServ from a client of its own; with
+        `client_cert` (certificate file, key file) that client comes over TLS
+        with it and adds its fingerprint to the account, for SASL EXTERNAL."""
+        steps = ["REGISTER %s %s@example.org" % (password, account)]
+        if client_cert:
+            steps.append("CERT ADD")
+        port = self.tls_port if client_cert else self.port
+        with RawClient(port, account, client_cert=client_cert) as c:
+            for step in steps:
+                c.send("PRIVMSG NickServ :" + step)
+                reply = c.wait_for(lambda line: line.startswith(":NickServ!") and
+                                   " NOTICE " in line)[-1]
+                if not any(w in reply for w in ("registered", "added")):
+                    raise RuntimeError("NickServ refused %s: %s" % (step.split()[0], reply))
+
     def kill(self):
+        if self.anope:
+            self.anope.stop()
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
 
     def stop(self):
+        if self.anope:
+            self.anope.stop()
         if self.proc and self.proc.poll() is None:
             self.proc.terminate()
             try:
@@ -153,6 +230,136 @@ class IrcServer:
         if getattr(self, "log", None):
             self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class RawClient:
+    """A bare IRC client for set-up steps: registers as `nick`, then sends
+    lines and waits for replies (PINGs answered)."""
+
+    def __init__(self, port, nick, client_cert=None):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=20)
+        if client_cert:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+            context.check_hostname = False
+            context.verify_mode = ssl.CERT_NONE
+            context.load_cert_chain(*client_cert)
+            self.sock = context.wrap_socket(self.sock)
+        self.data = b""
+        self.send("NICK " + nick)
+        self.send("USER qv 0 * :qv")
+        self.wait_for(lambda line: " 001 " in line)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            self.send("QUIT")
+        except OSError:
+            pass
+        self.sock.close()
+
+    def send(self, line):
+        self.sock.sendall(line.encode() + b"\r\n")
+
+    def wait_for(self, predicate, seconds=20):
+        """The lines up to the first that `predicate` accepts."""
+        seen = []
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while b"\r\n" in self.data:
+                raw, self.data = self.data.split(b"\r\n", 1)
+                line = raw.decode("utf-8", "replace")
+                seen.append(line)
+                if line.startswith("PING "):
+                    self.send("PONG " + line[5:])
+                elif predicate(line):
+                    return seen
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                break
+            self.data += chunk
+        raise AssertionError("no awaited reply; heard: %r" % seen[-10:])
+
+
+class Anope:
+    """Debian's Anope as the network's services: its own configuration,
+    copied from the package's and pointed at a folder of its own, linked to
+    InspIRCd (protocol inspircd3) on loopback; NickServ registers without
+    mail, and SASL (PLAIN, and EXTERNAL by certificate) is on."""
+
+    def __init__(self, folder, link_port):
+        self.dir = folder
+        self.link_port = link_port
+        self.proc = None
+
+    def start(self):
+        for sub in ("conf", "db", "logs"):
+            os.makedirs(os.path.join(self.dir, sub))
+        conf = os.path.join(self.dir, "conf")
+        with open(os.path.join(ANOPE_CONF_DIR, "services.conf")) as f:
+            services = f.read()
+        for old, new in (
+                ('value = "services.example.com"', 'value = "services.test"'),
+                ('name = "services.example.com"', 'name = "services.test"'),
+                ("port = 7000", "port = %d" % self.link_port),
+                ('password = "mypassword"', 'password = "%s"' % LINK_PASSWORD),
+                ('pid = "/var/run/anope/anope.pid"', 'pid = "%s/anope.pid"' % self.dir),
+                ('motd = "/etc/anope/services.motd"', 'motd = "%s/services.motd"' % conf),
+                ("usemail = yes", "usemail = no"),
+                ("readtimeout = 5s", "readtimeout = 1s"),
+                ('casemap = "ascii"', 'casemap = "rfc1459"')):  # InspIRCd's
+            assert old in services, old
+            services = services.replace(old, new, 1)
+        # Only NickServ: no bots or other services in the tests' channels.
+        for unused in ("botserv", "chanserv", "global", "hostserv", "memoserv", "operserv"):
+            services = services.replace('name = "%s.conf"' % unused, 'name = "empty.conf"')
+        with open(os.path.join(conf, "services.conf"), "w") as f:
+            f.write(services)
+        with open(os.path.join(ANOPE_CONF_DIR, "nickserv.conf")) as f:
+            nickserv = f.read()
+        with open(os.path.join(conf, "nickserv.conf"), "w") as f:
+            f.write(nickserv.replace("regdelay = 30s", "regdelay = 0s"))
+        shutil.copy(os.path.join(ANOPE_CONF_DIR, "modules.conf"), conf)
+        with open(os.path.join(conf, "services.motd"), "w") as f:
+            f.write("test services\n")
+        open(os.path.join(conf, "empty.conf"), "w").close()
+        # A copy of the program, so that a confinement profile made for the
+        # packaged path (AppArmor's allows only /etc/anope and /var/lib/anope)
+        # does not keep it from this folder.
+        program = os.path.join(self.dir, "anope")
+        shutil.copy(ANOPE, program)
+        self.log = open(os.path.join(self.dir, "console.log"), "wb")
+        self.proc = subprocess.Popen(
+            [program, "--nofork", "--confdir=" + conf, "--dbdir=" + os.path.join(self.dir, "db"),
+             "--logdir=" + os.path.join(self.dir, "logs"), "--modulesdir=/usr/lib/anope",
+             "--localedir=/usr/share/anope/locale"],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+            start_new_session=True)
+        return self
+
+    def console(self):
+        text = ""
+        for name in ("console.log",):
+            try:
+                with open(os.path.join(self.dir, name), "rb") as f:
+                    text += f.read().decode("utf-8", "replace")
+            except OSError:
+                pass
+        return text
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+        if getattr(self, "log", None):
+            self.log.close()
+            self.log = None
 
 
 CA_CONF = """[ca]
@@ -217,6 +424,27 @@ class Certs:
         self.good = pairs["good"]
         self.expired = pairs["expired"]
 
+    def client_cert(self, name):
+        """A self-signed client certificate (services know it by its
+        fingerprint alone): (certificate, key), and the same as one PEM
+        holding both (`name`-both.pem) and as PKCS#12 without a password
+        (`name`.p12)."""
+        d = self.dir
+
+        def openssl(*args):
+            subprocess.run(["openssl", *args], check=True, capture_output=True, cwd=d)
+
+        openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key",
+                "-out", name + ".pem", "-days", "30", "-subj", "/CN=" + name,
+                "-addext", "extendedKeyUsage=clientAuth")
+        with open(os.path.join(d, name + "-both.pem"), "wb") as both:
+            for part in (".pem", ".key"):
+                with open(os.path.join(d, name + part), "rb") as f:
+                    both.write(f.read())
+        openssl("pkcs12", "-export", "-in", name + ".pem", "-inkey", name + ".key", "-out",
+                name + ".p12", "-passout", "pass:", "-name", name)
+        return os.path.join(d, name + ".pem"), os.path.join(d, name + ".key")
+
     def fingerprint(self, pair):
         """The certificate's SHA-256 as openssl shows it: AB:CD:..."""
         done = subprocess.run(["openssl", "x509", "-in", pair[0], "-noout", "-fingerprint",
@@ -240,6 +468,7 @@ class Observer:
         self.nick = nick
         self.messages = []
         self.quits = []
+        self.joins = []  # (nick, channel) of everyone who joined a channel we are in
         self.joined = set()
         self._lock = threading.Lock()
         self._reactor = irc.client.IRC()
@@ -278,6 +507,7 @@ class Observer:
                               text.encode("latin-1")))
 
     def _on_join(self, conn, event):
+        self.joins.append((event.source.nick, event.target.lower()))
         if event.source.nick == self.nick:
             self.joined.add(event.target.lower())
 
