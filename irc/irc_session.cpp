@@ -28,7 +28,7 @@ constexpr double kLearnSpan = 2;
 constexpr double kUnmeteredRate = 20;
 // Sending a little faster than the rate measured finds out whether the
 // server can take more; the PONGs rein it in.
-constexpr double kProbe = 1.05;
+constexpr double kProbe = 1.1;
 // How much later than the rate promised a PONG may come (plus two
 // commands' time) before the rate is no longer trusted.
 constexpr double kLateSlack = 1.5;
@@ -232,8 +232,22 @@ void Session::Handle(const Message& m, double now) {
             if (anchored_ && ping.commands > anchorCommands_) {
                 const bool late = Overdue(now);
                 if (late) samples_.clear();
+                const std::size_t commands = ping.commands - anchorCommands_;
+                // A server that takes the lines as fast as they come shows
+                // nothing of its own rate but that it kept up: it ends its
+                // work in whole seconds, say, so the time between PONGs
+                // rounds up. Then the rate at which they went is its rate
+                // at least, and the next lines go faster still.
+                const bool keptUp = Paced() && fullSince_ && !late &&
+                                    now - ping.sentAt < kLateSlack + 1 / rate_ &&
+                                    ping.sentAt > anchorAt_;
                 if (ping.sentAt <= anchorAt_ || fullSince_ || late)
-                    Learn(ping.commands - anchorCommands_, now - anchorAt_);
+                    Learn(commands, now - anchorAt_);
+                if (keptUp && rate_ > 0) {
+                    const double sent = static_cast<double>(commands) / (ping.sentAt - anchorAt_);
+                    rate_ = std::max(rate_, sent);
+                    if (rate_ >= kUnmeteredRate) rate_ = 0;
+                }
             }
             anchored_ = true;
             anchorCommands_ = std::max(anchorCommands_, ping.commands);
@@ -633,8 +647,9 @@ std::string Session::LineName(std::size_t line) const {
 double Session::PacedLineAt() const {
     const double rate = rate_ * kProbe;
     double at = slot_ + 1 / rate;
-    // No more than `window` commands that the rate says are still queued.
-    const std::size_t window = settings_.window;
+    // No more than `window` commands that the rate says are still queued,
+    // less one for the rate being a little more than measured.
+    const std::size_t window = std::max<std::size_t>(1, settings_.window - 1);
     if (anchored_ && commands_ + 1 > anchorCommands_ + window) {
         at = std::max(
             at, anchorAt_ + static_cast<double>(commands_ + 1 - window - anchorCommands_) / rate);
