@@ -15,6 +15,10 @@
 // measured again; on a server that never queues, the PONGs themselves set
 // the pace as before.
 //
+// Where the server grants echo-message, a line is handled when its echo
+// comes back, and no PING is sent; with labeled-response each line carries
+// a label, and a refusal names the line it answers.
+//
 //   Session s({.nick = "artist", .channel = "#art"});
 //   s.Start(now);                    // then, in a loop:
 //   write(s.TakeOutput());  s.Receive(read(), now);  s.Tick(now);
