@@ -1132,15 +1132,21 @@ int ArtView::VisibleLines() const {
     return std::max<int>((area.bottom - area.top) / lineHeight_, 1);
 }
 
+std::size_t ArtView::ScrolledLines() const {
+    return std::max(model_.LineCount(), beyond_ ? beyond_->line + 1 : 0);
+}
+
+int ArtView::ScrolledWidth() {
+    return std::max(LongestWidth(), beyond_ ? XOfPoint(*beyond_) : 0) + cellWidth_;
+}
+
 void ArtView::ScrollTo(std::size_t topLine, int left) {
     const auto visible = static_cast<std::size_t>(VisibleLines());
-    // The art's lines, and the caret's line where it stands below them.
-    const std::size_t lines = std::max(model_.LineCount(), beyond_ ? beyond_->line + 1 : 0);
+    const std::size_t lines = ScrolledLines();
     const std::size_t lastTop = lines > visible ? lines - visible : 0;
     topLine = std::min(topLine, lastTop);
     const RECT area = TextArea();
-    const int widest = std::max(LongestWidth(), beyond_ ? XOfPoint(*beyond_) : 0);
-    const int most = std::max(0, widest + cellWidth_ - static_cast<int>(area.right - area.left));
+    const int most = std::max(0, ScrolledWidth() - static_cast<int>(area.right - area.left));
     left = std::clamp(left, 0, most);
     if (topLine == topLine_ && left == left_) return;
     topLine_ = topLine;
@@ -1164,6 +1170,7 @@ void ArtView::RevealCaret() {
     if (x < left) left = std::max(0, x - width / 4);
     if (x >= left + width - 1) left = x - width * 3 / 4;
     ScrollTo(top, left);
+    UpdateScrollBars();  // the caret below or past the art widens the range
     PlaceCaret();
 }
 
@@ -1195,10 +1202,10 @@ void ArtView::PlaceCaret() {
 void ArtView::UpdateScrollBars() {
     const RECT area = TextArea();
     const ScrollState wanted{
-        static_cast<int>(std::min<std::size_t>(model_.LineCount() - 1, INT_MAX)),
+        static_cast<int>(std::min<std::size_t>(ScrolledLines() - 1, INT_MAX)),
         VisibleLines(),
         static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX)),
-        LongestWidth() + cellWidth_,
+        ScrolledWidth(),
         std::max<int>(area.right - area.left, 1),
         left_,
     };

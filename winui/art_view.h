@@ -184,6 +184,10 @@ private:
     int XOf(std::size_t offset) const;  // within its line
     std::size_t OffsetAt(POINT at) const;
     int VisibleLines() const;
+    // What the view scrolls over: the art's lines and its widest line, and
+    // the caret's row and column where it stands below or past them.
+    std::size_t ScrolledLines() const;
+    int ScrolledWidth();
     RECT TextArea() const;
     void ScrollTo(std::size_t topLine, int left);
     void RevealCaret();  // scrolls the caret into sight

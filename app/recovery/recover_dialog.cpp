@@ -4,6 +4,7 @@
 
 #include "winui/art_codec.h"
 #include "winui/controls.h"
+#include "winui/modal_loop.h"
 #include "winui/window_base.h"
 
 namespace qv {
@@ -45,9 +46,7 @@ public:
             ::SetWindowLongPtrW(Window(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
         if (!CreateControls(Window(), kControls, font)) return;
-        for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
-             child = ::GetWindow(child, GW_HWNDNEXT))
-            ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetChildrenFont(Window(), font);
         list_ = ::GetDlgItem(Window(), kRecoverList);
         // Columns: time, file name, first line, size (in dialog units).
         std::array<int, 3> stops{76, 150, 250};
@@ -64,28 +63,10 @@ public:
 
     std::optional<std::size_t> Run() {
         if (!ready_) return std::nullopt;
-        if (owner_) ::EnableWindow(owner_, FALSE);
-        ::ShowWindow(Window(), SW_SHOW);
-        ::SetFocus(list_);
-        MSG msg;
-        bool quit = false;
-        while (!done_ && Window()) {
-            const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-            if (got <= 0) {
-                quit = got == 0;
-                break;
-            }
-            if (!::IsDialogMessageW(Window(), &msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        if (owner_) {
-            ::EnableWindow(owner_, TRUE);
-            ::SetActiveWindow(owner_);
-        }
+        const std::optional<int> quit =
+            RunModalLoop(Window(), owner_, list_, [this] { return done_; });
         DestroyWindowNow();
-        if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (quit) ::PostQuitMessage(*quit);
         return result_;
     }
 

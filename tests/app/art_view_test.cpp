@@ -21,6 +21,7 @@
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
 #include "winui/art_view.h"
 #include "winui/pause.h"
@@ -28,23 +29,6 @@
 
 namespace qv::test {
 namespace {
-
-std::string Panel(HWND bar, int panel) {
-    const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
-    std::wstring text(LOWORD(len) + 1, L'\0');
-    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
-                   reinterpret_cast<LPARAM>(text.data()));
-    text.resize(LOWORD(len));
-    return ArtFromWide(text);
-}
-
-std::wstring WindowsPath(const char* path) {
-    std::wstring wide = WideFromArt(path);
-    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
-    for (wchar_t& c : wide)
-        if (c == L'/') c = L'\\';
-    return wide;
-}
 
 // Input events, built up and then given by a hand (another thread), paced.
 class Hand {
@@ -135,11 +119,7 @@ private:
 class RealInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool controls = [] {
-            INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
-            return ::InitCommonControlsEx(&icc) != 0;
-        }();
-        (void)controls;
+        InitBarControls();
         EditorServices services;
         services.sendBanner = [](Banner) { return ChatResult::Sent; };
         services.endProgram = [] {};
@@ -155,7 +135,7 @@ protected:
     const ArtModel& Model() const { return ArtView::Of(Text1())->Model(); }
     std::string Art() const { return GetBoxText(Text1()); }
     std::string Counts() const {
-        return Panel(editor_->StatusBar1(), 0) + " | " + Panel(editor_->StatusBar1(), 1);
+        return PanelText(editor_->StatusBar1(), 0) + " | " + PanelText(editor_->StatusBar1(), 1);
     }
     static std::string CountsOf(std::string_view art) {
         return LinesPanelText(art) + " | " + CharsPanelText(art);
@@ -190,7 +170,7 @@ TEST_F(RealInput, TypingAndShiftArrowsWithCountsAfterEachChange) {
     // A character without a Windows-1252 form (the smiley) became '?'.
     ASSERT_EQ(Art(), "ab\r\nc\xE9\x80?");
     EXPECT_EQ(Counts(), "lines : 2 | chars :  8");
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), ForeignCharactersPanelText(1));
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 2), ForeignCharactersPanelText(1));
 
     hand.With(VK_SHIFT, VK_LEFT).With(VK_SHIFT, VK_LEFT).Give();
     EXPECT_EQ(Selected(), (Selection{8, 6}));
@@ -276,7 +256,7 @@ TEST_F(RealInput, ClipboardWithAnotherProgramThroughTheContextMenu) {
     hand.RightClick(inside).Wait().Key('P').Give();
     EXPECT_EQ(Art(), "[?\x80]");
     EXPECT_EQ(Counts(), "lines : 1 | chars :  4");
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), ForeignCharactersPanelText(1));
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 2), ForeignCharactersPanelText(1));
 
     hand.RightClick(inside).Wait().Key('U').Give();
     EXPECT_EQ(Art(), shrug);
@@ -306,7 +286,7 @@ TEST_F(RealInput, KeysPressedWhileAFilterWorksAreDroppedAndTold) {
     }
     const std::string indented = FindFilter("Indent")->apply(art);
     EXPECT_TRUE(Art() == indented) << "a key pressed during Indent acted on the art";
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), "busy: keys pressed meanwhile ignored");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 2), "busy: keys pressed meanwhile ignored");
     EXPECT_EQ(Counts(), CountsOf(indented));
     // One undo takes Indent back: nothing else was done.
     EXPECT_TRUE(editor_->Art().Undo());

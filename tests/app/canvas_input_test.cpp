@@ -5,7 +5,8 @@
 // and stretched alone from the Filters menu; the art byte-exact after each
 // step (as the portable canvas edits give it) and Ctrl+Z back to the start.
 // The caret put past a line's end and below the last line by the mouse and
-// the arrows, where typing lands; a block moved with transparent spaces.
+// the arrows, where typing lands, and the vertical scroll bar reaching it;
+// a block moved with transparent spaces.
 #include <windows.h>
 // The headers below need windows.h first.
 #include <commctrl.h>
@@ -25,6 +26,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
 #include "winui/art_view.h"
 #include "winui/file_io.h"
@@ -54,14 +56,6 @@ std::optional<std::string> ClipboardBytes(UINT format) {
     }
     ::CloseClipboard();
     return bytes;
-}
-
-std::wstring WindowsPath(const char* path) {
-    std::wstring wide = WideFromArt(path);
-    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
-    for (wchar_t& c : wide)
-        if (c == L'/') c = L'\\';
-    return wide;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -103,14 +97,46 @@ std::optional<PeerClipboard> ReadClipboardFromAnotherProgram() {
     return clipboard;
 }
 
+// Gestures of a hand, for WithRealHand. A left click; a right click that
+// opens the context menu, then its item's key; an Alt+drag that selects a
+// block (through a point halfway); a drag of a selected block by `grip`,
+// nudged first so that it starts as a drag.
+void RealClick(POINT at) {
+    RealMouse(at, 0);
+    RealMouse(at, MOUSEEVENTF_LEFTDOWN);
+    RealMouse(at, MOUSEEVENTF_LEFTUP);
+}
+
+void RealContextChoice(POINT at, WORD key) {
+    RealMouse(at, 0);
+    RealMouse(at, MOUSEEVENTF_RIGHTDOWN);
+    RealMouse(at, MOUSEEVENTF_RIGHTUP);
+    ::Sleep(300);
+    RealChord({key});
+}
+
+void RealAltDrag(POINT from, POINT to) {
+    RealMouse(from, 0);
+    RealKey(VK_MENU, false);
+    RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+    RealMouse({(from.x + to.x) / 2, (from.y + to.y) / 2}, 0);
+    RealMouse(to, 0);
+    RealMouse(to, MOUSEEVENTF_LEFTUP);
+    RealKey(VK_MENU, true);
+}
+
+void RealBlockDrag(POINT grip, POINT drop) {
+    RealMouse(grip, 0);
+    RealMouse(grip, MOUSEEVENTF_LEFTDOWN);
+    RealMouse({grip.x + 2, grip.y + 2}, 0);
+    RealMouse(drop, 0);
+    RealMouse(drop, MOUSEEVENTF_LEFTUP);
+}
+
 class Canvas : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool controls = [] {
-            INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
-            return ::InitCommonControlsEx(&icc) != 0;
-        }();
-        (void)controls;
+        InitBarControls();
         ForgetViewSettings();  // type-over and transparent spaces start off
         qv::EditorServices services;
         services.endProgram = [] {};
@@ -126,6 +152,13 @@ protected:
 
     HWND Text1() const { return editor_->Text1(); }
     std::string Art() const { return qv::GetBoxText(Text1()); }
+    // The sample house in the art box, which has the focus.
+    std::string LoadHouse() {
+        std::string house = ReadHouse();
+        qv::SetBoxText(Text1(), house);
+        ::SetFocus(Text1());
+        return house;
+    }
 
     // The middle of the left edge of a character of the art, on the screen.
     POINT OnScreen(ArtPoint at) const {
@@ -174,10 +207,8 @@ protected:
 };
 
 TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
-    const std::string house = ReadHouse();
+    const std::string house = LoadHouse();
     ASSERT_GT(house.size(), 300u);
-    qv::SetBoxText(Text1(), house);
-    ::SetFocus(Text1());
     ArtModel expected;
     expected.ReplaceAll(house, 0);
 
@@ -185,13 +216,7 @@ TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
     // up, and Ctrl+C right after copies the block.
     const POINT from = OnScreen({3, 4}), to = OnScreen({8, 20});
     ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(from, 0);
-        RealKey(VK_MENU, false);
-        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
-        RealMouse({(from.x + to.x) / 2, (from.y + to.y) / 2}, 0);
-        RealMouse(to, 0);
-        RealMouse(to, MOUSEEVENTF_LEFTUP);
-        RealKey(VK_MENU, true);
+        RealAltDrag(from, to);
         RealChord({VK_CONTROL, 'C'});
     })) << "a menu stayed open";
     const ArtBlock block = BlockBetween({3, 4}, {8, 20});
@@ -227,25 +252,13 @@ TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
 
     // A drag inside the block moves it one line down and three columns right.
     const POINT grip = OnScreen({5, 10}), drop = OnScreen({6, 13});
-    ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(grip, 0);
-        RealMouse(grip, MOUSEEVENTF_LEFTDOWN);
-        RealMouse({grip.x + 2, grip.y + 2}, 0);
-        RealMouse(drop, 0);
-        RealMouse(drop, MOUSEEVENTF_LEFTUP);
-    })) << "a menu stayed open";
+    ASSERT_TRUE(WithRealHand([&] { RealBlockDrag(grip, drop); })) << "a menu stayed open";
     const BlockEdit moved = DragBlock(expected, block, {4, 7}, Drag::Move, Stamp::Opaque, 0);
     ASSERT_EQ(Art(), expected.Text()) << "after the move";
 
     // Flipped upside down from the context menu (its key W), at the block.
     const POINT inside = OnScreen({6, 12});
-    ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(inside, 0);
-        RealMouse(inside, MOUSEEVENTF_RIGHTDOWN);
-        RealMouse(inside, MOUSEEVENTF_RIGHTUP);
-        ::Sleep(300);
-        RealChord({'W'});
-    })) << "a menu stayed open";
+    ASSERT_TRUE(WithRealHand([&] { RealContextChoice(inside, 'W'); })) << "a menu stayed open";
     const BlockEdit flipped = FlipBlock(expected, moved.block, Flip::UpsideDown, 0);
     ASSERT_EQ(Art(), expected.Text()) << "after the flip";
 
@@ -271,16 +284,8 @@ TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
     EXPECT_EQ(Art(), house);
 }
 
-}  // namespace
-}  // namespace qv::test
-
-namespace qv::test {
-namespace {
-
 TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
-    const std::string house = ReadHouse();
-    qv::SetBoxText(Text1(), house);
-    ::SetFocus(Text1());
+    const std::string house = LoadHouse();
     ArtModel expected;
     expected.ReplaceAll(house, 0);
     const std::size_t lines = expected.LineCount();  // the last one empty
@@ -300,11 +305,7 @@ TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
     // the edit control's caret is at the line's end; a star typed there.
     const std::size_t first = expected.Line(0).size();
     const POINT pastEnd = Beyond({0, first + 5});
-    ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(pastEnd, 0);
-        RealMouse(pastEnd, MOUSEEVENTF_LEFTDOWN);
-        RealMouse(pastEnd, MOUSEEVENTF_LEFTUP);
-    }));
+    ASSERT_TRUE(WithRealHand([&] { RealClick(pastEnd); }));
     EXPECT_EQ(Art(), house);
     EXPECT_EQ(selection(), (std::pair<std::size_t, std::size_t>{first, first}));
     ASSERT_TRUE(WithRealHand([] { RealChord({'8'}); }));  // not a star: no Shift to race
@@ -314,11 +315,7 @@ TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
     // A click on the line below the last (empty) line, at column 4: "ab"
     // typed there.
     const POINT below = Beyond({lines, 4});
-    ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(below, 0);
-        RealMouse(below, MOUSEEVENTF_LEFTDOWN);
-        RealMouse(below, MOUSEEVENTF_LEFTUP);
-    }));
+    ASSERT_TRUE(WithRealHand([&] { RealClick(below); }));
     EXPECT_EQ(Art(), expected.Text());
     EXPECT_EQ(::SendMessageW(Text1(), EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(lines));
     ASSERT_TRUE(WithRealHand([] {
@@ -360,44 +357,77 @@ TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
     EXPECT_EQ(Art(), house);
 }
 
-}  // namespace
-}  // namespace qv::test
+// The caret taken below a short art with Down until the view scrolls: the
+// vertical scroll bar's range reaches the caret's row and the bar shows
+// where the view is; its thumb dragged to the top and back to the bottom
+// brings the caret's row into sight again.
+TEST_F(Canvas, TheVerticalScrollBarReachesTheCaretBelowTheArt) {
+    const std::string art = "one\r\ntwo\r\nthree";
+    qv::SetBoxText(Text1(), art);
+    ::SetFocus(Text1());
+    const auto firstShown = [&] {
+        return static_cast<LONG>(::SendMessageW(Text1(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    };
+    const auto bar = [&] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        ::GetScrollInfo(Text1(), SB_VERT, &info);
+        return info;
+    };
+    RECT client{};
+    ::GetClientRect(Text1(), &client);
+    const LONG shown = client.bottom / (OnScreen({1, 0}).y - OnScreen({0, 0}).y);
+    ASSERT_GT(shown, 3);
+    // From the first line down to two rows more than the view shows.
+    const LONG row = shown + 2;
+    ASSERT_TRUE(WithRealHand([&] {
+        RealChord({VK_CONTROL, VK_HOME});
+        for (LONG i = 0; i < row; ++i) RealChord({VK_DOWN});
+    }));
+    ASSERT_EQ(Art(), art);
+    const LONG top = firstShown();
+    ASSERT_GT(top, 0) << "the view did not follow the caret";
+    ASSERT_LE(top, row);
+    ASSERT_LT(row, top + shown);
+    EXPECT_GE(bar().nMax, row) << "the range ends above the caret";
+    EXPECT_EQ(bar().nPos, top);
 
-namespace qv::test {
-namespace {
+    // The thumb dragged up to the top, then down to the bottom.
+    const auto dragThumbTo = [&](bool bottom) {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(::GetScrollBarInfo(Text1(), OBJID_VSCROLL, &info));
+        const RECT& r = info.rcScrollBar;
+        const POINT thumb{(r.left + r.right) / 2,
+                          r.top + (info.xyThumbTop + info.xyThumbBottom) / 2};
+        const LONG to = bottom ? r.bottom - 2 : r.top + 1;
+        DragWithRealMouse(thumb, {0, to - thumb.y});
+    };
+    dragThumbTo(false);
+    EXPECT_EQ(firstShown(), 0);
+    EXPECT_EQ(bar().nPos, 0);
+    dragThumbTo(true);
+    EXPECT_EQ(firstShown(), top) << "the bar does not reach the caret's row";
+    EXPECT_EQ(bar().nPos, top);
+    EXPECT_EQ(Art(), art);
+}
 
 // Transparent Spaces from the context menu: a block moved with the mouse
 // lets the art show through its spaces.
 TEST_F(Canvas, ABlockMovedWithTransparentSpaces) {
-    const std::string house = ReadHouse();
-    qv::SetBoxText(Text1(), house);
-    ::SetFocus(Text1());
+    const std::string house = LoadHouse();
     const qv::ArtView& view = *qv::ArtView::Of(Text1());
     ASSERT_FALSE(view.TransparentSpaces());
     const POINT somewhere = OnScreen({1, 2});
-    ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(somewhere, 0);
-        RealMouse(somewhere, MOUSEEVENTF_RIGHTDOWN);
-        RealMouse(somewhere, MOUSEEVENTF_RIGHTUP);
-        ::Sleep(300);
-        RealChord({'S'});
-    })) << "a menu stayed open";
+    ASSERT_TRUE(WithRealHand([&] { RealContextChoice(somewhere, 'S'); })) << "a menu stayed open";
     ASSERT_TRUE(view.TransparentSpaces());
 
     const POINT from = OnScreen({3, 4}), to = OnScreen({8, 20});
     const POINT grip = OnScreen({5, 10}), drop = OnScreen({6, 13});
     ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(from, 0);
-        RealKey(VK_MENU, false);
-        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
-        RealMouse(to, 0);
-        RealMouse(to, MOUSEEVENTF_LEFTUP);
-        RealKey(VK_MENU, true);
-        RealMouse(grip, 0);
-        RealMouse(grip, MOUSEEVENTF_LEFTDOWN);
-        RealMouse({grip.x + 2, grip.y + 2}, 0);
-        RealMouse(drop, 0);
-        RealMouse(drop, MOUSEEVENTF_LEFTUP);
+        RealAltDrag(from, to);
+        RealBlockDrag(grip, drop);
     })) << "a menu stayed open";
     ArtModel opaque, transparent;
     opaque.ReplaceAll(house, 0);
@@ -408,12 +438,6 @@ TEST_F(Canvas, ABlockMovedWithTransparentSpaces) {
     ASSERT_NE(opaque.Text(), transparent.Text()) << "the block's spaces cover nothing";
     EXPECT_EQ(Art(), transparent.Text());
 }
-
-}  // namespace
-}  // namespace qv::test
-
-namespace qv::test {
-namespace {
 
 TEST_F(Canvas, TheEditMenuHoldsTheCanvasCommandsWithTheirShortcuts) {
     HMENU bar = ::GetMenu(editor_->Window());
@@ -438,18 +462,9 @@ TEST_F(Canvas, TheEditMenuHoldsTheCanvasCommandsWithTheirShortcuts) {
 
     // Flip Upside-Down from the menu on a block: the art as the canvas
     // edit gives it; then Fill.
-    const std::string house = ReadHouse();
-    qv::SetBoxText(Text1(), house);
-    ::SetFocus(Text1());
+    const std::string house = LoadHouse();
     const POINT from = OnScreen({2, 3}), to = OnScreen({6, 12});
-    ASSERT_TRUE(WithRealHand([&] {
-        RealMouse(from, 0);
-        RealKey(VK_MENU, false);
-        RealMouse(from, MOUSEEVENTF_LEFTDOWN);
-        RealMouse(to, 0);
-        RealMouse(to, MOUSEEVENTF_LEFTUP);
-        RealKey(VK_MENU, true);
-    })) << "a menu stayed open";
+    ASSERT_TRUE(WithRealHand([&] { RealAltDrag(from, to); })) << "a menu stayed open";
     ArtModel expectedArt;
     expectedArt.ReplaceAll(house, 0);
     const ArtBlock block = BlockBetween({2, 3}, {6, 12});

@@ -23,6 +23,7 @@
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
@@ -55,15 +56,6 @@ struct Outside {
     }
 };
 
-std::string Panel(HWND bar, int panel) {
-    const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
-    std::wstring text(LOWORD(len) + 1, L'\0');
-    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
-                   reinterpret_cast<LPARAM>(text.data()));
-    text.resize(LOWORD(len));
-    return qv::ArtFromWide(text);
-}
-
 std::string Narrow(const std::wstring& wide) {
     return qv::ArtFromWide(wide);
 }
@@ -79,11 +71,7 @@ void HoldShift(bool down) {
 class EditorArt : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool controls = [] {
-            INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
-            return ::InitCommonControlsEx(&icc) != 0;
-        }();
-        (void)controls;
+        InitBarControls();
         editor_ =
             std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
         editor_->Show();
@@ -93,7 +81,7 @@ protected:
 
     HWND Text1() const { return editor_->Text1(); }
     std::string Art() const { return qv::GetBoxText(Text1()); }
-    std::string Chars() const { return Panel(editor_->StatusBar1(), 1); }
+    std::string Chars() const { return PanelText(editor_->StatusBar1(), 1); }
     void Command(std::string_view caption) {
         const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
         ASSERT_TRUE(id) << caption;
@@ -410,7 +398,7 @@ TEST_F(EditorArt, OpenConvertsOnlyCleanTextAndOneCtrlZGivesTheFilesBytes) {
         std::string panel;  // the status bar's third panel after Open
         bool rawOneUndoAway;
     };
-    const std::string version = Panel(editor_->StatusBar1(), 2);
+    const std::string version = PanelText(editor_->StatusBar1(), 2);
     const Case cases[] = {
         {"shrug.txt", "\xC2\xAF\\_(\xC2\xB0)_/\xC2\xAF \xC3\xA9t\xC3\xA9\r\n",
          "\xAF\\_(\xB0)_/\xAF \xE9t\xE9\r\n", "read as UTF-8; Ctrl+Z: raw bytes", true},
@@ -439,7 +427,7 @@ TEST_F(EditorArt, OpenConvertsOnlyCleanTextAndOneCtrlZGivesTheFilesBytes) {
         outside_.openChoices = {path};
         Command("Open...");
         EXPECT_EQ(Art(), c.art);
-        EXPECT_EQ(Panel(editor_->StatusBar1(), 2), c.panel);
+        EXPECT_EQ(PanelText(editor_->StatusBar1(), 2), c.panel);
         outside_.saveChoices = {saved};
         Command("Save");
         EXPECT_EQ(qv::test::ReadBytes(saved), c.art);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/status_counts.h"
+#include "tests/support/edit_box.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/file_io.h"
 #include "winui/text_box.h"
@@ -80,7 +81,7 @@ protected:
                                  WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, 0, 0,
                                  200, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(box_, nullptr);
-        qv::LiftBoxLimit(box_);
+        LiftBoxLimit(box_);
     }
     void TearDown() override { ::DestroyWindow(box_); }
     HWND box_ = nullptr;
@@ -99,25 +100,25 @@ TEST_F(TextBox, EveryByteComesBackUnchanged) {
         EXPECT_EQ(static_cast<unsigned>(wide[0]), b);
         EXPECT_EQ(qv::GetBoxText(box_), std::string(1, static_cast<char>(b)));
     }
-    qv::ReplaceBoxTextUndoable(box_, bytes);
+    ReplaceBoxTextUndoable(box_, bytes);
     EXPECT_EQ(qv::GetBoxText(box_), bytes);
 }
 
 TEST_F(TextBox, ReplacementsAreUndoable) {
     qv::SetBoxText(box_, "xyz");
     ::SendMessageW(box_, EM_EMPTYUNDOBUFFER, 0, 0);
-    qv::ReplaceBoxTextUndoable(box_, "");
+    ReplaceBoxTextUndoable(box_, "");
     EXPECT_EQ(qv::GetBoxText(box_), "");
     ::SendMessageW(box_, EM_UNDO, 0, 0);
     EXPECT_EQ(qv::GetBoxText(box_), "xyz");
     ::SendMessageW(box_, EM_EMPTYUNDOBUFFER, 0, 0);
-    qv::ReplaceBoxTextUndoable(box_, "new \xAF art");
+    ReplaceBoxTextUndoable(box_, "new \xAF art");
     EXPECT_EQ(qv::GetBoxText(box_), "new \xAF art");
     ::SendMessageW(box_, EM_UNDO, 0, 0);
     EXPECT_EQ(qv::GetBoxText(box_), "xyz");
 
     ::SendMessageW(box_, EM_SETSEL, 1, 2);
-    qv::ReplaceBoxSelection(box_, "\xA6\xA6");
+    ReplaceBoxSelection(box_, "\xA6\xA6");
     EXPECT_EQ(qv::GetBoxText(box_), "x\xA6\xA6z");
     DWORD start = 0, end = 0;
     ::SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),

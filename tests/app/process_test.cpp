@@ -25,29 +25,12 @@
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/standin_process.h"
+#include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
 #include "winui/art_view.h"
 
 namespace qv::test {
 namespace {
-
-// Build paths come as host paths; under Wine the host's root is drive Z.
-std::wstring WindowsPath(const char* path) {
-    std::wstring wide = qv::WideFromArt(path);
-    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
-    for (wchar_t& c : wide)
-        if (c == L'/') c = L'\\';
-    return wide;
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // The lines posted to the stand-in's rooms, in order.
 std::vector<std::string> Posts(const StandinProcess& standin) {
@@ -67,40 +50,6 @@ int CountBanner(const std::vector<std::string>& posts, qv::Banner banner) {
     for (size_t i = 0; i + lines.size() <= posts.size(); ++i)
         if (std::equal(lines.begin(), lines.end(), posts.begin() + static_cast<long>(i))) ++count;
     return count;
-}
-
-HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD process) {
-    HWND w = nullptr;
-    while ((w = ::FindWindowExW(nullptr, w, windowClass, caption)) != nullptr) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(w, &owner);
-        if (owner == process) return w;
-    }
-    return nullptr;
-}
-
-// The text of a status bar panel of another process: the bar writes it into
-// a buffer made in that process's memory.
-std::string RemotePanelText(HWND bar, int panel) {
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(bar, &process);
-    const HANDLE other =
-        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!other) return "(cannot open the program's process)";
-    constexpr std::size_t kChars = 512;
-    void* remote =
-        ::VirtualAllocEx(other, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
-    std::wstring text(kChars, L'\0');
-    if (remote) {
-        const LRESULT length = ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
-                                              reinterpret_cast<LPARAM>(remote));
-        SIZE_T read = 0;
-        ::ReadProcessMemory(other, remote, text.data(), kChars * sizeof(wchar_t), &read);
-        text.resize(std::min<std::size_t>(LOWORD(length), kChars - 1));
-        ::VirtualFreeEx(other, remote, 0, MEM_RELEASE);
-    }
-    ::CloseHandle(other);
-    return qv::ArtFromWide(text);
 }
 
 // "line 01" to "line NN".
@@ -162,22 +111,11 @@ protected:
     void OpenEditorOf(const ChildProcess& program, HWND& editor) {
         const std::size_t before = Posts(*standin_).size();
         HWND splash = nullptr;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                splash = FindOwnWindow(L"Form2", L"Form2", program.Id());
-                return splash && ::IsWindowVisible(splash);
-            },
-            60))
+        ASSERT_TRUE(WaitFor([&] { return (splash = ShownSplash(program.Id())) != nullptr; }, 60))
             << "no splash window";
         EXPECT_EQ(Posts(*standin_).size(), before) << "nothing is sent before the click";
-        ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
-        ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                editor = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", program.Id());
-                return editor && ::IsWindowVisible(editor);
-            },
-            30))
+        ClickSplash(splash);
+        ASSERT_TRUE(WaitFor([&] { return (editor = ShownEditor(program.Id())) != nullptr; }, 30))
             << "no editor window";
         EXPECT_FALSE(::IsWindowVisible(splash));
         ASSERT_TRUE(WaitFor([&] { return Posts(*standin_).size() >= before + 4; }, 30));
@@ -273,21 +211,10 @@ TEST_F(Program, AChatClientThatStopsAnsweringHoldsTheProgramBackBrieflyAndIsName
                                                 qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
     ASSERT_TRUE(standin_->Ready());
     HWND splash = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            splash = FindOwnWindow(L"Form2", L"Form2", quillet_->Id());
-            return splash && ::IsWindowVisible(splash);
-        },
-        60));
+    ASSERT_TRUE(WaitFor([&] { return (splash = ShownSplash(quillet_->Id())) != nullptr; }, 60));
     const auto clicked = std::chrono::steady_clock::now();
-    ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
-    ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            editor_ = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", quillet_->Id());
-            return editor_ && ::IsWindowVisible(editor_);
-        },
-        30));
+    ClickSplash(splash);
+    ASSERT_TRUE(WaitFor([&] { return (editor_ = ShownEditor(quillet_->Id())) != nullptr; }, 30));
     const double shownAfter =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
     EXPECT_TRUE(

@@ -29,6 +29,7 @@
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
 #include "winui/art_view.h"
 
@@ -37,60 +38,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Build paths come as host paths; under Wine the host's root is drive Z.
-std::wstring WindowsPath(std::string_view path) {
-    std::wstring wide = qv::WideFromArt(path);
-    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
-    for (wchar_t& c : wide)
-        if (c == L'/') c = L'\\';
-    return wide;
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD process) {
-    HWND w = nullptr;
-    while ((w = ::FindWindowExW(nullptr, w, windowClass, caption)) != nullptr) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(w, &owner);
-        if (owner == process) return w;
-    }
-    return nullptr;
-}
-
-// The text of a status bar panel of another process: the bar writes it into
-// a buffer made in that process's memory.
-std::string RemotePanelText(HWND bar, int panel) {
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(bar, &process);
-    const HANDLE other =
-        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!other) return "(cannot open the program's process)";
-    constexpr std::size_t kChars = 512;
-    void* remote =
-        ::VirtualAllocEx(other, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
-    std::wstring text(kChars, L'\0');
-    if (remote) {
-        const LRESULT length = ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
-                                              reinterpret_cast<LPARAM>(remote));
-        SIZE_T read = 0;
-        ::ReadProcessMemory(other, remote, text.data(), kChars * sizeof(wchar_t), &read);
-        text.resize(std::min<std::size_t>(LOWORD(length), kChars - 1));
-        ::VirtualFreeEx(other, remote, 0, MEM_RELEASE);
-    }
-    ::CloseHandle(other);
-    return qv::ArtFromWide(text);
 }
 
 // Art with every character the box can hold: each Windows-1252 byte from the
@@ -146,21 +95,10 @@ public:
     void OpenEditor() {
         ASSERT_TRUE(process_->Started());
         HWND splash = nullptr;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                splash = FindOwnWindow(L"Form2", L"Form2", process_->Id());
-                return splash && ::IsWindowVisible(splash);
-            },
-            60))
+        ASSERT_TRUE(WaitFor([&] { return (splash = ShownSplash(process_->Id())) != nullptr; }, 60))
             << "no splash window";
-        ::PostMessageW(splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 40));
-        ::PostMessageW(splash, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                editor_ = FindOwnWindow(L"frmNotePad", L"Quillet Vuvod by Tarsk", process_->Id());
-                return editor_ && ::IsWindowVisible(editor_);
-            },
-            30))
+        ClickSplash(splash);
+        ASSERT_TRUE(WaitFor([&] { return (editor_ = ShownEditor(process_->Id())) != nullptr; }, 30))
             << "no editor window";
         text1_ = ::FindWindowExW(editor_, nullptr, qv::kArtViewClass, nullptr);
         ASSERT_NE(text1_, nullptr);
@@ -220,8 +158,8 @@ public:
         HWND dialog = nullptr;
         EXPECT_TRUE(WaitFor(
             [&] {
-                dialog = FindOwnWindow(nullptr, qv::kRecoverDialogTitle, process_->Id());
-                return dialog && ::IsWindowVisible(dialog);
+                dialog = ShownOwnWindow(nullptr, qv::kRecoverDialogTitle, process_->Id());
+                return dialog != nullptr;
             },
             20))
             << "no list of kept copies";
@@ -242,8 +180,7 @@ public:
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor(
             [&] {
-                dialog = FindOwnWindow(L"#32770", nullptr, process_->Id());
-                return dialog && ::IsWindowVisible(dialog);
+                return (dialog = ShownOwnWindow(L"#32770", nullptr, process_->Id())) != nullptr;
             },
             30))
             << "no open dialog";

@@ -9,26 +9,11 @@
 set -u
 quillet=$1 standin=$2 out=$3
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../scripts/winenv.sh"
-qv_wine_ready || { echo "no display or Wine prefix"; exit 1; }
+. "$here/screen_test_common.sh"
 
 record="$out/smoke-record.txt"
 shot="$out/smoke-editor.png"
 rm -f "$record" "$shot"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# The colour of one pixel of the screen, as #RRGGBB.
-pixel() { import -display "$DISPLAY" -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1; }
-wait_pixel() {  # x y colour seconds
-  for _ in $(seq 1 $(( $4 * 5 ))); do
-    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 posts() { local n; n=$(grep -c ' post ' "$record" 2>/dev/null); echo "${n:-0}"; }
 wait_posts() {  # count seconds
@@ -60,8 +45,6 @@ title_buttons_drawn() {  # screenshot
   echo "title-bar glyphs: minimize ${1}x$2, close ${3}x$4 ($5 pixels differ mirrored)"
   [ "$1" -gt $((2 * $2)) ] && [ "$3" -ge 6 ] && [ "$4" -ge 6 ] && [ "$5" -le 2 ]
 }
-click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; sleep 0.5; }
-keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
 
 # The stand-in first, so the banners have a room to go to.
 qv_start_standin "$standin" "$record"

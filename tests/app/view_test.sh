@@ -11,28 +11,15 @@
 set -u
 quillet=$1 out=$2 samples=$3
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../scripts/winenv.sh"
-qv_wine_ready || { echo "no display or Wine prefix"; exit 1; }
+. "$here/screen_test_common.sh"
 
 work=$(mktemp -d)
-pids=()
 view_file=""
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+cleanup_more() {
   [ -n "$view_file" ] && rm -f "$view_file"
   rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
-pixel() { import -display "$DISPLAY" -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1; }
-wait_pixel() {  # x y colour seconds
-  for _ in $(seq 1 $(( $4 * 5 ))); do
-    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
 wait_file() {  # path seconds
   for _ in $(seq 1 $(( $2 * 5 ))); do
     [ -s "$1" ] && return 0
@@ -40,8 +27,6 @@ wait_file() {  # path seconds
   done
   return 1
 }
-click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; sleep 0.5; }
-keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
 shoot() { import -display "$DISPLAY" -window root -crop "$1" "$2" 2>/dev/null; }
 # Types a path into a file dialog's name box, which has the focus, and enters it.
 enter_path() { sleep 1.5; keys ctrl+a; xdotool type --delay 30 "$1"; sleep 0.3; keys Return; sleep 1; }

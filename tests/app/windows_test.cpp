@@ -24,8 +24,11 @@
 #include "app/splash_window.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
+#include "tests/support/child_process.h"
+#include "tests/support/edit_box.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
 #include "winui/file_io.h"
 #include "winui/pause.h"
@@ -78,14 +81,6 @@ struct Outside {
     }
 };
 
-void InitControls() {
-    static const bool done = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
-        return ::InitCommonControlsEx(&icc) != 0;
-    }();
-    (void)done;
-}
-
 RECT ClientBoxOnScreen(HWND w) {
     RECT r{};
     ::GetClientRect(w, &r);
@@ -107,15 +102,6 @@ void ExpectBox(const RECT& r, int left, int top, int width, int height, const ch
     EXPECT_EQ(r.top, top) << what;
     EXPECT_EQ(r.right - r.left, width) << what;
     EXPECT_EQ(r.bottom - r.top, height) << what;
-}
-
-std::string Panel(HWND bar, int panel) {
-    const LRESULT len = ::SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
-    std::wstring text(LOWORD(len) + 1, L'\0');
-    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
-                   reinterpret_cast<LPARAM>(text.data()));
-    text.resize(LOWORD(len));
-    return qv::ArtFromWide(text);
 }
 
 std::string ListEntry(HWND list, int index) {
@@ -141,9 +127,7 @@ void ClickEntry(HWND list, int index) {
 
 // A file of the project's samples folder.
 std::wstring SamplePath(std::wstring_view name) {
-    std::string folder = QV_SAMPLES_DIR;
-    if (folder.starts_with('/')) folder = "Z:" + folder;  // Wine's drive for the Linux root
-    return qv::WideFromArt(folder) + L"\\" + std::wstring(name);
+    return WindowsPath(QV_SAMPLES_DIR) + L"\\" + std::wstring(name);
 }
 
 std::string AllBytes() {
@@ -155,7 +139,7 @@ std::string AllBytes() {
 class Editor : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitControls();
+        InitBarControls();
         editor_ =
             std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
         editor_->Show();
@@ -200,19 +184,19 @@ TEST_F(Editor, LoadSendsTheStatusOnBannerOnce) {
 // A chat client that cannot take a banner is named in the status bar: for
 // the status-on banner once the window is up, for the others at once.
 TEST(EditorChat, AClientThatCannotTakeABannerIsNamedInTheStatusBar) {
-    InitControls();
+    InitBarControls();
     Outside outside;
     outside.bannerResult = qv::ChatResult::NotAnswering;
     qv::EditorWindow editor(::GetModuleHandleW(nullptr), outside.Services());
     editor.Show();
     qv::DoEvents();
-    EXPECT_EQ(Panel(editor.StatusBar1(), 2), "stopped: chat client not answering");
+    EXPECT_EQ(PanelText(editor.StatusBar1(), 2), "stopped: chat client not answering");
 
     outside.bannerResult = qv::ChatResult::BoxStuck;
     const auto adv2 = FindMenuId(::GetMenu(editor.Window()), "Adv 2");
     ASSERT_TRUE(adv2);
     ::SendMessageW(editor.Window(), WM_COMMAND, MAKEWPARAM(*adv2, 0), 0);
-    EXPECT_EQ(Panel(editor.StatusBar1(), 2), "stopped: chat box never empties");
+    EXPECT_EQ(PanelText(editor.StatusBar1(), 2), "stopped: chat box never empties");
     EXPECT_EQ(outside.banners, (std::vector<qv::Banner>{qv::Banner::StatusOn, qv::Banner::Adv2}));
 }
 
@@ -501,19 +485,19 @@ TEST_F(Editor, ListClickReplacesTheSelectionAndGivesText1TheFocus) {
     EXPECT_EQ(start, 2u);
     EXPECT_EQ(end, 2u);
     EXPECT_EQ(::GetFocus(), Text1());
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 0), "lines : 1");
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  3");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 0), "lines : 1");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 1), "chars :  3");
 
     // List2 entry 39 inserts its twelve characters at the caret.
     ClickEntry(editor_->List2(), 38);
     EXPECT_EQ(Art(), "x\xA6.-^\xB4`\xAF`^-., z");
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  15");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 1), "chars :  15");
     EXPECT_EQ(::GetFocus(), Text1());
 }
 
 TEST_F(Editor, StatusPanelsFollowTheText) {
     HWND bar = editor_->StatusBar1();
-    EXPECT_EQ(Panel(bar, 2), "quillet ascii version : beta\xB2");
+    EXPECT_EQ(PanelText(bar, 2), "quillet ascii version : beta\xB2");
     struct Case {
         std::string art;
         const char* lines;
@@ -525,13 +509,13 @@ TEST_F(Editor, StatusPanelsFollowTheText) {
         {"", "lines : 1", "chars :  0"},
     };
     for (const Case& c : cases) {
-        qv::ReplaceBoxTextUndoable(Text1(), c.art);
-        EXPECT_EQ(Panel(bar, 0), c.lines);
-        EXPECT_EQ(Panel(bar, 1), c.chars);
+        ReplaceBoxTextUndoable(Text1(), c.art);
+        EXPECT_EQ(PanelText(bar, 0), c.lines);
+        EXPECT_EQ(PanelText(bar, 1), c.chars);
     }
     // Typing refreshes them too.
     ::SendMessageW(Text1(), WM_CHAR, 'q', 0);
-    EXPECT_EQ(Panel(bar, 1), "chars :  1");
+    EXPECT_EQ(PanelText(bar, 1), "chars :  1");
 }
 
 // The box's own text, before any conversion to the art's bytes.
@@ -572,8 +556,8 @@ TEST_F(Editor, ForeignCharactersBecomeQuestionMarksAtOnceAndAreCounted) {
         ::SendMessageW(Text1(), paste.message, paste.wParam, 0);
         EXPECT_EQ(WideText(Text1()), L"[a?b?c\u20AC]");
         qv::DoEvents();
-        EXPECT_EQ(Panel(bar, 2), "2 characters have no 1252 form: now ?");
-        EXPECT_EQ(Panel(bar, 1), "chars :  8");
+        EXPECT_EQ(PanelText(bar, 2), "2 characters have no 1252 form: now ?");
+        EXPECT_EQ(PanelText(bar, 1), "chars :  8");
         ::SendMessageW(Text1(), EM_UNDO, 0, 0);  // the paste is one change
         EXPECT_EQ(Art(), "[]");
     }
@@ -587,7 +571,7 @@ TEST_F(Editor, ForeignCharactersBecomeQuestionMarksAtOnceAndAreCounted) {
     ::SendMessageW(Text1(), WM_IME_CHAR, 0x0416, 1);
     EXPECT_EQ(WideText(Text1()), L"??\u00E9?");
     qv::DoEvents();
-    EXPECT_EQ(Panel(bar, 2), "3 characters have no 1252 form: now ?");
+    EXPECT_EQ(PanelText(bar, 2), "3 characters have no 1252 form: now ?");
 
     // Any other way in, here text put into the box as an input method
     // puts its result, is caught as well, and the caret stays after it.
@@ -599,12 +583,12 @@ TEST_F(Editor, ForeignCharactersBecomeQuestionMarksAtOnceAndAreCounted) {
     ::SendMessageW(Text1(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     EXPECT_EQ(caret, 3u);
     qv::DoEvents();
-    EXPECT_EQ(Panel(bar, 2), "2 characters have no 1252 form: now ?");
+    EXPECT_EQ(PanelText(bar, 2), "2 characters have no 1252 form: now ?");
     EXPECT_EQ(Art(), "x??yz");
 }
 
 TEST_F(Editor, TabWalksTheControlsInTheirOrder) {
-    qv::ReplaceBoxTextUndoable(Text1(), "ab");
+    ReplaceBoxTextUndoable(Text1(), "ab");
     ::SetFocus(Text1());
     ::SendMessageW(Text1(), WM_KEYDOWN, VK_TAB, 0);
     ::SendMessageW(Text1(), WM_CHAR, L'\t', 0);
@@ -619,10 +603,10 @@ TEST_F(Editor, TabWalksTheControlsInTheirOrder) {
 TEST_F(Editor, PanelThreeWaitsForTheFirstActivation) {
     editor_.reset();
     editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), "");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 2), "");
     editor_->Show();
     qv::DoEvents();
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 2), "quillet ascii version : beta\xB2");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 2), "quillet ascii version : beta\xB2");
 }
 
 TEST_F(Editor, FilterCommandsReplaceTheArtAndCtrlZUndoesThem) {
@@ -697,7 +681,7 @@ TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
         outside_.duringScroll = [&](qv::ScrollRun& run) {
             run.ArtRead(200);
             for (int i = 0; i < 12; ++i) run.LineSent();
-            EXPECT_EQ(Panel(bar, 2), "scrolling 12 of 200 \xB7 Esc stops") << c.name;
+            EXPECT_EQ(PanelText(bar, 2), "scrolling 12 of 200 \xB7 Esc stops") << c.name;
             const std::vector<std::string> greyed{"Adv 1", "Adv 2", "Adv 3", "Scroll AOL 2.5+"};
             EXPECT_EQ(Greyed(kGuarded), greyed) << c.name;
             for (const char* caption : {"Scroll AOL 2.5+", "Adv 1", "Adv 3"}) Command(caption);
@@ -705,7 +689,7 @@ TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
             c.stop();
             stopping = run.Stopping();
             abandoned = run.Abandoned();
-            EXPECT_EQ(Panel(bar, 2), "stopping after 12 of 200") << c.name;
+            EXPECT_EQ(PanelText(bar, 2), "stopping after 12 of 200") << c.name;
         };
         Command("Scroll AOL 2.5+");
         EXPECT_EQ(outside_.scrolls, 1) << c.name;
@@ -715,7 +699,7 @@ TEST_F(Editor, AScrollIsTheOnlyChatCommandAndStopsOnRequest) {
                                                     ? std::vector<qv::Banner>{qv::Banner::StatusOff}
                                                     : std::vector<qv::Banner>{};
         EXPECT_EQ(outside_.banners, banners) << c.name;
-        EXPECT_EQ(Panel(bar, 2), "quillet ascii version : beta\xB2") << c.name;
+        EXPECT_EQ(PanelText(bar, 2), "quillet ascii version : beta\xB2") << c.name;
         EXPECT_EQ(Greyed(kGuarded), std::vector<std::string>{"Stop Scroll"}) << c.name;
     }
     // Esc with no scroll running does nothing, and types nothing.
@@ -822,8 +806,8 @@ TEST_F(FileCommands, OpenLoadsTheBytesUnchanged) {
     outside_.openChoices = {lf};
     Command("Open...");
     EXPECT_EQ(Art(), "a\nb\n");
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 0), "lines : 1");
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  4");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 0), "lines : 1");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 1), "chars :  4");
     ::SendMessageW(Text1(), EM_UNDO, 0, 0);
     EXPECT_EQ(Art(), "");  // opening is undoable
 
@@ -1004,7 +988,7 @@ TEST_F(FileCommands, EveryByteSurvivesOpenAndSave) {
     outside_.openChoices = {in};
     Command("Open...");
     EXPECT_EQ(Art(), AllBytes());
-    EXPECT_EQ(Panel(editor_->StatusBar1(), 1), "chars :  255");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 1), "chars :  255");
     outside_.saveChoices = {out};
     Command("Save");
     EXPECT_EQ(ReadBytes(out), AllBytes() + "\r\n");
@@ -1041,7 +1025,7 @@ TEST(CodePage, ForeignCodePageIsInForce) {
 class Splash : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitControls();
+        InitBarControls();
         program_ = std::make_unique<qv::Program>(::GetModuleHandleW(nullptr), outside_.Services());
         splash_ = &program_->Splash();
         program_->Start();

@@ -11,10 +11,12 @@ import argparse
 import os
 import pty
 import re
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -279,9 +281,9 @@ class NoServerTests(unittest.TestCase):
         self.addCleanup(close)
         return listener.getsockname()[1], accepted
 
-    def run_tool(self, *args, art=b"art\r\n"):
+    def run_tool(self, *args, art=b"art\r\n", env=None):
         done = subprocess.run([*TOOL, "--nick", "scroller", "--channel", "#art", *args],
-                              input=art, capture_output=True, timeout=60)
+                              input=art, capture_output=True, timeout=60, env=env)
         return done.returncode, done.stderr.decode("utf-8", "replace")
 
     def test_ipv6_addresses_with_and_without_a_port(self):
@@ -302,6 +304,30 @@ class NoServerTests(unittest.TestCase):
         for bad in ("[::1", "[::1]6667", "[::1]:", "[]:6667", "host:"):
             status, stderr = self.run_tool("--server", bad)
             self.assertEqual(status, 2, (bad, stderr))
+
+    def test_names_that_resolve_to_ipv6_first(self):
+        # nss_wrapper gives the tool (and Wine under it) a hosts file of the
+        # test's own: one name with only ::1, one with ::1 before 127.0.0.1.
+        folder = tempfile.mkdtemp(prefix="qv-hosts-")
+        self.addCleanup(shutil.rmtree, folder)
+        hosts = os.path.join(folder, "hosts")
+        with open(hosts, "w") as f:
+            f.write("::1 six.test\n::1 dual.test\n127.0.0.1 dual.test\n")
+        env = dict(os.environ, LD_PRELOAD="libnss_wrapper.so", NSS_WRAPPER_HOSTS=hosts,
+                   NSS_WRAPPER_PASSWD="/etc/passwd", NSS_WRAPPER_GROUP="/etc/group")
+        for family, address, name in ((socket.AF_INET6, "::1", "six.test"),
+                                      (socket.AF_INET6, "::1", "dual.test"),
+                                      # ::1 refuses; the next address is tried.
+                                      (socket.AF_INET, "127.0.0.1", "dual.test")):
+            try:
+                port, accepted = self.listen(family, address)
+            except OSError as e:
+                self.skipTest("no IPv6 loopback: %s" % e)
+            status, stderr = self.run_tool("--server", "%s:%d" % (name, port), "--timeout", "2",
+                                           env=env)
+            self.assertEqual(status, 1, (name, address, stderr))
+            self.assertIn("the server stopped answering", stderr)
+            self.assertEqual(len(accepted), 1, (name, address, stderr))
 
     def test_a_server_that_pings_and_never_welcomes_times_out(self):
         def ping_forever(conn):

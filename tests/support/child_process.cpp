@@ -1,6 +1,16 @@
 #include "tests/support/child_process.h"
 
+#include "winui/art_codec.h"
+
 namespace qv::test {
+
+std::wstring WindowsPath(std::string_view hostPath) {
+    std::wstring wide = WideFromArt(hostPath);
+    if (!wide.empty() && wide[0] == L'/') wide = L"Z:" + wide;
+    for (wchar_t& c : wide)
+        if (c == L'/') c = L'\\';
+    return wide;
+}
 
 ChildProcess::ChildProcess(std::wstring commandLine) {
     STARTUPINFOW startup{};

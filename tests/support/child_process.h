@@ -4,8 +4,13 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace qv::test {
+
+// A host path (as the build gives it) as a Windows path: under Wine the
+// host's root is drive Z.
+std::wstring WindowsPath(std::string_view hostPath);
 
 class ChildProcess {
 public:

@@ -2,15 +2,17 @@
 // creation on, a window closed first leaves the object ready to create it
 // afresh, and an object destroyed first takes its window along without being
 // called back. And the control table: controls found by id, in tab order,
-// with the table's text and places.
+// with the table's text and places. And the loop of a modal window.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "winui/controls.h"
 #include "winui/handles.h"
+#include "winui/modal_loop.h"
 #include "winui/window_base.h"
 
 namespace qv::test {
@@ -111,6 +113,33 @@ TEST(CreateControls, BuildsTheTableInTabOrderFoundById) {
     EXPECT_STREQ(text, L"caf\u00E9");
     ::GetWindowTextW(::GetDlgItem(parent.Window(), 3), text, 32);
     EXPECT_STREQ(text, L"\u00AF\\_(\u2022)_/\u00AF");
+}
+
+// While a modal window's loop runs its owner takes no input, and has it
+// back after; the loop ends when told, or at a WM_QUIT, whose exit code it
+// hands back.
+TEST(RunModalLoop, DisablesTheOwnerUntilDoneAndHandsBackAQuit) {
+    std::vector<UINT> ownerSeen, dialogSeen;
+    NoteWindow owner(ownerSeen), dialog(dialogSeen);
+    ASSERT_TRUE(owner.Open());
+    ASSERT_TRUE(dialog.Open());
+    ::ShowWindow(owner.Window(), SW_SHOW);
+
+    std::vector<bool> ownerEnabled;
+    ::PostMessageW(dialog.Window(), WM_USER, 0, 0);
+    const std::optional<int> quit = RunModalLoop(dialog.Window(), owner.Window(), nullptr, [&] {
+        ownerEnabled.push_back(::IsWindowEnabled(owner.Window()) != FALSE);
+        return Saw(dialogSeen, WM_USER);
+    });
+    EXPECT_EQ(quit, std::nullopt);
+    ASSERT_GE(ownerEnabled.size(), 2u) << "the loop ended before the posted message came";
+    EXPECT_EQ(ownerEnabled, std::vector<bool>(ownerEnabled.size(), false));
+    EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
+    EXPECT_TRUE(::IsWindowVisible(dialog.Window()));
+
+    ::PostQuitMessage(7);
+    EXPECT_EQ(RunModalLoop(dialog.Window(), owner.Window(), nullptr, [] { return false; }), 7);
+    EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
 }
 
 }  // namespace
