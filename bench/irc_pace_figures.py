@@ -34,6 +34,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--wine")
     parser.add_argument("--lines", type=int, default=60)
+    parser.add_argument("--skip", type=int, default=15)
     parser.add_argument("servers", nargs="*", default=list(SERVERS))
     args = parser.parse_args()
     lines = art_200()[:args.lines]
@@ -41,8 +42,13 @@ def main():
     builds = [("native", [args.tool], certs.ca)]
     if args.wine:
         builds.append(("wine", ["bash", WINE_RUN, args.wine], "Z:" + certs.ca.replace("/", "\\")))
-    print("| server | TLS | build | lines/s | reference lines/s | share | first line |")
-    print("|---|---|---|---|---|---|---|")
+    def after_skip(nick, channel):
+        times = [t for t, *_ in observer.lines_from(nick, channel)][args.skip:]
+        return (len(times) - 1) / (times[-1] - times[0]) if len(times) > 1 else 0.0
+
+    print("| server | TLS | build | lines/s | reference lines/s | share | "
+          "after %d lines: ours, reference, share | first line |" % args.skip)
+    print("|---|---|---|---|---|---|---|---|")
     try:
         n = 0
         for name in args.servers:
@@ -57,6 +63,7 @@ def main():
                     port = server.port if mode == "plain" else server.tls_port
                     ref = send_at_rate(port, observer, channel, "ref%d" % n, lines,
                                        RATES[kind][0], certs.ca if mode == "tls" else None)
+                    ref_steady = after_skip("ref%d" % n, channel)
                     for build, prefix, ca in builds:
                         n += 1
                         nick, channel = "fig%d" % n, "#fig%d" % n
@@ -69,10 +76,13 @@ def main():
                             crlf(lines), observer, nick, channel, len(lines))
                         note = "" if status == 0 and got == len(lines) else (
                             " (exit %d, %d/%d lines)" % (status, got, len(lines)))
-                        print("| %s | %s | %s | %.2f | %.2f | %.0f %% | %.2f s |%s" %
+                        steady = after_skip(nick, channel)
+                        print("| %s | %s | %s | %.2f | %.2f | %.0f %% | %.2f, %.2f, %.0f %% | "
+                              "%.2f s |%s" %
                               (name, "yes" if mode == "tls" else "no", build, rate, ref["rate"],
-                               100 * rate / ref["rate"] if ref["rate"] else 0, first, note),
-                              flush=True)
+                               100 * rate / ref["rate"] if ref["rate"] else 0, steady,
+                               ref_steady, 100 * steady / ref_steady if ref_steady else 0, first,
+                               note), flush=True)
             finally:
                 observer.close()
                 server.stop()
