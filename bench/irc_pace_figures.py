@@ -4,9 +4,8 @@ per server, plain and TLS, native and the Windows build under Wine: lines a
 second as an observer in the channel saw them, the reference's rate, ours as
 a share of it, and the time to the first line (from the tool's start).
 
-    /usr/bin/python3 bench/irc_pace_figures.py build/host/irc_tool/quillet-scroll \\
-        [--wine build/windows/irc_tool/quillet-scroll.exe] [--lines 60] \\
-        [ngircd inspircd inspircd-ping ...]
+    /usr/bin/python3 bench/irc_pace_figures.py [--wine build/windows/irc_tool/quillet-scroll.exe] \\
+        [--lines 60] [--skip 15] build/host/irc_tool/quillet-scroll [ngircd inspircd inspircd-ping ...]
 
 "inspircd" offers echo-message and labeled-response (echoes pace the
 scroll); "inspircd-ping" is the same server without its IRCv3 modules
