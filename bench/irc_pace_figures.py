@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """quillet-scroll's pace beside the reference sender (bench/irc_reference.py),
 per server, plain and TLS, native and the Windows build under Wine: lines a
-second as an observer in the channel saw them, the reference's rate, ours as
-a share of it, and the time to the first line (from the tool's start).
+second as an observer in the channel saw them (over the whole art, and after
+its first --skip lines, past any burst the server allows at the start), the
+reference's rate, ours as a share of it, and the time to the first line (from
+the tool's start).
 
     /usr/bin/python3 bench/irc_pace_figures.py [--wine build/windows/irc_tool/quillet-scroll.exe] \\
         [--lines 60] [--skip 15] build/host/irc_tool/quillet-scroll [ngircd inspircd inspircd-ping ...]
