@@ -28,7 +28,60 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
+// A tag value as sent, its escapes undone.
+std::string Unescape(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            out += value[i];
+            continue;
+        }
+        if (++i == value.size()) break;  // a lone backslash at the end is dropped
+        switch (value[i]) {
+            case ':':
+                out += ';';
+                break;
+            case 's':
+                out += ' ';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            default:  // the backslash itself, and any other character, as it is
+                out += value[i];
+                break;
+        }
+    }
+    return out;
+}
+
+void ParseTags(std::string_view tags, Message& m) {
+    while (!tags.empty()) {
+        const std::size_t end = tags.find(';');
+        const std::string_view tag = tags.substr(0, end);
+        tags.remove_prefix(end == std::string_view::npos ? tags.size() : end + 1);
+        if (tag.empty()) continue;
+        const std::size_t equals = tag.find('=');
+        std::string key(tag.substr(0, equals));
+        if (key.empty()) continue;
+        m.tags.emplace_back(std::move(key), equals == std::string_view::npos
+                                                ? std::string()
+                                                : Unescape(tag.substr(equals + 1)));
+    }
+}
+
 }  // namespace
+
+std::optional<std::string_view> Message::Tag(std::string_view key) const {
+    for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
+        if (tag->first == key) return std::string_view(tag->second);
+    }
+    return std::nullopt;
+}
 
 std::string_view Message::Nick() const {
     const std::string_view p = prefix;
@@ -53,7 +106,7 @@ Message ParseMessage(std::string_view line) {
     Message m;
     std::string_view rest = line;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    if (rest.starts_with('@')) NextWord(rest);
+    if (rest.starts_with('@')) ParseTags(NextWord(rest).substr(1), m);
     if (rest.starts_with(':')) {
         rest.remove_prefix(1);
         m.prefix = NextWord(rest);

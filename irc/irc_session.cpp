@@ -17,6 +17,21 @@ constexpr std::size_t kMaxServerLine = 64 * 1024;
 constexpr int kNickTries = 9;
 constexpr double kQuitWait = 10;
 constexpr double kSlowRoundTrip = 1.5;
+// Once the server's rate is known: lines between PINGs, and at most twice
+// that many sent and not yet confirmed by a PONG.
+constexpr std::size_t kPacedGroup = 30;
+// The rate is measured over the newest PONGs that span this many seconds,
+// long enough to even out servers that work in turns of a second.
+constexpr double kLearnSpan = 2;
+// A server that works off more commands a second than this never made us
+// wait: its PONGs keep setting the pace.
+constexpr double kUnmeteredRate = 20;
+// Sending a little faster than the rate measured finds out whether the
+// server can take more; the PONGs rein it in.
+constexpr double kProbe = 1.1;
+// How much later than the rate promised a PONG may come (plus two
+// commands' time) before the rate is no longer trusted.
+constexpr double kLateSlack = 1.5;
 // A SASL payload goes in base64 pieces of this many bytes.
 constexpr std::size_t kLoginPiece = 400;
 
@@ -145,7 +160,7 @@ bool Session::Waiting() const {
         case irc::Phase::Quitting:
             return true;
         case irc::Phase::Scrolling:
-            return !pings_.empty();
+            return echo_ ? sent_ > accepted_ : !pings_.empty();
         default:
             return false;
     }
@@ -204,13 +219,62 @@ void Session::Handle(const Message& m, double now) {
         const std::string_view token = m.Param(m.params.size() - 1);
         for (std::size_t i = 0; i < pings_.size(); ++i) {
             if (pings_[i].token != token) continue;
-            accepted_ = std::max(accepted_, pings_[i].linesBefore);
+            const Ping& ping = pings_[i];
+            accepted_ = std::max(accepted_, ping.linesBefore);
             progressAt_ = now;
             Count();
-            lastRoundTrip_ = now - pings_[i].sentAt;
+            lastRoundTrip_ = now - ping.sentAt;
+            // The commands since the last PONG were worked off in the time
+            // between the two, if the server had them queued all along: the
+            // PING went out before the last PONG came, or the lines went out
+            // as fast as the learned rate allowed (or faster than the server
+            // took them: this PONG is late).
+            if (anchored_ && ping.commands > anchorCommands_) {
+                const bool late = Overdue(now);
+                if (late) samples_.clear();
+                const std::size_t commands = ping.commands - anchorCommands_;
+                // A server that takes the lines as fast as they come shows
+                // nothing of its own rate but that it kept up: it ends its
+                // work in whole seconds, say, so the time between PONGs
+                // rounds up. Then the rate at which they went is its rate
+                // at least, and the next lines go faster still.
+                const bool keptUp = Paced() && fullSince_ && !late &&
+                                    now - ping.sentAt < kLateSlack + 1 / rate_ &&
+                                    ping.sentAt > anchorAt_;
+                if (ping.sentAt <= anchorAt_ || fullSince_ || late)
+                    Learn(commands, now - anchorAt_);
+                if (keptUp && rate_ > 0) {
+                    const double sent = static_cast<double>(commands) / (ping.sentAt - anchorAt_);
+                    rate_ = std::max(rate_, sent);
+                    if (rate_ >= kUnmeteredRate) rate_ = 0;
+                }
+            }
+            anchored_ = true;
+            anchorCommands_ = std::max(anchorCommands_, ping.commands);
+            anchorAt_ = now;
+            fullSince_ = Paced();
             pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            late_ = Overdue(now);
             break;
         }
+    } else if (m.command == "BATCH") {
+        // A labelled reply of several messages comes as a batch that the
+        // label opens; its messages name the batch, not the label.
+        const std::string_view ref = m.Param(0);
+        if (ref.starts_with('+') && m.Tag("label") && batches_.size() < 64) {
+            batches_.emplace_back(ref.substr(1), *m.Tag("label"));
+        } else if (ref.starts_with('-')) {
+            std::erase_if(batches_, [&](const auto& b) { return b.first == ref.substr(1); });
+        }
+    } else if ((m.command == "PRIVMSG" || m.command == "NOTICE") && fromUs && echo_ &&
+               phase_ == irc::Phase::Scrolling && SameName(m.Param(0), settings_.channel)) {
+        // Our own line, echoed: without a label, echoes come in the order
+        // the lines went.
+        const std::optional<std::size_t> line = LabeledLine(m);
+        if (line || !labels_) Delivered(line ? *line : accepted_, now);
+    } else if (m.command == "ACK" && phase_ == irc::Phase::Scrolling) {
+        // A labelled command the server handled without a word to say.
+        if (const std::optional<std::size_t> line = LabeledLine(m)) Delivered(*line, now);
     } else if (m.command == "CAP") {
         HandleCap(m, now);
     } else if (m.command == "AUTHENTICATE") {
@@ -499,15 +563,106 @@ void Session::HandleNumeric(const Message& m, int numeric, double now) {
     const std::string_view text = m.params.empty() ? std::string_view() : m.params.back();
     if (!text.empty()) message.append(" ").append(text);
     message.append(")");
+    if (phase_ == irc::Phase::Scrolling) {
+        if (const std::optional<std::size_t> line = LabeledLine(m)) {
+            // The lines before it were handled: replies come in order.
+            accepted_ = std::max(accepted_, *line);
+            Count();
+            message.append(", refusing ").append(LineName(*line));
+        }
+    }
     Fail(std::move(message));
 }
 
 void Session::SendPing(double now) {
     Expect(now);
-    Ping ping{"qv" + std::to_string(++pingCount_), sent_, now};
+    Ping ping{"qv" + std::to_string(++pingCount_), sent_, ++commands_, now};
     Send("PING :" + ping.token);
     pings_.push_back(std::move(ping));
     pingedUpTo_ = sent_;
+    if (Paced()) slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
+}
+
+void Session::Learn(std::size_t commands, double seconds) {
+    if (seconds <= 0) return;
+    samples_.push_back({commands, seconds});
+    // The newest samples that span kLearnSpan, no more: the rate is the
+    // server's as it is now, not as it was during a burst at the start.
+    double span = 0;
+    for (const Sample& sample : samples_) span += sample.seconds;
+    while (samples_.size() > 1 && span - samples_.front().seconds >= kLearnSpan) {
+        span -= samples_.front().seconds;
+        samples_.pop_front();
+    }
+    if (span < kLearnSpan) return;
+    std::size_t total = 0;
+    for (const Sample& sample : samples_) total += sample.commands;
+    const double rate = static_cast<double>(total) / span;
+    rate_ = rate < kUnmeteredRate ? rate : 0;
+}
+
+bool Session::Paced() const {
+    return rate_ > 0 && !echo_;
+}
+
+std::optional<std::size_t> Session::LabeledLine(const Message& m) const {
+    std::optional<std::string_view> label = m.Tag("label");
+    if (!label) {
+        const std::optional<std::string_view> batch = m.Tag("batch");
+        if (!batch) return std::nullopt;
+        const auto found =
+            std::ranges::find_if(batches_, [&](const auto& b) { return b.first == *batch; });
+        if (found == batches_.end()) return std::nullopt;
+        label = found->second;
+    }
+    // "qv<scroll>-<line>", the line counted from 1.
+    const std::string ours = "qv" + std::to_string(scrolls_) + "-";
+    if (!label->starts_with(ours) || label->size() == ours.size() ||
+        label->size() > ours.size() + 9)
+        return std::nullopt;
+    std::size_t number = 0;
+    for (const char c : label->substr(ours.size())) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (number == 0 || number > sent_) return std::nullopt;
+    return number - 1;
+}
+
+void Session::Delivered(std::size_t line, double now) {
+    if (line >= sent_ || line < accepted_) return;
+    accepted_ = line + 1;
+    progressAt_ = now;
+    Count();
+}
+
+std::string Session::LineName(std::size_t line) const {
+    const std::size_t closingFrom = lines_.size() - frame_.closing;
+    if (line < frame_.header) return "header line " + std::to_string(line + 1);
+    if (line >= closingFrom) return "closing line " + std::to_string(line - closingFrom + 1);
+    return "art line " + std::to_string(line - frame_.header + 1) + " (\"" +
+           VisibleText(lines_[line]) + "\")";
+}
+
+double Session::PacedLineAt() const {
+    const double rate = rate_ * kProbe;
+    double at = slot_ + 1 / rate;
+    // No more than `window` commands that the rate says are still queued,
+    // less one for the rate being a little more than measured.
+    const std::size_t window = std::max<std::size_t>(1, settings_.window - 1);
+    if (anchored_ && commands_ + 1 > anchorCommands_ + window) {
+        at = std::max(
+            at, anchorAt_ + static_cast<double>(commands_ + 1 - window - anchorCommands_) / rate);
+    }
+    return at;
+}
+
+bool Session::Overdue(double now) const {
+    if (!Paced() || !anchored_ || pings_.empty()) return false;
+    const Ping& oldest = pings_.front();
+    if (oldest.commands <= anchorCommands_) return false;
+    const double due = anchorAt_ + static_cast<double>(oldest.commands - anchorCommands_) / rate_;
+    return now > due + kLateSlack + 2 / rate_;
 }
 
 bool Session::SlowServer() const {
@@ -516,6 +671,7 @@ bool Session::SlowServer() const {
 
 bool Session::MayStartLine() const {
     if (phase_ != irc::Phase::Scrolling || stopping_ || sent_ >= lines_.size()) return false;
+    if (Paced() && !late_) return sent_ - accepted_ < 2 * kPacedGroup;
     if (sent_ - accepted_ >= settings_.window) return false;
     // On a slow server a new group starts only when the last one is handled.
     return !(SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
@@ -527,19 +683,44 @@ void Session::Pump(double now) {
     // half window, so the next half goes out while the first is acknowledged.
     // A server that holds our commands for seconds charges for each of them,
     // PINGs included, so then only a full window is followed by a PING.
+    // Once the server's rate is known, lines go at that rate and a PING
+    // only every kPacedGroup lines; a late PONG brings back the rule above
+    // until it comes.
+    late_ = Overdue(now);
     const std::size_t group =
         SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
-    while (MayStartLine() && now >= nextLineAt_) {
-        Send("PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
+    while (MayStartLine()) {
+        const bool paced = Paced() && !late_;
+        if (now < (paced ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_)) break;
+        const std::string label =
+            labels_ ? "@label=qv" + std::to_string(scrolls_) + "-" + std::to_string(sent_ + 1) + " "
+                    : std::string();
+        if (echo_) Expect(now);
+        Send(label + "PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
         ++sent_;
+        if (echo_) {
+            nextLineAt_ = now + settings_.minDelay;
+            continue;
+        }
+        ++commands_;
         nextLineAt_ = now + settings_.minDelay;
+        if (paced) {
+            slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
+            if (sent_ - pingedUpTo_ >= kPacedGroup || sent_ == lines_.size()) SendPing(now);
+            continue;
+        }
+        slot_ = now;
         const bool full = sent_ - accepted_ >= settings_.window;
         if (sent_ - pingedUpTo_ >= group || full || sent_ == lines_.size()) {
             SendPing(now);
         }
     }
-    if (stopping_ && sent_ > pingedUpTo_) SendPing(now);
-    if (sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
+    // Lines held back for another reason than the rate: the time until the
+    // next PONG tells nothing of the server's.
+    if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) fullSince_ = false;
+    if (!echo_ && stopping_ && sent_ > pingedUpTo_) SendPing(now);
+    if (!echo_ && !(Paced() && !late_) && sent_ > pingedUpTo_ &&
+        sent_ - accepted_ >= settings_.window) {
         SendPing(now);
     }
     if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
@@ -574,7 +755,8 @@ double Session::NextWake() const {
                                                           : settings_.timeout);
     }
     if (MayStartLine()) {
-        wake = std::min(wake, nextLineAt_);
+        wake =
+            std::min(wake, Paced() && !late_ ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_);
     }
     return wake;
 }
@@ -607,6 +789,13 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     stopping_ = false;
     pingedUpTo_ = 0;
     pings_.clear();
+    commands_ = anchorCommands_ = 0;
+    echo_ = Enabled("echo-message");
+    labels_ = echo_ && Enabled("labeled-response");
+    ++scrolls_;
+    batches_.clear();
+    anchored_ = late_ = fullSince_ = false;
+    slot_ = now - 1;
     nextLineAt_ = now;
     phase_ = irc::Phase::Scrolling;
     Pump(now);

@@ -6,6 +6,19 @@
 // `window` lines are ever sent and not yet handled, so the server's flood
 // control delays the scroll but never has cause to disconnect it.
 //
+// Many servers charge a PING as much as a line. So once the PONGs have shown
+// how fast the server works off a queue of commands (over two seconds at
+// least), the session sends at that rate, with a PING only every
+// kPacedGroup lines: a line counts as handled when the server's measured rate
+// says so, and each PONG sets the count right. A PONG that comes later than
+// the rate promised stops the scroll until it comes, and the rate is
+// measured again; on a server that never queues, the PONGs themselves set
+// the pace as before.
+//
+// Where the server grants echo-message, a line is handled when its echo
+// comes back, and no PING is sent; with labeled-response each line carries
+// a label, and a refusal names the line it answers.
+//
 //   Session s({.nick = "artist", .channel = "#art"});
 //   s.Start(now);                    // then, in a loop:
 //   write(s.TakeOutput());  s.Receive(read(), now);  s.Tick(now);
@@ -24,6 +37,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -136,6 +150,13 @@ private:
     bool Waiting() const;
     bool SlowServer() const;
     bool MayStartLine() const;
+    bool Paced() const;
+    double PacedLineAt() const;
+    bool Overdue(double now) const;
+    void Learn(std::size_t commands, double seconds);
+    std::optional<std::size_t> LabeledLine(const Message& m) const;
+    void Delivered(std::size_t line, double now);
+    std::string LineName(std::size_t line) const;
     void Expect(double now);
     void Count();
 
@@ -172,10 +193,36 @@ private:
     struct Ping {
         std::string token;
         std::size_t linesBefore;
+        std::size_t commands;  // commands of the scroll up to and with this PING
         double sentAt;
     };
     std::deque<Ping> pings_;
     double lastRoundTrip_ = 0;
+
+    // The pace learned from the PONGs: commands (lines and PINGs) the server
+    // works off in a second while it has a queue; 0 while unknown. Kept from
+    // one scroll to the next, as it is the server's.
+    struct Sample {
+        std::size_t commands;
+        double seconds;
+    };
+    std::deque<Sample> samples_;
+    double rate_ = 0;
+    std::size_t commands_ = 0;        // the scroll's commands sent, lines and PINGs
+    std::size_t anchorCommands_ = 0;  // handled when the last PONG came
+    double anchorAt_ = 0;
+    double slot_ = 0;  // when the last command's turn at the learned rate was
+    bool anchored_ = false;
+    bool late_ = false;       // a PONG is later than the learned rate promised
+    bool fullSince_ = false;  // sent as fast as allowed since the last PONG
+
+    // With echo-message, a line is handled when the server echoes it back,
+    // and no PING is needed; with labeled-response too, each line carries a
+    // label that its echo, or its refusal, names.
+    bool echo_ = false;
+    bool labels_ = false;
+    unsigned scrolls_ = 0;
+    std::vector<std::pair<std::string, std::string>> batches_;  // reference, label
 
     double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;

@@ -113,15 +113,18 @@ def free_port():
 class IrcServer:
     """One server process; start() returns once it accepts connections."""
 
-    def __init__(self, kind, tls=None, services=False):
+    def __init__(self, kind, tls=None, services=False, ircv3=True):
         """`tls`: (certificate file, key file) for a TLS port as well.
         `services` (InspIRCd only): accounts and SASL from Debian's Anope,
-        linked over loopback and started with the server."""
+        linked over loopback and started with the server. `ircv3=False`
+        leaves InspIRCd's IRCv3 capabilities out (a server that offers no
+        echo-message, where PINGs pace the scroll)."""
         assert kind in KINDS
         assert not services or kind == "inspircd"
         self.kind = kind
         self.tls = tls
         self.services = services
+        self.ircv3 = ircv3
         self.anope = None
         self.dir = tempfile.mkdtemp(prefix="qv-" + kind + "-")
         self.proc = None
@@ -142,7 +145,7 @@ class IrcServer:
         template = NGIRCD_CONF if self.kind == "ngircd" else INSPIRCD_CONF
         if self.tls:
             template += NGIRCD_TLS if self.kind == "ngircd" else INSPIRCD_TLS
-        if self.kind == "inspircd":
+        if self.kind == "inspircd" and self.ircv3:
             template += INSPIRCD_IRCV3
         link_port = free_port() if self.services else None
         if self.services:

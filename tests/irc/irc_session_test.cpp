@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,6 +159,202 @@ TEST(IrcSession, ASlowServerGetsOnePingPerWindow) {
                                   "PRIVMSG #art :line 5", "PRIVMSG #art :line 6",
                                   "PRIVMSG #art :line 7", "PRIVMSG #art :line 8", "PING :qv3"}));
     EXPECT_EQ(server.session.Progress().LinesSent(), 4u);
+}
+
+// Tags before the prefix, their escapes, and lines that are nothing but
+// tags: none of them may shift the command or its parameters.
+TEST(IrcMessage, TakesTagsApartAndUnescapesTheirValues) {
+    using Tags = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string line;
+        Tags tags;
+        std::string prefix, command;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        {"@time=2026-12-14T00:00:00.000Z;msgid=a1 :artist!~q@h PRIVMSG #art :hi there",
+         {{"time", "2026-12-14T00:00:00.000Z"}, {"msgid", "a1"}},
+         "artist!~q@h",
+         "PRIVMSG",
+         {"#art", "hi there"}},
+        {R"(@label=a\:b\sc\\d\x;+draft/k;v= PING :t)",
+         {{"label", "a;b c\\dx"}, {"+draft/k", ""}, {"v", ""}},
+         "",
+         "PING",
+         {"t"}},
+        {R"(@k=ends\ :s 404 artist #art :no)",
+         {{"k", "ends"}},
+         "s",
+         "404",
+         {"artist", "#art", "no"}},
+        {"@a=b", {{"a", "b"}}, "", "", {}},
+        {"@", {}, "", "", {}},
+        {"@;=x;k=v   CMD", {{"k", "v"}}, "", "CMD", {}},
+    };
+    for (const Case& c : cases) {
+        const Message m = ParseMessage(c.line);
+        EXPECT_EQ(m.tags, c.tags) << c.line;
+        EXPECT_EQ(m.prefix, c.prefix) << c.line;
+        EXPECT_EQ(m.command, c.command) << c.line;
+        EXPECT_EQ(m.params, c.params) << c.line;
+    }
+    EXPECT_EQ(ParseMessage("@k=1;k=2 X").Tag("k"), "2");
+    EXPECT_FALSE(ParseMessage(":k=1 X").Tag("k"));
+}
+
+// Welcome and join after the server granted `capabilities`.
+void AdmitWith(Server& server, const std::string& capabilities) {
+    server.Heard();
+    server.Say(":irc.test CAP * LS :" + capabilities);
+    server.Say(":irc.test CAP * ACK :" + capabilities);
+    server.Admit("artist");
+}
+
+// With echo-message, the echo of each line says the server handled it: no
+// PING goes out, and the window still holds.
+TEST(IrcSession, EchoesPaceTheScrollWithoutPings) {
+    Server server(Settings());
+    AdmitWith(server, "echo-message");
+    server.session.Scroll(Numbered(6), server.now);
+    EXPECT_EQ(server.Heard(),
+              (std::vector<std::string>{"PRIVMSG #art :line 1", "PRIVMSG #art :line 2",
+                                        "PRIVMSG #art :line 3", "PRIVMSG #art :line 4"}));
+    // The echo may carry tags and the relay form of our prefix; others'
+    // lines and our own to another target are not echoes.
+    server.Say(":other!o@h PRIVMSG #art :line 1");
+    server.Say(":artist!~q@h PRIVMSG someone :line 1");
+    EXPECT_TRUE(server.Heard().empty());
+    server.Say(
+        "@time=2026-12-14T00:00:00.000Z;msgid=x :artist!~quillet@127.0.0.1 PRIVMSG #ART "
+        ":line 1");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"PRIVMSG #art :line 5"});
+    EXPECT_EQ(server.session.Progress().LinesSent(), 1u);
+    for (int i = 2; i <= 6; ++i) server.Say(":artist!~q@h PRIVMSG #art :line " + std::to_string(i));
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"PRIVMSG #art :line 6"});
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
+    EXPECT_EQ(server.session.Progress().LinesSent(), 6u);
+}
+
+// With labels, the echo and any refusal name the line they answer, even
+// when the reply comes in a batch.
+TEST(IrcSession, LabelsNameTheLineARefusalAnswers) {
+    Server server(Settings());
+    AdmitWith(server, "echo-message labeled-response batch");
+    std::vector<std::string> lines = {"header"};
+    for (const std::string& line : Numbered(5)) lines.push_back(line);
+    server.session.Scroll(lines, server.now, {.header = 1});
+    EXPECT_EQ(server.Heard(),
+              (std::vector<std::string>{
+                  "@label=qv1-1 PRIVMSG #art :header", "@label=qv1-2 PRIVMSG #art :line 1",
+                  "@label=qv1-3 PRIVMSG #art :line 2", "@label=qv1-4 PRIVMSG #art :line 3"}));
+    server.Say("@label=qv1-2 :artist!~q@h PRIVMSG #art :line 1");
+    // Replies come in order: the header was handled before line 1.
+    EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
+    server.Say("@label=qv1-1;msgid=m :artist!~q@h PRIVMSG #art :header");
+    server.Say("@label=qv0-3 :artist!~q@h PRIVMSG #art :line 2");  // another scroll's label
+    EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
+    server.Say("@label=qv1-3 :irc.test BATCH +b1 labeled-response");
+    server.Say("@batch=b1 :irc.test 404 artist #art :Cannot send to channel (+m)");
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+    EXPECT_EQ(server.session.Failure(),
+              "cannot send to #art: the channel does not let us send (moderated, or banned, or "
+              "not in it) (server: 404 Cannot send to channel (+m)), refusing art line 2 "
+              "(\"line 2\")");
+    EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
+}
+
+// A server that meters commands as many do: each costs one unit, commands
+// are taken only while the account is below `threshold`, and at every whole
+// second the account drops by `perSecond`. A PING costs as much as a line.
+struct MeteredServer {
+    double account = 2;  // the JOIN's cost
+    double threshold = 10;
+    double perSecond = 1;
+    double nextSecond = 0;
+    std::deque<std::string> queue;  // commands received, not yet taken
+    std::vector<std::string> delivered;
+    std::size_t mostQueuedLines = 0;
+
+    // The client's lines in, the server's replies out, at `now`.
+    std::vector<std::string> Exchange(const std::vector<std::string>& in, double now) {
+        std::vector<std::string> replies;
+        for (const std::string& line : in) queue.push_back(line);
+        mostQueuedLines = std::max<std::size_t>(
+            mostQueuedLines, static_cast<std::size_t>(std::count_if(
+                                 queue.begin(), queue.end(),
+                                 [](const std::string& l) { return l.starts_with("PRIVMSG"); })));
+        for (;;) {
+            while (!queue.empty() && account < threshold) {
+                const std::string line = queue.front();
+                queue.pop_front();
+                account += 1;
+                if (line.starts_with("PRIVMSG #art :")) delivered.push_back(line.substr(14));
+                if (line.starts_with("PING :"))
+                    replies.push_back(":irc.test PONG irc.test :" + line.substr(6));
+            }
+            if (now < nextSecond) break;
+            account = std::max(0.0, account - perSecond);
+            nextSecond += 1;
+        }
+        return replies;
+    }
+};
+
+struct MeteredRun {
+    std::vector<std::string> delivered;
+    std::size_t pings = 0;
+    std::size_t mostQueuedLines = 0;
+    double seconds = 0;
+};
+
+// Scrolls `count` lines into a MeteredServer whose rate drops to
+// `slowerPerSecond` after `slowAfter` seconds, in steps of 10 ms.
+MeteredRun ScrollMetered(int count, double slowAfter = 1e9, double slowerPerSecond = 1) {
+    Server server(Settings());
+    server.Admit("artist");
+    MeteredServer metered;
+    metered.nextSecond = std::floor(server.now) + 1;
+    const double start = server.now;
+    MeteredRun run;
+    server.session.Scroll(Numbered(count), server.now);
+    while (server.session.Phase() == Phase::Scrolling && server.now - start < 2000) {
+        const std::vector<std::string> heard = server.Heard();
+        run.pings += static_cast<std::size_t>(
+            std::count_if(heard.begin(), heard.end(),
+                          [](const std::string& l) { return l.starts_with("PING"); }));
+        if (server.now - start >= slowAfter) metered.perSecond = slowerPerSecond;
+        for (const std::string& reply : metered.Exchange(heard, server.now)) server.Say(reply);
+        server.Pass(0.01);
+    }
+    EXPECT_EQ(server.session.Phase(), Phase::Ready);
+    run.delivered = metered.delivered;
+    run.mostQueuedLines = metered.mostQueuedLines;
+    run.seconds = server.now - start;
+    return run;
+}
+
+// On a server that takes one command a second, PINGs at the pace of the
+// first PONGs would take a fifth of its rate. Once the PONGs have shown the
+// rate, lines go at it, with few PINGs, and never pile up on the server.
+TEST(IrcSession, LearnsTheRateOfAMeteredServerAndKeepsToIt) {
+    const MeteredRun run = ScrollMetered(150);
+    EXPECT_EQ(run.delivered, Numbered(150));
+    EXPECT_LE(run.pings, 15u);
+    EXPECT_LE(run.mostQueuedLines, Settings().window + 2);
+    // The burst of ten at the start, then a command a second: the lines and
+    // PINGs take (150 + pings - 8) seconds at the server's rate.
+    EXPECT_LE(run.seconds, (150.0 + static_cast<double>(run.pings) - 8) / 0.97);
+}
+
+// When the server slows down, a PONG comes later than the rate promised:
+// the scroll holds until it comes, then keeps to the slower rate.
+TEST(IrcSession, AServerThatSlowsDownHoldsTheScrollBack) {
+    const MeteredRun run = ScrollMetered(100, 30, 0.5);
+    EXPECT_EQ(run.delivered, Numbered(100));
+    // Until a PONG is due nothing shows the change: what piles up meanwhile
+    // is bounded by the lines between two PINGs, and goes no further.
+    EXPECT_LE(run.mostQueuedLines, 15u);
+    EXPECT_LE(run.seconds, 30 + 2 * (70.0 + static_cast<double>(run.pings)) / 0.95);
 }
 
 TEST(IrcSession, KeepsTheMinimumDelayBetweenLines) {
