@@ -6,6 +6,7 @@
 #include "net/connection.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"
+#include "winui/modal_loop.h"
 #include "winui/window_base.h"
 
 namespace qv {
@@ -83,8 +84,6 @@ public:
 
     std::optional<IrcDialogValues> Run() {
         if (!ready_) return std::nullopt;
-        if (owner_) ::EnableWindow(owner_, FALSE);
-        ::ShowWindow(Window(), SW_SHOW);
         // The first empty field, or the server's, takes the keyboard.
         int first = kIrcServerField;
         for (int id : {kIrcServerField, kIrcPortField, kIrcNickField, kIrcChannelField}) {
@@ -93,27 +92,10 @@ public:
                 break;
             }
         }
-        ::SetFocus(::GetDlgItem(Window(), first));
-        MSG msg;
-        bool quit = false;
-        while (!done_ && Window()) {
-            const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-            if (got <= 0) {
-                quit = got == 0;
-                break;
-            }
-            if (!::IsDialogMessageW(Window(), &msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        // The owner comes back before the dialog goes, so it keeps the focus.
-        if (owner_) {
-            ::EnableWindow(owner_, TRUE);
-            ::SetActiveWindow(owner_);
-        }
+        const std::optional<int> quit =
+            RunModalLoop(Window(), owner_, ::GetDlgItem(Window(), first), [this] { return done_; });
         DestroyWindowNow();
-        if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (quit) ::PostQuitMessage(*quit);
         return result_;
     }
 
@@ -121,10 +103,7 @@ private:
     bool OnCreate() {
         const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
         if (!CreateControls(Window(), kControls, font)) return false;
-        for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
-             child = ::GetWindow(child, GW_HWNDNEXT)) {
-            ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        }
+        SetChildrenFont(Window(), font);
         const HWND encoding = ::GetDlgItem(Window(), kIrcEncodingField);
         ::SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"UTF-8"));
         ::SendMessageW(encoding, CB_ADDSTRING, 0,
