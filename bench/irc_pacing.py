@@ -11,14 +11,15 @@ and its arrival (naive sender), and whether the server disconnected the sender.
 """
 
 import os
-import socket
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "irc"))
-from irc_servers import KINDS, IrcServer, Observer, art_200, crlf, decode_1252  # noqa: E402
+from irc_servers import KINDS, IrcServer, Observer, art_200, crlf  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from irc_reference import send_at_rate  # noqa: E402
 
 NAIVE_GAP = 0.3
 
@@ -45,67 +46,8 @@ def run_tool(tool, server, observer, channel):
 
 
 def run_naive(server, observer, channel):
-    started = time.monotonic()
-    s = socket.create_connection(("127.0.0.1", server.port))
-    s.sendall(b"NICK naive\r\nUSER naive 0 * :naive\r\n")
-    received = bytearray()
-    closed = threading.Event()
-
-    def reader():
-        while True:
-            try:
-                data = s.recv(65536)
-            except OSError:
-                data = b""
-            if not data:
-                closed.set()
-                return
-            received.extend(data)
-            for line in bytes(received).split(b"\r\n"):
-                if line.startswith(b"PING"):
-                    s.sendall(b"PONG" + line[4:] + b"\r\n")
-            del received[:bytes(received).rfind(b"\r\n") + 2 if b"\r\n" in received else 0]
-            reader.log.append(data)
-
-    reader.log = []
-    threading.Thread(target=reader, daemon=True).start()
-    while b" 001 " not in b"".join(reader.log):
-        time.sleep(0.05)
-    s.sendall(b"JOIN " + channel.encode() + b"\r\n")
-    while b" JOIN " not in b"".join(reader.log):
-        time.sleep(0.05)
-    sent_at = []
-    for line in art_200():
-        if closed.is_set():
-            break
-        text = decode_1252(line).encode("utf-8") if line else "\u00a0".encode()
-        try:
-            s.sendall(b"PRIVMSG " + channel.encode() + b" :" + text + b"\r\n")
-        except OSError:
-            break
-        sent_at.append(time.monotonic())
-        time.sleep(NAIVE_GAP)
-    closed.wait(5 if not closed.is_set() else 0)
-    # Let the server work off what it holds, or end the connection.
-    deadline = time.monotonic() + 400
-    while time.monotonic() < deadline and not closed.is_set():
-        if len(observer.lines_from("naive", channel)) >= len(sent_at):
-            break
-        time.sleep(0.5)
-    times = [t for t, *_ in observer.lines_from("naive", channel)]
-    log = b"".join(reader.log)
-    error = [l for l in log.split(b"\r\n") if l.startswith(b"ERROR")]
-    s.close()
-    lags = [times[i] - sent_at[i] for i in range(min(len(times), len(sent_at)))]
-    return {
-        "delivered": len(times),
-        "sent": len(sent_at),
-        "first": times[0] - started if times else None,
-        "rate": rate(times),
-        "max_lag": max(lags) if lags else None,
-        "outcome": (error[0].decode() if error else
-                    ("connection closed" if closed.is_set() else "still connected")),
-    }
+    # The reference sender at a fixed gap, whatever the server's own rate.
+    return send_at_rate(server.port, observer, channel, "naive", art_200(), 1 / NAIVE_GAP)
 
 
 def main():
@@ -125,9 +67,9 @@ def main():
             print("%-8s naive 0.3 s:    %d/200 lines delivered (%d sent), first after %s, "
                   "%.2f lines/s, longest delay %s, %s" %
                   (kind, naive["delivered"], naive["sent"],
-                   "%.2f s" % naive["first"] if naive["first"] is not None else "-",
+                   "%.2f s" % naive["first"],
                    naive["rate"],
-                   "%.1f s" % naive["max_lag"] if naive["max_lag"] is not None else "-",
+                   "%.1f s" % naive["max_lag"],
                    naive["outcome"]), flush=True)
         finally:
             observer.close()

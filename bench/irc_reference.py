@@ -118,6 +118,7 @@ def send_at_rate(port, observer, channel, nick, lines, rate, tls_ca=None):
         time.sleep(0.1)
     times = [t for t, *_ in observer.lines_from(nick, channel)]
     error = [l for l in heard if l.startswith(b"ERROR")]
+    dropped = closed.is_set()  # before our own QUIT closes it
     try:
         send(b"QUIT :reference done\r\n")
     except OSError:
@@ -132,7 +133,7 @@ def send_at_rate(port, observer, channel, nick, lines, rate, tls_ca=None):
         "max_lag": max(lags) if lags else float("nan"),
         "last_lag": lags[-1] if lags else float("nan"),
         "outcome": (error[0].decode("utf-8", "replace") if error else
-                    "disconnected" if closed.is_set() else "connected"),
+                    "disconnected" if dropped else "connected"),
     }
 
 
