@@ -28,45 +28,8 @@ int ByteOf(char32_t c) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at `p` (before `end`). Returns its length and
-// sets `c`, or returns 0 for a malformed sequence and sets `bad` to the
-// length of its malformed part (at least 1): the lead byte and the
-// continuation bytes that fit it.
-std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& c,
-                       std::size_t& bad) {
-    const unsigned char lead = p[0];
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        bad = 1;
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const bool fits =
-            p + k < end && p[k] >= (k == 1 ? low : 0x80) && p[k] <= (k == 1 ? high : 0xBF);
-        if (!fits) {
-            bad = k;
-            return 0;
-        }
-        c = (c << 6) | (p[k] & 0x3F);
-    }
-    return length;
+std::string_view Rest(const unsigned char* p, const unsigned char* end) {
+    return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)};
 }
 
 bool IsValidUtf8(std::string_view bytes, bool& hasHigh) {
@@ -87,11 +50,9 @@ bool IsValidUtf8(std::string_view bytes, bool& hasHigh) {
             continue;
         }
         hasHigh = true;
-        char32_t c;
-        std::size_t bad;
-        const std::size_t n = DecodeUtf8(p, end, c, bad);
-        if (n == 0) return false;
-        p += n;
+        const Utf8Character c = DecodeUtf8(Rest(p, end));
+        if (c.length == 0) return false;
+        p += c.length;
     }
     return true;
 }
@@ -154,15 +115,13 @@ void ConvertUtf8(std::string_view bytes, ConvertedArt& report, std::string& art,
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        char32_t c;
-        std::size_t bad;
-        const std::size_t n = DecodeUtf8(p, end, c, bad);
-        if (n == 0) {
+        const Utf8Character c = DecodeUtf8(Rest(p, end));
+        if (c.length == 0) {
             writer.Unmappable();
-            p += bad;
+            p += c.malformed;
         } else {
-            writer.Put(c);
-            p += n;
+            writer.Put(c.code);
+            p += c.length;
         }
     }
 }
@@ -276,6 +235,46 @@ NulBytes FindNulBytes(std::string_view bytes) {
 }
 
 }  // namespace
+
+Utf8Character DecodeUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(0);
+    Utf8Character c;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (lead < 0x80) {
+        c.code = lead;
+        c.length = 1;
+        return c;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c.code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c.code = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c.code = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        c.malformed = 1;
+        return c;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const bool fits = k < text.size() && byte(k) >= (k == 1 ? low : 0x80) &&
+                          byte(k) <= (k == 1 ? high : 0xBF);
+        if (!fits) {
+            c.malformed = k;
+            return c;
+        }
+        c.code = (c.code << 6) | (byte(k) & 0x3F);
+    }
+    c.length = length;
+    return c;
+}
 
 SourceEncoding RecogniseEncoding(std::string_view bytes) {
     bool hasHigh = false;

@@ -106,6 +106,18 @@ private:
 // control characters of the same number, which ArtFromUtf8 maps back.
 std::string Utf8FromArt(std::string_view art);
 
+// The UTF-8 character at the front of `text`, which is not empty: `length`
+// is its length in bytes, or 0 when the front is malformed (a stray byte,
+// an overlong form, a surrogate, past U+10FFFF, or cut short); then
+// `malformed` is the length of the malformed part, at least 1: the lead byte
+// and the continuation bytes that fit it.
+struct Utf8Character {
+    char32_t code = 0;
+    std::size_t length = 0;
+    std::size_t malformed = 0;
+};
+Utf8Character DecodeUtf8(std::string_view text);
+
 // "UTF-8", "UTF-8 with a byte-order mark", "UTF-16 (little-endian)", ...
 std::string_view EncodingName(SourceEncoding encoding);
 

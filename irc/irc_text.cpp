@@ -45,37 +45,6 @@ std::string Caret(unsigned char c) {
     return {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)};
 }
 
-// The length of the UTF-8 sequence at the front of `text` and its code
-// point, or 0 when it is not one.
-std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
 }  // namespace
 
 std::string VisibleText(std::string_view text) {
@@ -83,8 +52,9 @@ std::string VisibleText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        char32_t code = 0;
-        const std::size_t length = Utf8Sequence(text, code);
+        const Utf8Character character = DecodeUtf8(text);
+        const char32_t code = character.code;
+        const std::size_t length = character.length;
         if (length == 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD
             text.remove_prefix(1);

@@ -75,6 +75,29 @@ std::string RefusalText(CertProblem problem, const std::string& host, const std:
     return text;
 }
 
+bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
+                      std::string& into, std::string& error) {
+    const std::size_t before = into.size();
+    for (;;) {
+        const Io io = tcp.Receive(into, deadline - MonotonicSeconds());
+        if (io == Io::Failed) {
+            error = tcp.Error();
+            return false;
+        }
+        if (io == Io::Closed) {
+            error =
+                "the server closed the connection during the TLS handshake (does that "
+                "port take TLS?)";
+            return false;
+        }
+        if (into.size() > before) return true;
+        if (MonotonicSeconds() >= deadline) {
+            error = "no TLS handshake with " + host + " within the time allowed";
+            return false;
+        }
+    }
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() {

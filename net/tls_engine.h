@@ -25,6 +25,12 @@ enum class CertProblem {
 // in parentheses when not empty.
 std::string RefusalText(CertProblem problem, const std::string& host, const std::string& detail);
 
+// Waits for the server's next handshake bytes and adds them to `into`;
+// false with `error` set when the connection fails or closes, or nothing
+// came by `deadline` (MonotonicSeconds).
+[[nodiscard]] bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
+                                    std::string& into, std::string& error);
+
 class TlsEngine {
 public:
     virtual ~TlsEngine() = default;

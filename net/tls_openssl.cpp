@@ -107,21 +107,7 @@ public:
             }
             if (Flush(tcp, deadline - MonotonicSeconds(), error) != Io::Ok) return false;
             std::string raw;
-            const Io io = tcp.Receive(raw, deadline - MonotonicSeconds());
-            if (io == Io::Failed) {
-                error = tcp.Error();
-                return false;
-            }
-            if (io == Io::Closed) {
-                error =
-                    "the server closed the connection during the TLS handshake (does that "
-                    "port take TLS?)";
-                return false;
-            }
-            if (raw.empty() && MonotonicSeconds() >= deadline) {
-                error = "no TLS handshake with " + host + " within the time allowed";
-                return false;
-            }
+            if (!ReceiveHandshake(tcp, host, deadline, raw, error)) return false;
             BIO_write(in_, raw.data(), static_cast<int>(raw.size()));
         }
     }

@@ -231,7 +231,7 @@ public:
                 }
             }
             if (status == SEC_E_INCOMPLETE_MESSAGE) {
-                if (!ReadMore(tcp, host, deadline, error)) return false;
+                if (!ReceiveHandshake(tcp, host, deadline, incoming_, error)) return false;
                 continue;
             }
             if (in[1].BufferType == SECBUFFER_EXTRA && haveContext_) {
@@ -246,7 +246,8 @@ public:
                         " (does that port take TLS?)";
                 return false;
             }
-            if (incoming_.empty() && !ReadMore(tcp, host, deadline, error)) return false;
+            if (incoming_.empty() && !ReceiveHandshake(tcp, host, deadline, incoming_, error))
+                return false;
         }
 
         SecPkgContext_ConnectionInfo info{};
@@ -341,28 +342,6 @@ private:
     static double Remaining(double deadline) {
         const double left = deadline - MonotonicSeconds();
         return left > 0 ? left : 0.001;
-    }
-
-    bool ReadMore(TcpConnection& tcp, const std::string& host, double deadline,
-                  std::string& error) {
-        for (;;) {
-            const Io io = tcp.Receive(incoming_, deadline - MonotonicSeconds());
-            if (io == Io::Failed) {
-                error = tcp.Error();
-                return false;
-            }
-            if (io == Io::Closed) {
-                error =
-                    "the server closed the connection during the TLS handshake (does that "
-                    "port take TLS?)";
-                return false;
-            }
-            if (!incoming_.empty()) return true;
-            if (MonotonicSeconds() >= deadline) {
-                error = "no TLS handshake with " + host + " within the time allowed";
-                return false;
-            }
-        }
     }
 
     // The certificate's verdict: the pinned fingerprint, or the chain, the

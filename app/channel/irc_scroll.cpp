@@ -66,10 +66,16 @@ bool IrcScrolls::Ask(HWND owner) {
     const std::optional<IrcDialogValues> values = AskIrcDialogValues(instance_, owner, start);
     if (!values) return false;
     values_ = values;
-    if (const FileResult<Written> saved = SaveIrcSettings(*values); !saved) {
+    bool passwordLeftOut = false;
+    if (const FileResult<Written> saved = SaveIrcSettings(*values, passwordLeftOut); !saved) {
         Tell(owner,
              L"The settings could not be remembered in " + IrcSettingsPath() + L": " +
                  saved.Error().Sentence(),
+             MB_ICONWARNING);
+    } else if (passwordLeftOut) {
+        Tell(owner,
+             L"The password could not be encrypted for your account, so it was not remembered "
+             L"(the other settings were). It is still used for this connection.",
              MB_ICONWARNING);
     }
     return true;

@@ -74,7 +74,8 @@ constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
 
 }  // namespace
 
-std::string FormatIrcSettings(const IrcDialogValues& values) {
+std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftOut) {
+    if (passwordLeftOut) *passwordLeftOut = false;
     std::string text;
     text += "server=" + OneLine(values.server) + "\r\n";
     text += "port=" + OneLine(values.port) + "\r\n";
@@ -87,7 +88,11 @@ std::string FormatIrcSettings(const IrcDialogValues& values) {
     text += "account=" + OneLine(values.account) + "\r\n";
     if (values.rememberPassword && !values.password.empty()) {
         const std::string encrypted = ProtectPassword(values.password);
-        if (!encrypted.empty()) text += std::string(kPasswordLine) + "=" + encrypted + "\r\n";
+        if (!encrypted.empty()) {
+            text += std::string(kPasswordLine) + "=" + encrypted + "\r\n";
+        } else if (passwordLeftOut) {
+            *passwordLeftOut = true;
+        }
     }
     return text;
 }
@@ -189,8 +194,8 @@ IrcDialogValues LoadIrcSettings(std::wstring& problem) {
     return ReadIrcSettings(path, problem);
 }
 
-FileResult<Written> SaveIrcSettings(const IrcDialogValues& values) {
-    return WriteSettingsFile(kIrcSettingsName, FormatIrcSettings(values));
+FileResult<Written> SaveIrcSettings(const IrcDialogValues& values, bool& passwordLeftOut) {
+    return WriteSettingsFile(kIrcSettingsName, FormatIrcSettings(values, &passwordLeftOut));
 }
 
 }  // namespace qv

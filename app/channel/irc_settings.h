@@ -50,9 +50,10 @@ inline constexpr std::size_t kMostIrcSettingsBytes = 4096;
 // for the plain-text port 6667. A value longer than a field may hold is left
 // out as well, and when `refused` is given, the words for it ("the
 // nickname") are added to it. The password is written (encrypted) only with
-// `rememberPassword`; one that cannot be decrypted (another user's, or
-// another machine's) is read as none.
-std::string FormatIrcSettings(const IrcDialogValues& values);
+// `rememberPassword`; when the system cannot encrypt it, it is left out
+// (never written plain) and `passwordLeftOut`, when given, is set. One that
+// cannot be decrypted (another user's, or another machine's) is read as none.
+std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftOut = nullptr);
 IrcDialogValues ParseIrcSettings(std::string_view text,
                                  std::vector<std::wstring>* refused = nullptr);
 
@@ -66,7 +67,9 @@ IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem)
 
 // The remembered values, as ReadIrcSettings reads them from IrcSettingsPath().
 IrcDialogValues LoadIrcSettings(std::wstring& problem);
-// Writes the values (creating the folder) with WriteFileSafely.
-[[nodiscard]] FileResult<Written> SaveIrcSettings(const IrcDialogValues& values);
+// Writes the values (creating the folder) with WriteFileSafely;
+// `passwordLeftOut` as FormatIrcSettings sets it.
+[[nodiscard]] FileResult<Written> SaveIrcSettings(const IrcDialogValues& values,
+                                                  bool& passwordLeftOut);
 
 }  // namespace qv

@@ -436,7 +436,9 @@ TEST(IrcScroll, APasswordIsKeptOnlyEncryptedAndOnlyWhenAsked) {
         L"irc.example.net", L"6697",           L"artist", L"#ascii", L"", false, true, L"",
         L"artacct",         L"s\u00e9same-42", true};
     EXPECT_EQ(CheckIrcDialogValues(values), L"");
-    const std::string kept = FormatIrcSettings(values);
+    bool leftOut = true;
+    const std::string kept = FormatIrcSettings(values, &leftOut);
+    EXPECT_FALSE(leftOut);
     EXPECT_NE(kept.find("account=artacct\r\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("password-dpapi="), std::string::npos) << kept;
     const std::wstring wide = L"s\u00e9same-42";

@@ -172,6 +172,38 @@ TEST(TextEncoding, Utf8MeantAsSuchTurnsMalformedBytesIntoQuestionMarks) {
     }
 }
 
+TEST(TextEncoding, DecodesOneUtf8CharacterAndNeverReadsPastTheText) {
+    struct Case {
+        std::string_view text;
+        char32_t code;  // when whole
+        std::size_t length;
+        std::size_t malformed;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1, 0},
+        {"\xC2\x80x", 0x80, 2, 0},
+        {"\xEF\xBF\xBD", 0xFFFD, 3, 0},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, 0},
+        {"\x80", 0, 0, 1},          // a stray continuation byte
+        {"\xE0\x9F\xBF", 0, 0, 1},  // overlong
+        {"\xF0\x90\x80", 0, 0, 3},  // cut short by the end of the text
+        {"\xE2\x82"
+         "A",
+         0, 0, 2},  // cut short by a character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        // A copy of exactly the text, so reading past it shows under sanitizers.
+        const std::vector<char> exact(c.text.begin(), c.text.end());
+        const qv::Utf8Character got = qv::DecodeUtf8({exact.data(), exact.size()});
+        EXPECT_EQ(got.length, c.length);
+        EXPECT_EQ(got.malformed, c.malformed);
+        if (c.length > 0) {
+            EXPECT_EQ(got.code, c.code);
+        }
+    }
+}
+
 TEST(TextEncoding, EveryByteGoesToUtf8AndComesBack) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));

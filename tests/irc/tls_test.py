@@ -209,6 +209,31 @@ class TlsTests(unittest.TestCase):
         self.assertIn("TLS", stderr)
         self.assertEqual(self.observer.lines_from("plainer", "#plain"), [])
 
+    def test_a_server_that_stops_mid_record_is_given_up_on_in_time(self):
+        # The start of a handshake record, then silence with the socket open.
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        held = []
+
+        def answer():
+            client, _ = listener.accept()
+            held.append(client)
+            client.recv(65536)
+            client.sendall(b"\x16\x03\x03\x00\x40\x02\x00\x00")
+
+        threading.Thread(target=answer, daemon=True).start()
+        try:
+            status, stderr, _ = scroll("localhost:%d" % listener.getsockname()[1], "stalled",
+                                       "#stalled", b"a\r\n", "--tls", "--tls-ca", self.ca,
+                                       "--timeout", "3", timeout=120)
+        finally:
+            for client in held:
+                client.close()
+            listener.close()
+        self.assertEqual(status, 1, stderr)
+        self.assertIn("no TLS handshake with localhost within the time allowed", stderr)
+
 
 def main():
     global TOOL, WINE_RUN, KIND
