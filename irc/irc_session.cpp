@@ -238,13 +238,19 @@ void Session::Handle(const Message& m, double now) {
                 // work in whole seconds, say, so the time between PONGs
                 // rounds up. Then the rate at which they went is its rate
                 // at least, and the next lines go faster still.
+                // A PONG that waited longer than a turn of a second and two
+                // commands did wait behind a queue, even if not yet late.
+                const double roundTrip = now - ping.sentAt;
                 const bool keptUp = Paced() && fullSince_ && !late &&
-                                    now - ping.sentAt < kLateSlack + 1 / rate_ &&
+                                    roundTrip < std::min(kLateSlack, 1 + 1 / rate_) + 1 / rate_ &&
                                     ping.sentAt > anchorAt_;
                 if (ping.sentAt <= anchorAt_ || fullSince_ || late)
                     Learn(commands, now - anchorAt_);
                 if (keptUp && rate_ > 0) {
-                    const double sent = static_cast<double>(commands) / (ping.sentAt - anchorAt_);
+                    // Only what went out after the last PONG: the commands
+                    // sent while it was awaited came at an earlier pace.
+                    const double sent = static_cast<double>(ping.commands - sentByAnchor_) /
+                                        (ping.sentAt - anchorAt_);
                     rate_ = std::max(rate_, sent);
                     if (rate_ >= kUnmeteredRate) rate_ = 0;
                 }
@@ -252,6 +258,7 @@ void Session::Handle(const Message& m, double now) {
             anchored_ = true;
             anchorCommands_ = std::max(anchorCommands_, ping.commands);
             anchorAt_ = now;
+            sentByAnchor_ = commands_;
             fullSince_ = Paced();
             pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             late_ = Overdue(now);
@@ -789,7 +796,7 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     stopping_ = false;
     pingedUpTo_ = 0;
     pings_.clear();
-    commands_ = anchorCommands_ = 0;
+    commands_ = anchorCommands_ = sentByAnchor_ = 0;
     echo_ = Enabled("echo-message");
     labels_ = echo_ && Enabled("labeled-response");
     ++scrolls_;

@@ -211,7 +211,8 @@ private:
     std::size_t commands_ = 0;        // the scroll's commands sent, lines and PINGs
     std::size_t anchorCommands_ = 0;  // handled when the last PONG came
     double anchorAt_ = 0;
-    double slot_ = 0;  // when the last command's turn at the learned rate was
+    std::size_t sentByAnchor_ = 0;  // the scroll's commands sent when the last PONG came
+    double slot_ = 0;               // when the last command's turn at the learned rate was
     bool anchored_ = false;
     bool late_ = false;       // a PONG is later than the learned rate promised
     bool fullSince_ = false;  // sent as fast as allowed since the last PONG

@@ -357,6 +357,112 @@ TEST(IrcSession, AServerThatSlowsDownHoldsTheScrollBack) {
     EXPECT_LE(run.seconds, 30 + 2 * (70.0 + static_cast<double>(run.pings)) / 0.95);
 }
 
+// A server that holds a busy client for whole seconds: it reads what has
+// arrived and handles at most three commands a turn; when commands remain
+// after a turn, or a client's reads in one second came to more than 256
+// bytes (the first read of a second not counted), the client is held until
+// the next whole second, and nothing more is read while a held command
+// waits. It never disconnects; lines sent faster than it takes them wait,
+// and once more than three of them wait it takes only three a second.
+struct HoldingServer {
+    std::deque<std::string> socket;  // sent by the client, not yet read
+    std::deque<std::string> read;    // read, not yet handled
+    double heldUntil = 0;            // a whole second
+    double lastRead = -1;
+    std::size_t bytes = 0;
+    std::vector<double> deliveredAt;
+    std::vector<std::string> delivered;
+    std::size_t mostQueuedLines = 0;
+
+    void Hold(double second) { heldUntil = std::max(heldUntil, second) + 1; }
+
+    std::size_t Handle(double second, std::vector<std::string>& replies, double now) {
+        std::size_t handled = 0;
+        for (int turn = 0; turn < 3 && !read.empty() && heldUntil <= second; ++turn) {
+            const std::string line = read.front();
+            read.pop_front();
+            handled += line.size() + 2;
+            if (line.starts_with("PRIVMSG #art :")) {
+                delivered.push_back(line.substr(14));
+                deliveredAt.push_back(now);
+            }
+            if (line.starts_with("PING :"))
+                replies.push_back(":irc.test PONG irc.test :" + line.substr(6));
+        }
+        if (handled > 0 && !read.empty()) Hold(second);
+        return handled;
+    }
+
+    std::vector<std::string> Exchange(const std::vector<std::string>& in, double now) {
+        std::vector<std::string> replies;
+        const double second = std::floor(now);
+        for (const std::string& line : in) socket.push_back(line);
+        mostQueuedLines = std::max(mostQueuedLines, socket.size() + read.size());
+        if (!read.empty()) Handle(second, replies, now);
+        std::size_t readBytes = 0;
+        for (const std::string& line : read) readBytes += line.size() + 2;
+        if (heldUntil <= second && readBytes < 513 && !socket.empty()) {
+            while (!socket.empty() && readBytes + socket.front().size() + 2 <= 2048) {
+                readBytes += socket.front().size() + 2;
+                read.push_back(socket.front());
+                socket.pop_front();
+            }
+            bytes += Handle(second, replies, now);
+            if (lastRead != second) bytes = 0;
+            lastRead = second;
+            if (bytes >= 256) Hold(second);
+        }
+        return replies;
+    }
+};
+
+// Art lines grow along each block, as the lines of a picture often do, up
+// to twice the bytes such a server lets pass in a second.
+std::vector<std::string> GrowingLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(std::to_string(i + 1) + " " + std::string(20 + (i % 15) * 9, 'x'));
+    return lines;
+}
+
+// Lines a second after the first 15, as the channel saw them.
+double SteadyRate(const std::vector<double>& at) {
+    return static_cast<double>(at.size() - 16) / (at.back() - at[15]);
+}
+
+// Such a server passes a line every fifth of a second with hardly any
+// waiting; the scroll keeps that pace and piles up no more than a few lines,
+// where sending faster than it takes them would drop it to three a second.
+TEST(IrcSession, KeepsPaceWithAServerThatHoldsForWholeSeconds) {
+    for (const int count : {60, 200}) {
+        SCOPED_TRACE(count);
+        const std::vector<std::string> art = GrowingLines(count);
+        HoldingServer steady;
+        for (double now = 0; steady.delivered.size() < art.size() && now < 1000; now += 0.01) {
+            const auto next = static_cast<std::size_t>(std::lround(now * 100)) / 20;
+            const bool due = std::lround(now * 100) % 20 == 0 && next < art.size();
+            steady.Exchange(due ? std::vector<std::string>{"PRIVMSG #art :" + art[next]}
+                                : std::vector<std::string>{},
+                            now);
+        }
+        ASSERT_EQ(steady.delivered, art);
+
+        Server server(Settings());
+        server.Admit("artist");
+        HoldingServer holding;
+        const double start = server.now;
+        server.session.Scroll(art, server.now);
+        while (server.session.Phase() == Phase::Scrolling && server.now - start < 1000) {
+            for (const std::string& reply : holding.Exchange(server.Heard(), server.now))
+                server.Say(reply);
+            server.Pass(0.01);
+        }
+        ASSERT_EQ(holding.delivered, art);
+        EXPECT_GE(SteadyRate(holding.deliveredAt), 0.97 * SteadyRate(steady.deliveredAt));
+        EXPECT_LE(holding.mostQueuedLines, 12u);
+    }
+}
+
 TEST(IrcSession, KeepsTheMinimumDelayBetweenLines) {
     SessionSettings settings = Settings();
     settings.minDelay = 2.0;
