@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,6 +23,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <termios.h>
@@ -113,6 +116,68 @@ void CatchInterrupt() {
 bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
+
+// The boundary with the system's UTF-16: every name the tool takes is UTF-8
+// inside, as on other systems, whatever the machine's code page. Bytes that
+// are not UTF-8 become U+FFFD, and lone surrogates the same in UTF-8.
+std::wstring Utf16(std::string_view text) {
+    if (text.empty()) return {};
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+std::string Utf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
+                        nullptr, nullptr);
+    return narrow;
+}
+
+// The arguments from the wide command line: the narrow argv has been through
+// the ANSI code page, which turns what it cannot hold into '?'.
+bool ReadArguments(int, char**, std::vector<std::string>& arguments) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return false;
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return true;
+}
+
+// Writes to a console as UTF-16, since a console shows narrow bytes in its
+// own code page; a pipe or a file gets the UTF-8 bytes.
+void WriteStandardError(const std::string& text) {
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        std::fflush(stderr);
+        const std::wstring wide = Utf16(text);
+        DWORD written = 0;
+        if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                          nullptr)) {
+            return;
+        }
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+// The SASL password from the environment, read as UTF-16; false when unset or empty.
+bool PasswordFromEnvironment(const char* name, std::string& password) {
+    const wchar_t* given = _wgetenv(Utf16(name).c_str());
+    if (!given || !*given) return false;
+    password = Utf8(given);
+    return true;
+}
+
+std::ifstream OpenFile(const std::string& file) {
+    return std::ifstream(std::filesystem::path(Utf16(file)), std::ios::binary);
+}
 #else
 extern "C" void OnInterrupt(int) {
     gInterrupted = true;
@@ -128,6 +193,28 @@ void CatchInterrupt() {
 bool StandardErrorIsTerminal() {
     return isatty(2) != 0;
 }
+
+// The arguments as the system gives them: UTF-8 in any usual locale.
+bool ReadArguments(int argc, char** argv, std::vector<std::string>& arguments) {
+    arguments.assign(argv, argv + argc);
+    return true;
+}
+
+void WriteStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool PasswordFromEnvironment(const char* name, std::string& password) {
+    const char* given = std::getenv(name);
+    if (!given || !*given) return false;
+    password = given;
+    return true;
+}
+
+std::ifstream OpenFile(const std::string& file) {
+    return std::ifstream(file, std::ios::binary);
+}
 #endif
 
 // One line on standard error; whatever came from the server in it has its
@@ -135,8 +222,7 @@ bool StandardErrorIsTerminal() {
 void Say(std::string_view message) {
     std::string line;
     line.append(kProgram).append(": ").append(qv::irc::VisibleText(message)).append("\n");
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    WriteStandardError(line);
 }
 
 int Usage(std::string_view message) {
@@ -216,9 +302,10 @@ bool ParseServer(std::string_view text, Options& options) {
 }
 
 // Fills `options`; returns -1 when the run goes on, or an exit status.
-int ParseArguments(int argc, char** argv, Options& options) {
+int ParseArguments(const std::vector<std::string>& argv, Options& options) {
+    const std::size_t argc = argv.size();
     bool haveFile = false;
-    for (int i = 1; i < argc; ++i) {
+    for (std::size_t i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&](std::string& into) {
             if (i + 1 >= argc) return false;
@@ -339,11 +426,7 @@ bool AskPassword(const std::string& account, std::string& password) {
     if (ok) {
         const auto write = [&](std::string_view text) {
             if (out == INVALID_HANDLE_VALUE) return;
-            // The account's bytes read as UTF-8 (account names are ASCII in practice).
-            std::wstring wide(text.size(), L'\0');
-            wide.resize(static_cast<std::size_t>(
-                MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                    wide.data(), static_cast<int>(wide.size()))));
+            const std::wstring wide = Utf16(text);
             DWORD written = 0;
             WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         };
@@ -362,14 +445,7 @@ bool AskPassword(const std::string& account, std::string& password) {
         write("\r\n");
         typed.resize(std::min(typed.find_first_of(L"\r\n"), typed.size()));
         ok = !gInterrupted;
-        if (!typed.empty()) {
-            const int size =
-                WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()),
-                                    nullptr, 0, nullptr, nullptr);
-            password.resize(static_cast<std::size_t>(size));
-            WideCharToMultiByte(CP_UTF8, 0, typed.data(), static_cast<int>(typed.size()),
-                                password.data(), size, nullptr, nullptr);
-        }
+        password = Utf8(typed);
         SecureZeroMemory(typed.data(), typed.size() * sizeof(wchar_t));
     }
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
@@ -412,7 +488,7 @@ bool AskPassword(const std::string& account, std::string& password) {
 
 bool ReadArt(const std::string& file, std::string& art, std::string& error) {
     if (!file.empty()) {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in = OpenFile(file);
         if (!in) {
             error = "cannot open " + file;
             return false;
@@ -593,16 +669,15 @@ int Run(const Options& options, const std::string& password) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    if (!ReadArguments(argc, argv, arguments)) return Usage("cannot read the command line");
     Options options;
-    const int status = ParseArguments(argc, argv, options);
+    const int status = ParseArguments(arguments, options);
     if (status >= 0) return status;
     CatchInterrupt();
     std::string password;
-    if (!options.saslAccount.empty()) {
-        const char* given = std::getenv(kPasswordVariable);
-        if (given && *given) {
-            password = given;
-        } else if (!AskPassword(options.saslAccount, password)) {
+    if (!options.saslAccount.empty() && !PasswordFromEnvironment(kPasswordVariable, password)) {
+        if (!AskPassword(options.saslAccount, password)) {
             if (gInterrupted) {
                 Say("interrupted; nothing sent");
                 return kFailure;

@@ -14,6 +14,7 @@
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -32,6 +33,7 @@ constexpr ULONG kContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT 
                                 ISC_REQ_CONFIDENTIALITY | ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM |
                                 ISC_REQ_EXTENDED_ERROR | ISC_REQ_MANUAL_CRED_VALIDATION;
 
+// UTF-8 to UTF-16 for the system's calls, file names among them.
 std::wstring Wide(const std::string& text) {
     if (text.empty()) return {};
     const int length =
@@ -87,7 +89,7 @@ using Chain = std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainFreer>;
 
 // The certificates of a PEM file in a memory store; false with `error`.
 bool LoadAuthorities(const std::string& file, Store& store, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(std::filesystem::path(Wide(file)), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         error = "cannot read the authorities in " + file;
@@ -133,7 +135,7 @@ using Certificate = std::unique_ptr<const CERT_CONTEXT, CertFreer>;
 // exportable since Wine's Schannel hands the key on); false with `error`.
 bool LoadClientCertificate(const std::string& file, Store& store, Certificate& certificate,
                            std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(std::filesystem::path(Wide(file)), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.is_open() || bytes.empty()) {
         error = "cannot read the client certificate " + file;

@@ -491,6 +491,12 @@ class _RawBuffer(irc.buffer.DecodingLineBuffer):
     encoding = "latin-1"
 
 
+def _wire(channel):
+    """A channel name as the observer keeps it: its UTF-8 bytes as they
+    arrive (read as Latin-1), in lower case."""
+    return channel.encode("utf-8").decode("latin-1").lower()
+
+
 class Observer:
     """A real IRC client in the channels, recording every channel message as
     (arrival time, channel, sender nick, message bytes)."""
@@ -549,14 +555,14 @@ class Observer:
         """Joins (creating the channel, so as its operator) and sets modes."""
         with self._lock:
             self._conn.join(channel)
-        wait_until(lambda: channel.lower() in self.joined, 20, "observer join " + channel)
+        wait_until(lambda: _wire(channel) in self.joined, 20, "observer join " + channel)
         if modes:
             with self._lock:
                 self._conn.mode(channel, modes + (" " + key if key else ""))
             time.sleep(0.5)
 
     def lines_from(self, nick, channel):
-        return [m for m in self.messages if m[2] == nick and m[1] == channel.lower()]
+        return [m for m in self.messages if m[2] == nick and m[1] == _wire(channel)]
 
     def close(self):
         with self._lock:

@@ -12,6 +12,7 @@ system's trust store does not hold it.
 
 import argparse
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -145,6 +146,33 @@ class TlsTests(unittest.TestCase):
         print("%s%s over TLS: %d lines, first after %.2f s, %.2f lines/s" %
               (KIND, " (Wine)" if WINE_RUN else "", len(times), times[0] - started,
                (len(times) - 1) / (times[-1] - times[0])), flush=True)
+
+    def test_names_beyond_windows_1252_reach_the_server_and_open_their_files(self):
+        # The channel, the folder, the art and the authorities' file all
+        # have names that Windows-1252 cannot hold.
+        name = "\u0101rt-\u65e5\u672c"
+        folder = os.path.join(self.certs.dir, name)
+        os.makedirs(folder, exist_ok=True)
+        ca = os.path.join(folder, name + ".pem")
+        shutil.copy(self.certs.ca, ca)
+        art = art_200()[:6]
+        art_file = os.path.join(folder, name + ".txt")
+        with open(art_file, "wb") as f:
+            f.write(crlf(art))
+        channel = self.channel(name)
+        status, stderr, _ = scroll("localhost:%d" % self.server.tls_port, "wider", channel, b"",
+                                   "--tls-ca", tool_path(ca), "--no-banners", tool_path(art_file))
+        self.assertEqual(status, 0, stderr)
+        irc_servers.wait_until(
+            lambda: len(self.observer.lines_from("wider", channel)) >= len(art), 30, "the scroll")
+        self.assertEqual([m[3].decode("utf-8") for m in self.observer.lines_from("wider", channel)],
+                         [decode_1252(line) if line else NBSP for line in art])
+        # A message naming such a file reaches a pipe as UTF-8.
+        missing = tool_path(os.path.join(folder, "gone-" + name + ".txt"))
+        status, stderr, _ = scroll("localhost:%d" % self.server.tls_port, "wider", channel, b"",
+                                   "--tls-ca", tool_path(ca), missing)
+        self.assertEqual(status, 2, stderr)
+        self.assertIn("cannot open " + missing, stderr)
 
     def test_certificates_refused_with_their_reason(self):
         wrong = "00" * 32
