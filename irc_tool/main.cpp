@@ -119,7 +119,7 @@ bool StandardErrorIsTerminal() {
 
 // The boundary with the system's UTF-16: every name the tool takes is UTF-8
 // inside, as on other systems, whatever the machine's code page. Bytes that
-// are not UTF-8 become U+FFFD, and lone surrogates the same in UTF-8.
+// are not UTF-8 become U+FFFD, as do lone surrogates on the way back.
 std::wstring Utf16(std::string_view text) {
     if (text.empty()) return {};
     const int size =
@@ -167,12 +167,19 @@ void WriteStandardError(const std::string& text) {
     std::fflush(stderr);
 }
 
-// The SASL password from the environment, read as UTF-16; false when unset or empty.
+// The SASL password from the process's own UTF-16 environment (the C
+// runtime's wide copy may be made from the narrow one, through the code
+// page); false when unset or empty.
 bool PasswordFromEnvironment(const char* name, std::string& password) {
-    const wchar_t* given = _wgetenv(Utf16(name).c_str());
-    if (!given || !*given) return false;
+    const std::wstring wideName = Utf16(name);
+    const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (size <= 1) return false;
+    std::wstring given(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), given.data(), size);
+    given.resize(length < size ? length : 0);
     password = Utf8(given);
-    return true;
+    SecureZeroMemory(given.data(), given.size() * sizeof(wchar_t));
+    return !password.empty();
 }
 
 std::ifstream OpenFile(const std::string& file) {

@@ -29,6 +29,8 @@ TOOL = None
 WINE_RUN = None
 RUN_LIMIT = 300
 PASSWORD = "s3same-open"
+# A password that Windows-1252 cannot hold: it must reach the server as UTF-8.
+WIDE_PASSWORD = "s\u0101same-\u65e5\u672c"
 
 
 def tool_path(path):
@@ -89,6 +91,7 @@ class SaslTests(unittest.TestCase):
         cls.plain_server = IrcServer("ngircd").start()
         cls.server.register("artacct", PASSWORD)
         cls.server.register("certacct", "cert-only-9", cls.client_cert)
+        cls.server.register("wideacct", WIDE_PASSWORD)
         cls.observer = Observer(cls.server.port)
         cls.ca = tool_path(cls.certs.ca)
         cls.tls_server = "localhost:%d" % cls.server.tls_port
@@ -124,6 +127,10 @@ class SaslTests(unittest.TestCase):
     def test_plain_login_over_tls_delivers_the_art_under_the_account(self):
         self.check_logged_in_scroll("plainer", "#plain", "artacct", self.tls_server, "--tls-ca",
                                     self.ca, "--sasl", "artacct", password=PASSWORD)
+
+    def test_a_password_beyond_windows_1252_from_the_environment(self):
+        self.check_logged_in_scroll("wider", "#wide", "wideacct", self.tls_server, "--tls-ca",
+                                    self.ca, "--sasl", "wideacct", password=WIDE_PASSWORD)
 
     def test_plain_login_in_the_clear(self):
         if WINE_RUN:
