@@ -12,6 +12,7 @@ system's trust store does not hold it.
 
 import argparse
 import os
+import select
 import shutil
 import socket
 import subprocess
@@ -173,6 +174,33 @@ class TlsTests(unittest.TestCase):
                                    "--tls-ca", tool_path(ca), missing)
         self.assertEqual(status, 2, stderr)
         self.assertIn("cannot open " + missing, stderr)
+
+    def test_a_name_beyond_windows_1252_reaches_a_terminal_whole(self):
+        # Standard error on a terminal: under Wine a console, written to in
+        # UTF-16 and shown on the terminal as UTF-8.
+        missing = tool_path(os.path.join(self.certs.dir, "gone-\u0101rt-\u65e5\u672c.txt"))
+        cmd = ([TOOL] if not WINE_RUN else ["bash", WINE_RUN, TOOL]) + [
+            "--server", "localhost", "--nick", "termer", "--channel", "#term", missing]
+        master, slave = os.openpty()
+        proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=slave, start_new_session=True)
+        os.close(slave)
+        shown = b""
+        deadline = time.monotonic() + RUN_LIMIT
+        while time.monotonic() < deadline:
+            if select.select([master], [], [], 1)[0]:
+                try:
+                    data = os.read(master, 4096)
+                except OSError:  # the terminal's last writer has gone
+                    break
+                if not data:
+                    break
+                shown += data
+            elif proc.poll() is not None:
+                break
+        os.close(master)
+        self.assertEqual(proc.wait(RUN_LIMIT), 2, shown)
+        self.assertIn(("cannot open " + missing).encode("utf-8"), shown)
 
     def test_certificates_refused_with_their_reason(self):
         wrong = "00" * 32
