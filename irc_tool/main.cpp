@@ -471,9 +471,11 @@ bool AskPassword(const std::string& account, std::string& password) {
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ICANON;
+    // Echo off and earlier typing dropped before the prompt shows: what is
+    // typed once it shows is the password, not discarded with the typeahead.
+    tcsetattr(tty, TCSAFLUSH, &quiet);
     const std::string prompt = "Password for " + account + ": ";
     (void)!write(tty, prompt.data(), prompt.size());
-    tcsetattr(tty, TCSAFLUSH, &quiet);
     bool ok = true;
     for (;;) {
         char c = 0;
