@@ -97,7 +97,7 @@ protected:
                                                     qv::ArtFromWide(WindowsPath(QV_STANDIN_EXE)));
         ASSERT_TRUE(standin_->Ready()) << "the stand-in chat client did not get ready";
         quillet_ = std::make_unique<ChildProcess>(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
-        ASSERT_TRUE(quillet_->Started());
+        ASSERT_TRUE(quillet_->Started()) << "error " << quillet_->StartError();
     }
     void TearDown() override {
         quillet_.reset();
@@ -322,7 +322,7 @@ TEST_F(Program, ScrollAndBannersChosenDuringAScrollAreIgnored) {
 TEST_F(Program, ASecondCopyIsRefusedWhileTheFirstScrolls) {
     OpenEditor();
     ChildProcess second(L"\"" + WindowsPath(QV_QUILLET_EXE) + L"\"");
-    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.Started()) << "error " << second.StartError();
     HWND secondEditor = nullptr;
     OpenEditorOf(second, secondEditor);
     const std::vector<std::string> both = Lines(qv::Banner::StatusOn) + Lines(qv::Banner::StatusOn);

@@ -93,7 +93,7 @@ public:
 
     // Clicks the splash and waits for the editor.
     void OpenEditor() {
-        ASSERT_TRUE(process_->Started());
+        ASSERT_TRUE(process_->Started()) << "error " << process_->StartError();
         HWND splash = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (splash = ShownSplash(process_->Id())) != nullptr; }, 60))
             << "no splash window";

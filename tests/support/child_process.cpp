@@ -13,10 +13,15 @@ std::wstring WindowsPath(std::string_view hostPath) {
 }
 
 ChildProcess::ChildProcess(std::wstring commandLine) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                nullptr, &startup, &info_) != 0;
+    for (int attempt = 0; attempt < 3 && !started_; ++attempt) {
+        if (attempt > 0) ::Sleep(500);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring line = commandLine;  // the system may write into it
+        started_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                    nullptr, &startup, &info_) != 0;
+        startError_ = started_ ? 0 : ::GetLastError();
+    }
 }
 
 ChildProcess::~ChildProcess() {

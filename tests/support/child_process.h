@@ -15,6 +15,8 @@ std::wstring WindowsPath(std::string_view hostPath);
 class ChildProcess {
 public:
     // Starts the command line (the program's path first, quoted as needed).
+    // A start that fails is tried twice more: under Wine, a busy machine now
+    // and then refuses a new process once.
     explicit ChildProcess(std::wstring commandLine);
     // Ends a program still running: `Stop` first, then by force.
     ~ChildProcess();
@@ -22,6 +24,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return started_; }
+    // The system's error code when the program could not be started.
+    DWORD StartError() const { return startError_; }
     bool Running() const;
     // True once the program has ended, waiting at most `milliseconds`.
     bool WaitForEnd(DWORD milliseconds) const;
@@ -33,6 +37,7 @@ public:
 private:
     PROCESS_INFORMATION info_{};
     bool started_ = false;
+    DWORD startError_ = 0;
 };
 
 }  // namespace qv::test
