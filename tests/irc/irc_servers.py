@@ -16,6 +16,7 @@ accounts for SASL (register() makes one). An observer client
 """
 
 import os
+import select
 import shutil
 import socket
 import ssl
@@ -581,6 +582,26 @@ def wait_until(predicate, seconds, what):
             return
         time.sleep(0.05)
     raise AssertionError("timed out waiting for " + what)
+
+
+def read_terminal(master, proc, seconds):
+    """All a program wrote to the pseudo-terminal `master` until its last
+    writer has gone, or the program has ended, or `seconds` have passed."""
+    shown = b""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if select.select([master], [], [], 1)[0]:
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # the terminal's last writer has gone
+                break
+            if not data:
+                break
+            shown += data
+        elif proc.poll() is not None:
+            break
+    os.close(master)
+    return shown
 
 
 # Windows-1252 as Windows decodes it: the five bytes without a character

@@ -23,7 +23,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import irc_servers  # noqa: E402
-from irc_servers import Observer, IrcServer, art_200, crlf, decode_1252, every_byte_art  # noqa: E402
+from irc_servers import (Observer, IrcServer, art_200, crlf, decode_1252,  # noqa: E402
+                         every_byte_art, read_terminal)
 
 TOOL = None
 KIND = None
@@ -163,16 +164,7 @@ class ServerTests(unittest.TestCase):
                                 stdin=subprocess.PIPE, stderr=slave)
         os.close(slave)
         proc.communicate(art, timeout=RUN_LIMIT)
-        shown = b""
-        while True:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:  # the terminal's other end is closed
-                break
-            if not chunk:
-                break
-            shown += chunk
-        os.close(master)
+        shown = read_terminal(master, proc, RUN_LIMIT)
         self.assertEqual(proc.returncode, 0, shown)
         self.assertIn(b"\rquillet-scroll: line 6 of 6", shown)
         self.assertTrue(shown.rstrip().endswith(b"line 6 of 6"), shown)

@@ -12,7 +12,6 @@ system's trust store does not hold it.
 
 import argparse
 import os
-import select
 import shutil
 import socket
 import subprocess
@@ -23,7 +22,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import irc_servers  # noqa: E402
-from irc_servers import Certs, IrcServer, Observer, art_200, crlf, decode_1252  # noqa: E402
+from irc_servers import (Certs, IrcServer, Observer, art_200, crlf, decode_1252,  # noqa: E402
+                         read_terminal)
 
 TOOL = None
 WINE_RUN = None
@@ -185,20 +185,7 @@ class TlsTests(unittest.TestCase):
         proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=slave, start_new_session=True)
         os.close(slave)
-        shown = b""
-        deadline = time.monotonic() + RUN_LIMIT
-        while time.monotonic() < deadline:
-            if select.select([master], [], [], 1)[0]:
-                try:
-                    data = os.read(master, 4096)
-                except OSError:  # the terminal's last writer has gone
-                    break
-                if not data:
-                    break
-                shown += data
-            elif proc.poll() is not None:
-                break
-        os.close(master)
+        shown = read_terminal(master, proc, RUN_LIMIT)
         self.assertEqual(proc.wait(RUN_LIMIT), 2, shown)
         self.assertIn(("cannot open " + missing).encode("utf-8"), shown)
 
