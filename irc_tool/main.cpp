@@ -37,6 +37,9 @@
 #include "irc/irc_text.h"
 #include "net/connection.h"
 #include "net/session_runner.h"
+#ifdef _WIN32
+#include "net/wide_text.h"
+#endif
 
 namespace {
 
@@ -117,34 +120,14 @@ bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
 
-// The boundary with the system's UTF-16: every name the tool takes is UTF-8
-// inside, as on other systems, whatever the machine's code page. Bytes that
-// are not UTF-8 become U+FFFD, as do lone surrogates on the way back.
-std::wstring Utf16(std::string_view text) {
-    if (text.empty()) return {};
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-std::string Utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
-                        nullptr, nullptr);
-    return narrow;
-}
-
-// The arguments from the wide command line: the narrow argv has been through
-// the ANSI code page, which turns what it cannot hold into '?'.
+// The arguments from the wide command line, as UTF-8 like everywhere else:
+// the narrow argv has been through the ANSI code page, which turns what it
+// cannot hold into '?'.
 bool ReadArguments(int, char**, std::vector<std::string>& arguments) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) return false;
-    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    for (int i = 0; i < count; ++i) arguments.push_back(qv::net::Utf8FromWide(wide[i]));
     LocalFree(wide);
     return true;
 }
@@ -156,7 +139,7 @@ void WriteStandardError(const std::string& text) {
     DWORD mode = 0;
     if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
         std::fflush(stderr);
-        const std::wstring wide = Utf16(text);
+        const std::wstring wide = qv::net::WideFromUtf8(text);
         DWORD written = 0;
         if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
                           nullptr)) {
@@ -171,19 +154,19 @@ void WriteStandardError(const std::string& text) {
 // runtime's wide copy may be made from the narrow one, through the code
 // page); false when unset or empty.
 bool PasswordFromEnvironment(const char* name, std::string& password) {
-    const std::wstring wideName = Utf16(name);
+    const std::wstring wideName = qv::net::WideFromUtf8(name);
     const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
     if (size <= 1) return false;
     std::wstring given(size, L'\0');
     const DWORD length = GetEnvironmentVariableW(wideName.c_str(), given.data(), size);
     given.resize(length < size ? length : 0);
-    password = Utf8(given);
+    password = qv::net::Utf8FromWide(given);
     SecureZeroMemory(given.data(), given.size() * sizeof(wchar_t));
     return !password.empty();
 }
 
 std::ifstream OpenFile(const std::string& file) {
-    return std::ifstream(std::filesystem::path(Utf16(file)), std::ios::binary);
+    return std::ifstream(std::filesystem::path(qv::net::WideFromUtf8(file)), std::ios::binary);
 }
 #else
 extern "C" void OnInterrupt(int) {
@@ -433,7 +416,7 @@ bool AskPassword(const std::string& account, std::string& password) {
     if (ok) {
         const auto write = [&](std::string_view text) {
             if (out == INVALID_HANDLE_VALUE) return;
-            const std::wstring wide = Utf16(text);
+            const std::wstring wide = qv::net::WideFromUtf8(text);
             DWORD written = 0;
             WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         };
@@ -452,7 +435,7 @@ bool AskPassword(const std::string& account, std::string& password) {
         write("\r\n");
         typed.resize(std::min(typed.find_first_of(L"\r\n"), typed.size()));
         ok = !gInterrupted;
-        password = Utf8(typed);
+        password = qv::net::Utf8FromWide(typed);
         SecureZeroMemory(typed.data(), typed.size() * sizeof(wchar_t));
     }
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);

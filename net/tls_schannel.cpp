@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "net/tls_engine.h"
+#include "net/wide_text.h"
 
 namespace qv::net {
 
@@ -32,17 +33,6 @@ constexpr DWORD SECURITY_FLAG_IGNORE_UNKNOWN_CA = 0x00000100;
 constexpr ULONG kContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
                                 ISC_REQ_CONFIDENTIALITY | ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM |
                                 ISC_REQ_EXTENDED_ERROR | ISC_REQ_MANUAL_CRED_VALIDATION;
-
-// UTF-8 to UTF-16 for the system's calls, file names among them.
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
 
 std::string Describe(long status) {
     char* text = nullptr;
@@ -89,7 +79,7 @@ using Chain = std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainFreer>;
 
 // The certificates of a PEM file in a memory store; false with `error`.
 bool LoadAuthorities(const std::string& file, Store& store, std::string& error) {
-    std::ifstream in(std::filesystem::path(Wide(file)), std::ios::binary);
+    std::ifstream in(std::filesystem::path(WideFromUtf8(file)), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         error = "cannot read the authorities in " + file;
@@ -135,7 +125,7 @@ using Certificate = std::unique_ptr<const CERT_CONTEXT, CertFreer>;
 // exportable since Wine's Schannel hands the key on); false with `error`.
 bool LoadClientCertificate(const std::string& file, Store& store, Certificate& certificate,
                            std::string& error) {
-    std::ifstream in(std::filesystem::path(Wide(file)), std::ios::binary);
+    std::ifstream in(std::filesystem::path(WideFromUtf8(file)), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.is_open() || bytes.empty()) {
         error = "cannot read the client certificate " + file;
@@ -183,7 +173,7 @@ public:
 
     bool Handshake(TcpConnection& tcp, const std::string& host, const TlsSettings& settings,
                    double deadline, std::string& error) override {
-        target_ = Wide(host);
+        target_ = WideFromUtf8(host);
         SCHANNEL_CRED credentials{};
         credentials.dwVersion = SCHANNEL_CRED_VERSION;
         // The system's choice of protocols; the one agreed is checked below.
