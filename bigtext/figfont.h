@@ -54,7 +54,7 @@ public:
     int Height() const { return height_; }
     char HardBlank() const { return hardBlank_; }
     // The font's own layout: kKerning, kSmushing with the rule bits, or 0
-    // for full width.
+    // for full width (bits above 255, for vertical layout, are not used).
     int Layout() const { return layout_; }
     bool RightToLeft() const { return rightToLeft_; }
     // The glyph for `code`; for a code the font lacks, its glyph 0 (empty
