@@ -109,6 +109,9 @@ struct FontReader {
 
     bool ReadHeader() {
         const std::optional<std::string_view> header = lines.Next();
+        if (header && header->starts_with("tlf2")) {
+            return Fail(1, "a UTF-8 (.tlf) font, which big text does not read yet");
+        }
         if (!header || !header->starts_with(kSignature)) {
             return Fail(1, "not a FIGlet font: the file does not start with \"flf2\"");
         }

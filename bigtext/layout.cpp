@@ -7,6 +7,9 @@ namespace qv::bigtext {
 
 namespace {
 
+// Wider output than this is laid out as this wide.
+constexpr int kMostColumns = 1 << 20;
+
 // Rows are read past their end as NUL, as C strings would be.
 char At(const std::string& text, int index) {
     return index >= 0 && index < static_cast<int>(text.size()) ? text[index] : '\0';
@@ -36,7 +39,7 @@ public:
         : font_(font),
           height_(font.Height()),
           hardBlank_(font.HardBlank()),
-          width_(std::max(layout.width, 1)),
+          width_(std::clamp(layout.width, 1, kMostColumns)),
           lineLimit_(width_ - 1),
           codeLimit_(width_ * 4 + 100),
           line_(static_cast<std::size_t>(font.Height())) {

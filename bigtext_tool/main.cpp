@@ -219,8 +219,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::move(bytes).str();
 }
 
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+// A name from the arguments: UTF-8 on Windows, the system's bytes elsewhere.
+std::filesystem::path PathOf(const std::string& name) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+#else
+    return std::filesystem::path(name);
+#endif
 }
 
 // The font's name and bytes: FONT.flf in the folder (when one is given),
@@ -271,7 +276,7 @@ int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
     for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(Narrow(wide[i], CP_UTF8));
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     Header, BadFonts,
     testing::Values(
         BadFont{"empty file", "", 1, "does not start with \"flf2\""},
-        BadFont{"other signature", Replace(TinyFont(), "flf2a", "tlf2a"), 1, "\"flf2\""},
+        BadFont{"other signature", Replace(TinyFont(), "flf2a", "flf1a"), 1, "\"flf2\""},
+        BadFont{"UTF-8 font", Replace(TinyFont(), "flf2a", "tlf2a"), 1, "not read yet"},
         BadFont{"no hard blank", "flf2\n", 1, "no hard blank"},
         BadFont{"no height", Replace(TinyFont(), "$ 2 1", "$ x 1"), 1, "height is missing"},
         BadFont{"no comment count", Replace(TinyFont(), "4 0 1", "4 0"), 1, "comment line count"},

@@ -28,7 +28,7 @@ MODES = [
     ["-p"], ["-p", "-n", "-k"], ["-p", "-c", "-w", "50"],
 ]
 # Text in arguments with these options.
-ARGUMENT_MODES = [[], ["-R"], ["-p", "-o"]]
+ARGUMENT_MODES = [[], ["-R"], ["-p", "-o"], ["-p", "-w", "40"]]
 
 ASCII_TEXT = (b"Hello, World! {[(<_|/\\>)]} ][ }{ )( >< \\/ /\\ __ ||\n"
               b"The quick brown fox jumps over the lazy dog; 0123456789 $#@&*+-=?\n"
@@ -47,19 +47,25 @@ def run(command, stdin):
     return result.returncode, result.stdout
 
 
-def cases(tool, figlet, fontdir):
+# Under Wine: the Windows build reads and writes bytes, not text.
+WINE_MODES = [[], ["-R", "-c"], ["-p", "-w", "40"]]
+
+
+def cases(tool, figlet, fontdir, modes):
     for font in FONTS:
-        for mode in MODES:
+        for mode in modes:
             text = ASCII_TEXT if font in LATIN1_GLYPHS else ASCII_TEXT + LATIN1_TEXT
             ours = [tool, "-f", font] + mode
             theirs = [figlet, "-d", fontdir, "-f", font] + mode
             yield ours, theirs, text
             if mode in ARGUMENT_MODES:
                 yield ours + ARGUMENTS, theirs + ARGUMENTS, b""
-        if font not in LATIN1_GLYPHS:
+        if font not in LATIN1_GLYPHS and modes is MODES:
             yield [tool, "-f", font, "-D"], [figlet, "-d", fontdir, "-f", font, "-D"], ASCII_TEXT
     for text in ISO2022_TEXTS:
         yield [tool], [figlet, "-d", fontdir], text
+    if modes is not MODES:
+        return
     # A font named by folder and by file rather than built in.
     yield [tool, "-d", fontdir, "-f", "slant"], [figlet, "-d", fontdir, "-f", "slant"], ASCII_TEXT
     yield ([tool, "-f", fontdir + "/small.flf", "-k"], [figlet, "-f", fontdir + "/small", "-k"],
@@ -71,19 +77,23 @@ def main():
     parser.add_argument("--tool", required=True)
     parser.add_argument("--figlet", default="/usr/bin/figlet")
     parser.add_argument("--fontdir", default="/usr/share/figlet")
+    parser.add_argument("--runner", help="runs the tool (cmake/wine-run.sh for the Windows build)")
     args = parser.parse_args()
+    tool = [args.runner, args.tool] if args.runner else [args.tool]
 
     def check(case):
         ours, theirs, text = case
+        ours = tool + ours[1:]
         expected = run(theirs, text)
         got = run(ours, text)
         return None if got == expected else (ours, text, expected, got)
 
-    all_cases = list(cases(args.tool, args.figlet, args.fontdir))
+    modes = WINE_MODES if args.runner else MODES
+    all_cases = list(cases(args.tool, args.figlet, args.fontdir, modes))
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         failures = [f for f in pool.map(check, all_cases) if f]
     for ours, text, expected, got in failures[:5]:
-        print("MISMATCH:", " ".join(ours[1:]), repr(text[:40]))
+        print("MISMATCH:", " ".join(ours[len(tool):]), repr(text[:40]))
         print("  figlet (status %d):\n%s" % (expected[0], expected[1].decode("latin-1")))
         print("  quillet-bigtext (status %d):\n%s" % (got[0], got[1].decode("latin-1")))
     print("%d of %d cases match figlet" % (len(all_cases) - len(failures), len(all_cases)))
