@@ -8,8 +8,10 @@ left out: figlet, built for UTF-8 fonts, prints whatever its buffer held for
 them, while quillet-bigtext keeps the bytes (the font tests check that)."""
 import argparse
 import concurrent.futures
+import os
 import subprocess
 import sys
+import tempfile
 
 FONTS = ["banner", "big", "block", "bubble", "digital", "ivrit", "lean", "mini", "mnemonic",
          "script", "shadow", "slant", "small", "smscript", "smshadow", "smslant", "standard",
@@ -47,12 +49,14 @@ def run(command, stdin):
     return result.returncode, result.stdout
 
 
-# Under Wine: the Windows build reads and writes bytes, not text.
+# Under Wine, fewer: the Windows build reads and writes bytes, not text, and
+# takes its text from the wide command line.
+WINE_FONTS = ["standard", "big", "ivrit", "term"]
 WINE_MODES = [[], ["-R", "-c"], ["-p", "-w", "40"]]
 
 
 def cases(tool, figlet, fontdir, modes):
-    for font in FONTS:
+    for font in FONTS if modes is MODES else WINE_FONTS:
         for mode in modes:
             text = ASCII_TEXT if font in LATIN1_GLYPHS else ASCII_TEXT + LATIN1_TEXT
             ours = [tool, "-f", font] + mode
@@ -70,6 +74,26 @@ def cases(tool, figlet, fontdir, modes):
     yield [tool, "-d", fontdir, "-f", "slant"], [figlet, "-d", fontdir, "-f", "slant"], ASCII_TEXT
     yield ([tool, "-f", fontdir + "/small.flf", "-k"], [figlet, "-f", fontdir + "/small", "-k"],
            ASCII_TEXT)
+
+
+def error_failures(tool):
+    """A font that cannot be found or read: one line naming it, status 1."""
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "cut.flf"), "wb") as font:
+            font.write(b"flf2a$ 2 1 4 0 1\ncomment\n $@\n $@@\n!@\n")
+        checks = [
+            ([tool, "-d", folder, "-f", "cut", "x"],
+             b"quillet-bigtext: %s/cut.flf:5: the file ends within glyph 33 ('!'): 1 of 2 lines\n"
+             % folder.encode()),
+            ([tool, "-f", "nosuchfont", "x"], b"quillet-bigtext: nosuchfont: Unable to open font file\n"),
+        ]
+        for command, message in checks:
+            result = subprocess.run(command, capture_output=True, timeout=60)
+            if (result.returncode, result.stdout, result.stderr) != (1, b"", message):
+                failures.append("%s: status %d, %r" % (" ".join(command[1:]), result.returncode,
+                                                       result.stderr))
+    return failures
 
 
 def main():
@@ -97,7 +121,10 @@ def main():
         print("  figlet (status %d):\n%s" % (expected[0], expected[1].decode("latin-1")))
         print("  quillet-bigtext (status %d):\n%s" % (got[0], got[1].decode("latin-1")))
     print("%d of %d cases match figlet" % (len(all_cases) - len(failures), len(all_cases)))
-    return 1 if failures else 0
+    errors = [] if args.runner else error_failures(args.tool)
+    for error in errors:
+        print("WRONG ERROR:", error)
+    return 1 if failures or errors else 0
 
 
 if __name__ == "__main__":
