@@ -127,8 +127,7 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_TRUE(progressShown) << "panel texts: " << gPanelTexts.size();
 
     // The values are remembered for the next run.
-    std::wstring problem;
-    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    const auto [remembered, problem] = LoadIrcSettings();
     EXPECT_EQ(problem, L"");
     EXPECT_EQ(remembered.server, L"127.0.0.1");
     EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
@@ -155,8 +154,7 @@ TEST(IrcScroll, TheDialogWithTlsScrollsOverTls) {
     gTlsPort.clear();
     gFingerprint.clear();
     EXPECT_TRUE(gFilled);
-    std::wstring problem;
-    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    const auto [remembered, problem] = LoadIrcSettings();
     EXPECT_EQ(problem, L"");
     EXPECT_TRUE(remembered.tls);
     EXPECT_EQ(remembered.port, Env("QV_IRC_TLS_PORT"));
@@ -388,8 +386,8 @@ TEST(IrcScroll, SettingsAreBoundedAndMayStartWithAByteOrderMark) {
         SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
         const std::wstring path = folder.File(c.name);
         WriteBytes(path, c.text);
-        std::wstring problem = L"stale";
-        EXPECT_EQ(ReadIrcSettings(path, problem), c.expected);
+        const auto [settings, problem] = ReadIrcSettings(path);
+        EXPECT_EQ(settings, c.expected);
         if (c.problem.empty()) {
             EXPECT_EQ(problem, L"");
         } else {
@@ -506,8 +504,7 @@ TEST(IrcScroll, TheDialogLogsInAndRemembersThePasswordEncrypted) {
     std::string file = ReadBytes(IrcSettingsPath());
     EXPECT_NE(file.find("password-dpapi="), std::string::npos) << file;
     EXPECT_EQ(file.find(password), std::string::npos) << file;
-    std::wstring problem;
-    IrcDialogValues remembered = LoadIrcSettings(problem);
+    IrcDialogValues remembered = LoadIrcSettings().values;
     EXPECT_EQ(remembered.account, gAccount);
     EXPECT_EQ(remembered.password, gPassword);
     EXPECT_TRUE(remembered.rememberPassword);
@@ -521,7 +518,7 @@ TEST(IrcScroll, TheDialogLogsInAndRemembersThePasswordEncrypted) {
     EXPECT_EQ(gRefusal.find(gPassword), std::wstring::npos) << gRefusal;
     file = ReadBytes(IrcSettingsPath());
     EXPECT_EQ(file.find("password"), std::string::npos) << file;
-    remembered = LoadIrcSettings(problem);
+    remembered = LoadIrcSettings().values;
     EXPECT_EQ(remembered.password, L"");
     EXPECT_FALSE(remembered.rememberPassword);
     gPlainPort.clear();
