@@ -66,12 +66,12 @@ bool IrcScrolls::Ask(HWND owner) {
         AskIrcDialogValues(instance_, owner, start.values);
     if (!values) return false;
     values_ = values;
-    if (const FileResult<IrcSettingsSaved> saved = SaveIrcSettings(*values); !saved) {
+    if (const FileResult<IrcSettingsKept> saved = SaveIrcSettings(*values); !saved) {
         Tell(owner,
              L"The settings could not be remembered in " + IrcSettingsPath() + L": " +
                  saved.Error().Sentence(),
              MB_ICONWARNING);
-    } else if (*saved == IrcSettingsSaved::kAllButPassword) {
+    } else if (*saved == IrcSettingsKept::kPasswordLeftOut) {
         Tell(owner,
              L"The password could not be encrypted for your account, so it was not remembered "
              L"(the other settings were). It is still used for this connection.",

@@ -74,8 +74,8 @@ constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
 
 }  // namespace
 
-std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftOut) {
-    if (passwordLeftOut) *passwordLeftOut = false;
+IrcSettingsText FormatIrcSettings(const IrcDialogValues& values) {
+    IrcSettingsKept kept = IrcSettingsKept::kAsAsked;
     std::string text;
     text += "server=" + OneLine(values.server) + "\r\n";
     text += "port=" + OneLine(values.port) + "\r\n";
@@ -90,11 +90,11 @@ std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftO
         const std::string encrypted = ProtectPassword(values.password);
         if (!encrypted.empty()) {
             text += std::string(kPasswordLine) + "=" + encrypted + "\r\n";
-        } else if (passwordLeftOut) {
-            *passwordLeftOut = true;
+        } else {
+            kept = IrcSettingsKept::kPasswordLeftOut;
         }
     }
-    return text;
+    return {std::move(text), kept};
 }
 
 IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring>* refused) {
@@ -192,12 +192,11 @@ IrcSettingsRead LoadIrcSettings() {
     return ReadIrcSettings(path);
 }
 
-FileResult<IrcSettingsSaved> SaveIrcSettings(const IrcDialogValues& values) {
-    bool passwordLeftOut = false;
-    const FileResult<Written> written =
-        WriteSettingsFile(kIrcSettingsName, FormatIrcSettings(values, &passwordLeftOut));
+FileResult<IrcSettingsKept> SaveIrcSettings(const IrcDialogValues& values) {
+    const IrcSettingsText file = FormatIrcSettings(values);
+    const FileResult<Written> written = WriteSettingsFile(kIrcSettingsName, file.text);
     if (!written) return written.Error();
-    return passwordLeftOut ? IrcSettingsSaved::kAllButPassword : IrcSettingsSaved::kAll;
+    return file.kept;
 }
 
 }  // namespace qv

@@ -46,16 +46,27 @@ inline constexpr std::size_t kMostIrcFieldBytes = 255;
 // is well within it.
 inline constexpr std::size_t kMostIrcSettingsBytes = 4096;
 
+// What of the values a settings file holds: all that were to be kept, or
+// all but the password, which the system could not encrypt (and which is
+// never written plain).
+enum class IrcSettingsKept { kAsAsked, kPasswordLeftOut };
+
+// The text of a settings file, and what of the values it holds.
+struct IrcSettingsText {
+    std::string text;
+    IrcSettingsKept kept;
+};
+
 // The settings file's text for `values`, and `values` read back from it;
 // lines that are not ours are skipped, missing ones keep their defaults,
 // except that a file without a "tls" line, from before TLS, keeps plain text
 // for the plain-text port 6667. A value longer than a field may hold is left
 // out as well, and when `refused` is given, the words for it ("the
 // nickname") are added to it. The password is written (encrypted) only with
-// `rememberPassword`; when the system cannot encrypt it, it is left out
-// (never written plain) and `passwordLeftOut`, when given, is set. One that
-// cannot be decrypted (another user's, or another machine's) is read as none.
-std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftOut = nullptr);
+// `rememberPassword`, and left out when the system cannot encrypt it. One
+// that cannot be decrypted (another user's, or another machine's) is read as
+// none.
+IrcSettingsText FormatIrcSettings(const IrcDialogValues& values);
 IrcDialogValues ParseIrcSettings(std::string_view text,
                                  std::vector<std::wstring>* refused = nullptr);
 
@@ -77,11 +88,8 @@ IrcSettingsRead ReadIrcSettings(const std::wstring& path);
 // The remembered values, as ReadIrcSettings reads them from IrcSettingsPath().
 IrcSettingsRead LoadIrcSettings();
 
-// What was written: every value, or all but the password, which the system
-// could not encrypt (and which is never written plain).
-enum class IrcSettingsSaved { kAll, kAllButPassword };
-
-// Writes the values (creating the folder) with WriteFileSafely.
-[[nodiscard]] FileResult<IrcSettingsSaved> SaveIrcSettings(const IrcDialogValues& values);
+// Writes the values (creating the folder) with WriteFileSafely; what of them
+// the file holds.
+[[nodiscard]] FileResult<IrcSettingsKept> SaveIrcSettings(const IrcDialogValues& values);
 
 }  // namespace qv

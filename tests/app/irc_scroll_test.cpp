@@ -340,7 +340,7 @@ TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     }
     IrcDialogValues odd{
         L"irc.\u00e9xample.net", L"7000", L"k\u00fcnstler", L"#\u00e4rt", L"s=1", true};
-    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(odd)), odd);
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(odd).text), odd);
     IrcDialogValues defaults;
     defaults.port = L"6697";
     EXPECT_EQ(ParseIrcSettings("junk\r\nport=6697\r\n"), defaults);
@@ -413,11 +413,11 @@ TEST(IrcScroll, TlsSettingsAreCheckedAndRemembered) {
                            true,
                            std::wstring(32, L'a') + L":" + std::wstring(32, L'B')};
     EXPECT_EQ(CheckIrcDialogValues(pinned), L"");
-    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(pinned)), pinned);
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(pinned).text), pinned);
     IrcDialogValues plain = pinned;
     plain.tls = false;
     EXPECT_NE(CheckIrcDialogValues(plain), L"");  // a fingerprint without TLS
-    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(plain)), plain);
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(plain).text), plain);
     for (const wchar_t* bad : {L"abc", L"zz", L"\u00e9"}) {
         IrcDialogValues values = pinned;
         values.fingerprint = bad;
@@ -434,8 +434,8 @@ TEST(IrcScroll, APasswordIsKeptOnlyEncryptedAndOnlyWhenAsked) {
         L"irc.example.net", L"6697",           L"artist", L"#ascii", L"", false, true, L"",
         L"artacct",         L"s\u00e9same-42", true};
     EXPECT_EQ(CheckIrcDialogValues(values), L"");
-    bool leftOut = true;
-    const std::string kept = FormatIrcSettings(values, &leftOut);
+    const auto [kept, what] = FormatIrcSettings(values);
+    const bool leftOut = what == IrcSettingsKept::kPasswordLeftOut;
     EXPECT_FALSE(leftOut);
     EXPECT_NE(kept.find("account=artacct\r\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("password-dpapi="), std::string::npos) << kept;
@@ -449,7 +449,7 @@ TEST(IrcScroll, APasswordIsKeptOnlyEncryptedAndOnlyWhenAsked) {
 
     IrcDialogValues forgotten = values;
     forgotten.rememberPassword = false;
-    const std::string text = FormatIrcSettings(forgotten);
+    const std::string text = FormatIrcSettings(forgotten).text;
     EXPECT_EQ(text.find("password"), std::string::npos) << text;
     forgotten.password.clear();
     EXPECT_EQ(ParseIrcSettings(text), forgotten);
