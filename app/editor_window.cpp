@@ -649,7 +649,7 @@ void EditorWindow::RecoverArt() {
     }
     const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
     if (!chosen || !::IsWindow(text1_) || filtering_) return;
-    const Result<RecoveryCopy, std::wstring> copy = recovery_->Claim(kept[*chosen]);
+    const Result<ClaimedCopy, std::wstring> copy = recovery_->Claim(kept[*chosen]);
     if (!copy) {
         if (dialogs.report) dialogs.report(Window(), copy.Error());
         return;

@@ -296,7 +296,7 @@ void RecoveryKeeper::ReplaceArt(const ArtReplacement& by, const std::function<vo
     NextOwnPath();
     if (const auto* recovered = std::get_if<RecoveredArt>(&by)) {
         // Kept as it is until the art is saved or replaced unchanged.
-        adoptedPath_ = std::exchange(claimedPath_, {});
+        adoptedPath_ = recovered->copy.path;
         artFileName_ = WideFromUtf8(recovered->copy.fileName);
         cleanArt_ = recovered->copy.art;
     } else {
@@ -325,7 +325,7 @@ std::vector<KeptCopy> RecoveryKeeper::Kept() const {
     return Scan(false);
 }
 
-Result<RecoveryCopy, std::wstring> RecoveryKeeper::Claim(const KeptCopy& copy) {
+Result<ClaimedCopy, std::wstring> RecoveryKeeper::Claim(const KeptCopy& copy) {
     const std::wstring claimed =
         folder_ + L"\\" + WideFromUtf8(CopyFileName(instance_, ++ownNumber_));
     if (!::MoveFileExW(copy.path.c_str(), claimed.c_str(), 0)) {
@@ -341,8 +341,7 @@ Result<RecoveryCopy, std::wstring> RecoveryKeeper::Claim(const KeptCopy& copy) {
         return L"This unsaved art could not be read" +
                (bytes ? std::wstring(L": the file is damaged.") : L": " + bytes.Error().Sentence());
     }
-    claimedPath_ = claimed;
-    return std::move(*read);
+    return ClaimedCopy{std::move(*read), claimed};
 }
 
 std::vector<KeptCopy> RecoveryKeeper::Scan(bool removeOld) const {

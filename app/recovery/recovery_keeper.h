@@ -45,9 +45,14 @@ struct KeptCopy {
 struct OpenedArt {
     std::wstring fileName;  // the file it was read from; empty: none
 };
-// A copy claimed with RecoveryKeeper::Claim (File, Recover).
+// A copy this run took over (RecoveryKeeper::Claim): what it holds, and the
+// file it is now.
+struct ClaimedCopy : RecoveryCopy {
+    std::wstring path;
+};
+// A claimed copy (File, Recover).
 struct RecoveredArt {
-    const RecoveryCopy& copy;
+    const ClaimedCopy& copy;
 };
 using ArtReplacement = std::variant<OpenedArt, RecoveredArt>;
 
@@ -88,7 +93,7 @@ public:
     // Takes `copy` over for this run (no other copy of the program will
     // list it) and returns it, for ReplaceArt; or a sentence for the user
     // when it cannot be read.
-    [[nodiscard]] Result<RecoveryCopy, std::wstring> Claim(const KeptCopy& copy);
+    [[nodiscard]] Result<ClaimedCopy, std::wstring> Claim(const KeptCopy& copy);
 
     // The file the current art's copy is written to (written or not yet).
     const std::wstring& CopyPath() const { return ownPath_; }
@@ -131,7 +136,6 @@ private:
     std::wstring ownPath_;  // its copy
     unsigned ownNumber_ = 0;
     std::wstring adoptedPath_;  // the recovered copy it came from, if any
-    std::wstring claimedPath_;  // a copy claimed, until it replaces the art
     std::wstring artFileName_;
     std::string cleanArt_;          // as opened, saved or recovered
     std::uint64_t generation_ = 0;  // counts changes

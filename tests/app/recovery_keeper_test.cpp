@@ -144,7 +144,7 @@ TEST_F(Keeper, OffersEarlierCopiesRemovesOldOnesAndDiscardsARecoveredArtReplaced
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].summary.firstLine, "kept art");
 
-    const Result<RecoveryCopy, std::wstring> copy = keeper->Claim(kept[0]);
+    const Result<ClaimedCopy, std::wstring> copy = keeper->Claim(kept[0]);
     ASSERT_TRUE(copy) << qv::Utf8FromWide(copy.Error());
     EXPECT_EQ(copy->art, "kept art");
     keeper->ReplaceArt(RecoveredArt{*copy}, [&] {
