@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,11 +154,19 @@ constexpr ControlSpec kNameControls[] = {
     {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {70, 44, 150, 70}, IDOK, "OK"},
 };
 
+// A table with a child of no registered class: it cannot be made.
+constexpr ControlSpec kUnmakeableControls[] = {
+    {L"EDIT", WS_TABSTOP, 0, {10, 10, 150, 32}, kNameField},
+    {L"QvNoSuchClass", 0, 0, {10, 40, 150, 60}, 12},
+};
+
 class NameDialog final : public ModalDialog<NameDialog, std::wstring> {
 public:
-    NameDialog(HWND owner, std::wstring start) : ModalDialog(owner), start_(std::move(start)) {
+    NameDialog(HWND owner, std::wstring start,
+               std::span<const ControlSpec> children = kNameControls)
+        : ModalDialog(owner), start_(std::move(start)) {
         Open(::GetModuleHandleW(nullptr),
-             {L"QvNameDialog", L"name", {160, 80}, {30, 50}, kNameControls});
+             {L"QvNameDialog", L"name", {160, 80}, {30, 50}, children});
     }
 
     // Whether the children were there, and the window not yet shown, when
@@ -186,7 +195,7 @@ private:
 // over its owner with the client area it is laid out for), gives back its
 // answer, or nothing when it is left any of the ways a dialog is left, and
 // is gone afterwards with its owner enabled; a WM_QUIT that came meanwhile
-// is posted again.
+// is posted again. One whose children cannot all be made is not created.
 TEST(ModalDialog, IsMadeInItsCreationAndAnsweredOrLeft) {
     std::vector<UINT> ownerSeen;
     NoteWindow owner(ownerSeen);
@@ -236,6 +245,11 @@ TEST(ModalDialog, IsMadeInItsCreationAndAnsweredOrLeft) {
         EXPECT_FALSE(::IsWindow(window));
         EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
     }
+
+    NameDialog unmade(owner.Window(), L"x", kUnmakeableControls);
+    EXPECT_EQ(unmade.Window(), nullptr);
+    EXPECT_EQ(unmade.Run(), std::nullopt);
+    EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
 
     NameDialog dialog(owner.Window(), L"x");
     ::PostQuitMessage(3);
