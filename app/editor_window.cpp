@@ -628,10 +628,12 @@ void EditorWindow::ShowNotice(std::string_view text) {
 
 void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
                               const std::wstring& fileName) {
-    if (recovery_) recovery_->ArtReplacing();
-    art_->ReplaceFromFile(art, asRead);
+    const auto replace = [&] { art_->ReplaceFromFile(art, asRead); };
+    if (recovery_)
+        recovery_->ReplaceArt(OpenedArt{fileName}, replace);
+    else
+        replace();
     artPath_ = fileName;
-    if (recovery_) recovery_->ArtOpened(fileName);
 }
 
 // File, Recover Unsaved Art...: the chosen copy becomes the art, as one step
@@ -647,15 +649,12 @@ void EditorWindow::RecoverArt() {
     }
     const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
     if (!chosen || !::IsWindow(text1_) || filtering_) return;
-    std::wstring why;
-    const std::optional<RecoveryCopy> copy = recovery_->Claim(kept[*chosen], why);
+    const Result<ClaimedCopy, std::wstring> copy = recovery_->Claim(kept[*chosen]);
     if (!copy) {
-        if (dialogs.report) dialogs.report(Window(), why);
+        if (dialogs.report) dialogs.report(Window(), copy.Error());
         return;
     }
-    recovery_->ArtReplacing();
-    art_->Replace(copy->art);
-    recovery_->ArtRecovered(*copy);
+    recovery_->ReplaceArt(RecoveredArt{*copy}, [&] { art_->Replace(copy->art); });
 }
 
 void EditorWindow::Unload() {
