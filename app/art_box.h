@@ -4,7 +4,7 @@
 // (filters, New, Open, "load in shop"). Ctrl+Z, the box's own Undo (its
 // context menu, EM_UNDO, WM_UNDO) undo; Ctrl+Y and Ctrl+Shift+Z redo.
 //
-// The box is an art view (winui/art_view.h): it holds the art as bytes with
+// The box is an art view (artview/art_view.h): it holds the art as bytes with
 // the history, so the counts and the commands read the art from here without
 // asking the box for its text.
 #pragma once
@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "history/undo_history.h"
-#include "winui/art_view.h"
+#include "artview/art_view.h"
 
 namespace qv {
 

@@ -14,7 +14,7 @@
 #include "app/status_counts.h"
 #include "chat/copy_lock.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
+#include "artview/art_view.h"
 #include "winui/controls.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"

@@ -9,7 +9,7 @@
 #include "app/shared/file_commands.h"
 #include "app/shared/window_look.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
+#include "artview/art_view.h"
 #include "winui/controls.h"
 #include "winui/text_box.h"
 

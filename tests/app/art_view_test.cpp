@@ -23,7 +23,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
+#include "artview/art_view.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
 

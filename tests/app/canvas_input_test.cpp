@@ -28,7 +28,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
+#include "artview/art_view.h"
 #include "winui/file_io.h"
 #include "winui/pause.h"
 #include "winui/settings_file.h"

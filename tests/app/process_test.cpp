@@ -27,7 +27,7 @@
 #include "tests/support/standin_process.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
+#include "artview/art_view.h"
 
 namespace qv::test {
 namespace {

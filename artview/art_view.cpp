@@ -1,0 +1,652 @@
+#include "artview/art_view.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "artview/art_clipboard.h"
+#include "artview/view_support.h"
+#include "winui/art_codec.h"
+#include "winui/handles.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kRemeasureBytes = 64 * 1024;  // a change this large measures every line
+
+}  // namespace
+
+bool RegisterArtView(HINSTANCE instance) {
+    WNDCLASSEXW known{};
+    known.cbSize = sizeof known;
+    if (::GetClassInfoExW(instance, kArtViewClass, &known)) return true;
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof description;
+    description.style = CS_DBLCLKS;
+    description.lpfnWndProc = &ArtView::Proc;
+    description.cbWndExtra = sizeof(ArtView*);
+    description.hInstance = instance;
+    description.hCursor = ::LoadCursorW(nullptr, IDC_IBEAM);
+    description.lpszClassName = kArtViewClass;
+    return ::RegisterClassExW(&description) != 0;
+}
+
+ArtView* ArtView::Of(HWND box) {
+    wchar_t name[32] = {};
+    if (!box || !::GetClassNameW(box, name, 32) || std::wcscmp(name, kArtViewClass) != 0)
+        return nullptr;
+    return reinterpret_cast<ArtView*>(::GetWindowLongPtrW(box, 0));
+}
+
+ArtView::ArtView(HWND box) : box_(box) {
+    SetFont(nullptr, false);
+}
+
+LRESULT CALLBACK ArtView::Proc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ArtView*>(::GetWindowLongPtrW(box, 0));
+    if (message == WM_NCCREATE) {
+        self = new ArtView(box);
+        ::SetWindowLongPtrW(box, 0, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (!self) return ::DefWindowProcW(box, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(box, 0, 0);
+        delete self;
+        return ::DefWindowProcW(box, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT ArtView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> answer = OnEditMessage(message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = OnInput(message, wParam, lParam)) return *answer;
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(*reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            OnFocus(message == WM_SETFOCUS);
+            return 0;
+        case WM_CONTEXTMENU:
+            OnContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_SIZE:
+            OnSize();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        default:
+            return ::DefWindowProcW(box_, message, wParam, lParam);
+    }
+}
+
+LRESULT ArtView::OnCreate(const CREATESTRUCTW& create) {
+    if (create.lpszName && *create.lpszName) {
+        const std::string art = ArtFromSystem(create.lpszName);
+        model_.Splice(0, 0, art, {}, EditKind::Command, view::Now());
+        model_.History().Clear();
+    }
+    UpdateScrollBars();
+    return 0;
+}
+
+void ArtView::OnFocus(bool focused) {
+    focused_ = focused;
+    if (focused) {
+        MakeCaret();
+    } else {
+        ::DestroyCaret();
+    }
+    Notify(focused ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+void ArtView::OnSize() {
+    ScrollTo(topLine_, left_);
+    UpdateScrollBars();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::OnPaint() {
+    const PaintScope paint(box_);
+    if (!paint.dc()) return;
+    RECT client{};
+    ::GetClientRect(box_, &client);
+    const ArtScene scene{model_, layout_, font_, TextArea(), topLine_, left_, ShownBlock()};
+    painter_.Paint(paint.dc(), {client.right, client.bottom}, paint.Dirty(), scene);
+}
+std::string ArtView::ArtFromSystem(std::wstring_view wide) {
+    std::size_t replaced = 0;
+    const std::wstring kept = WithArtFormsOnly(wide, replaced);
+    if (replaced > 0 && foreignTold_) foreignTold_(replaced);
+    return ArtFromWide(kept);
+}
+
+bool ArtView::ReadOnly() const {
+    return (::GetWindowLongW(box_, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+bool ArtView::Refused() {
+    if (!ReadOnly()) return false;
+    if (refusedTold_) refusedTold_();
+    return true;
+}
+
+void ArtView::ReplaceAll(std::string_view art) {
+    DropBlock();
+    Changed(model_.ReplaceAll(art, view::Now()), true);
+}
+
+void ArtView::ReplaceSelection(std::string_view bytes) {
+    DropBlock();
+    Changed(model_.ReplaceSelection(bytes, EditKind::Command, view::Now()), false);
+}
+
+void ArtView::ReplacePart(std::size_t at, std::size_t length, std::string_view bytes) {
+    DropBlock();
+    const std::size_t end = std::min(at, model_.Size()) + bytes.size();
+    Changed(model_.Splice(at, length, bytes, {std::min(at, model_.Size()), end}, EditKind::Command,
+                          view::Now()),
+            false);
+}
+
+bool ArtView::Undo() {
+    DropBlock();
+    const std::optional<ArtChange> change = model_.Undo();
+    if (change) Changed(*change, true);
+    return change.has_value();
+}
+
+bool ArtView::Redo() {
+    DropBlock();
+    const std::optional<ArtChange> change = model_.Redo();
+    if (change) Changed(*change, true);
+    return change.has_value();
+}
+
+void ArtView::TypeBytes(std::string_view bytes) {
+    if (Refused()) return;
+    DropBlock();
+    const bool lineBreak = bytes.find("\r\n") != std::string_view::npos;
+    // Past a line's end or below the last line, the line is padded (and
+    // lines added) so that the character lands at the caret. A line break
+    // there breaks the line at its end.
+    if (beyond_ && !model_.HasSelection() && !lineBreak) {
+        Changed(
+            TypeAt(model_, *beyond_, bytes, typeOver_ ? Typing::Over : Typing::Insert, view::Now()),
+            false);
+        return;
+    }
+    // Type-over replaces the bytes under the caret, never a line end; a line
+    // break and typing over a selection insert as usual.
+    if (typeOver_ && !model_.HasSelection() && !lineBreak) {
+        Changed(TypeAt(model_, model_.PointOf(model_.Caret()), bytes, Typing::Over, view::Now()),
+                false);
+        return;
+    }
+    Changed(model_.ReplaceSelection(bytes, EditKind::Keyboard, view::Now()), false);
+}
+
+void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
+    DropBlock();
+    beyond_.reset();
+    const Selection before = model_.GetSelection();
+    model_.Select(extend ? before.start : to, to);
+    if (!keepGoal) goalX_ = -1;
+    SelectionChanged(before);
+    RevealCaret();
+}
+
+bool ArtView::InText(ArtPoint point) const {
+    return point.line < model_.LineCount() && point.column <= model_.Line(point.line).size();
+}
+
+void ArtView::MoveCaretTo(ArtPoint point, bool keepGoal) {
+    if (InText(point)) {
+        MoveCaret(model_.OffsetOf(point), false, keepGoal);
+        return;
+    }
+    // The model's caret at the end of the line (or of the art), where an
+    // edit other than typing would act.
+    MoveCaret(point.line < model_.LineCount() ? model_.LineEnd(point.line) : model_.Size(), false,
+              keepGoal);
+    beyond_ = point;
+    model_.History().EndGroup();  // typing there is a step of its own
+    RevealCaret();
+}
+
+void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
+    const ArtPoint from = extend ? model_.PointOf(model_.Caret()) : CaretPoint();
+    if (goalX_ < 0) goalX_ = layout_.XOfPoint(model_, from);
+    // A step of one line may go below the last line (a view's height at
+    // most); a page stops at the last line.
+    const auto last = static_cast<std::ptrdiff_t>(model_.LineCount()) - 1;
+    std::ptrdiff_t lowest = last;
+    if (!extend)
+        lowest = lines == 1 || lines == -1 ? last + VisibleLines()
+                                           : std::max(last, static_cast<std::ptrdiff_t>(from.line));
+    const auto target = static_cast<std::size_t>(
+        std::clamp(static_cast<std::ptrdiff_t>(from.line) + lines, std::ptrdiff_t{0}, lowest));
+    const std::size_t column = layout_.ColumnAtX(model_, target, goalX_, !extend);
+    if (extend) {
+        MoveCaret(model_.LineStart(target) + column, true, true);
+    } else {
+        MoveCaretTo({target, column}, true);
+    }
+}
+
+void ArtView::SelectAll() {
+    DropBlock();
+    beyond_.reset();
+    const Selection before = model_.GetSelection();
+    model_.Select(0, model_.Size());
+    SelectionChanged(before);
+    RevealCaret();
+}
+
+void ArtView::Copy() {
+    if (blockShown_) {
+        PutArtOnClipboard(box_, CopyBlock(model_, Block()), true);
+    } else if (model_.HasSelection()) {
+        PutArtOnClipboard(box_, model_.SelectedText(), false);
+    }
+}
+
+void ArtView::Cut() {
+    if (!(blockShown_ || model_.HasSelection()) || Refused()) return;
+    Copy();
+    Clear();
+}
+
+void ArtView::Paste() {
+    if (Refused()) return;
+    if (ClipboardHoldsBlock()) {
+        PasteOver();
+        return;
+    }
+    const std::optional<std::wstring> text = ClipboardText(box_);
+    if (!text) return;
+    DropBlock();
+    if (beyond_) {  // padded up to the caret, as typing is, but a step of its own
+        model_.History().EndGroup();
+        const ArtChange change =
+            TypeAt(model_, *beyond_, ArtFromSystem(*text), Typing::Insert, view::Now());
+        model_.History().EndGroup();
+        Changed(change, false);
+        return;
+    }
+    Changed(model_.ReplaceSelection(ArtFromSystem(*text), EditKind::Command, view::Now()), false);
+}
+
+void ArtView::PasteOver() {
+    if (Refused()) return;
+    const std::optional<std::wstring> text = ClipboardText(box_);
+    if (!text) return;
+    const ArtBlock block = Block();
+    const ArtPoint at = blockShown_ ? ArtPoint{block.top, block.left} : CaretPoint();
+    BlockEdited(StampBlock(model_, at, ArtFromSystem(*text), Stamping(), view::Now()));
+}
+
+void ArtView::Clear() {
+    if (Refused()) return;
+    if (blockShown_) {
+        BlockEdited(ClearBlock(model_, Block(), view::Now()));
+    } else if (model_.HasSelection()) {
+        Changed(model_.ReplaceSelection({}, EditKind::Command, view::Now()), false);
+    }
+}
+
+void ArtView::Fill() {
+    if (Refused()) return;
+    if (blockShown_) {
+        BlockEdited(FillBlock(model_, Block(), fillCharacter_, view::Now()));
+    } else if (model_.HasSelection()) {
+        Changed(FillSelection(model_, fillCharacter_, view::Now()), false);
+    }
+}
+
+void ArtView::FlipBlock(Flip flip) {
+    if (blockShown_ && !Refused()) BlockEdited(qv::FlipBlock(model_, Block(), flip, view::Now()));
+}
+
+std::optional<ArtBlock> ArtView::ShownBlock() const {
+    if (!blockShown_) return std::nullopt;
+    return Block();
+}
+
+void ArtView::ReplaceBlockRows(ArtBlock block, std::string_view rows) {
+    BlockEdited(ReplaceBlock(model_, block, rows, view::Now()));
+}
+
+void ArtView::BlockEdited(const BlockEdit& edit) {
+    Changed(edit.change, true);
+    if (edit.block.Empty()) {
+        DropBlock();
+        return;
+    }
+    ShowBlock({edit.block.top, edit.block.left}, {edit.block.bottom - 1, edit.block.right});
+}
+
+void ArtView::ShowBlock(ArtPoint anchor, ArtPoint caret) {
+    blockShown_ = true;
+    beyond_.reset();
+    blockAnchor_ = anchor;
+    blockCaret_ = caret;
+    // The ordinary selection gives way to the block; the caret is where
+    // the block's caret is, or at the end of its line.
+    const std::size_t offset = model_.OffsetOf(caret);
+    model_.Select(offset, offset);
+    PlaceCaret();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::DropBlock() {
+    if (!blockShown_) return;
+    blockShown_ = false;
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::OnBlockKey(WPARAM key) {
+    if (!blockShown_) blockAnchor_ = blockCaret_ = CaretPoint();
+    ArtPoint caret = blockCaret_;
+    const std::size_t lastLine = model_.LineCount() - 1 + static_cast<std::size_t>(VisibleLines());
+    if (key == VK_LEFT && caret.column > 0) --caret.column;
+    if (key == VK_RIGHT) ++caret.column;
+    if (key == VK_UP && caret.line > 0) --caret.line;
+    if (key == VK_DOWN && caret.line < lastLine) ++caret.line;
+    ShowBlock(blockAnchor_, caret);
+}
+
+void ArtView::OnBlockMoved(POINT at, bool copy) {
+    const ArtPoint to = PointAt(at);
+    const ArtBlock block = Block();
+    const auto shifted = [](std::size_t from, std::size_t a, std::size_t b) {
+        return b >= a ? from + (b - a) : from - std::min(from, a - b);
+    };
+    const ArtPoint corner{shifted(block.top, moveFrom_.line, to.line),
+                          shifted(block.left, moveFrom_.column, to.column)};
+    if (corner == ArtPoint{block.top, block.left} || Refused()) return;
+    BlockEdited(
+        DragBlock(model_, block, corner, copy ? Drag::Copy : Drag::Move, Stamping(), view::Now()));
+}
+
+ArtPoint ArtView::CaretPoint() const {
+    if (blockShown_) return blockCaret_;
+    return beyond_ ? *beyond_ : model_.PointOf(model_.Caret());
+}
+
+void ArtView::OnContextMenu(POINT at) {
+    if (::GetFocus() != box_) ::SetFocus(box_);
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: at the caret
+        at = {layout_.XOf(model_, model_.Caret()) - left_ + TextArea().left,
+              static_cast<int>((model_.LineOf(model_.Caret()) - topLine_ + 1)) *
+                  layout_.LineHeight()};
+        ::ClientToScreen(box_, &at);
+    }
+    if (const std::optional<EditCommand> chosen = ChooseFromContextMenu(box_, at, CommandState()))
+        Run(*chosen);
+}
+
+EditState ArtView::CommandState() const {
+    EditState state;
+    state.editable = !ReadOnly();
+    state.selected = model_.HasSelection() || blockShown_;
+    state.block = blockShown_;
+    state.canUndo = model_.History().CanUndo();
+    state.hasText = model_.Size() > 0;
+    state.clipboardText = ClipboardHoldsText();
+    state.typeOver = typeOver_;
+    state.transparentSpaces = transparentSpaces_;
+    return state;
+}
+
+void ArtView::ToggleTypeOver() {
+    SetTypeOver(!typeOver_);
+    OptionsChanged();
+}
+
+void ArtView::ToggleTransparentSpaces() {
+    transparentSpaces_ = !transparentSpaces_;
+    OptionsChanged();
+}
+void ArtView::OptionsChanged() {
+    if (optionsTold_) optionsTold_();
+}
+
+void ArtView::SetFixedCells(bool fixed) {
+    layout_.SetFixedCells(fixed);
+    longestStale_ = true;
+    UpdateScrollBars();
+    ScrollTo(topLine_, left_);
+    PlaceCaret();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::SetFont(HFONT font, bool redraw) {
+    font_ = font;
+    {
+        const WindowDc dc(box_);
+        const SelectedObject selected(
+            dc.get(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc.get(), &metrics);
+        const int cellWidth = std::max<int>(metrics.tmAveCharWidth, 1);
+        const auto& wide = WideOfByte();
+        std::array<int, 256> widths{};
+        for (std::size_t b = 0; b < 256; ++b) {
+            INT width = 0;
+            if (!::GetCharWidth32W(dc.get(), wide[b], wide[b], &width)) width = cellWidth;
+            widths[b] = width;
+        }
+        layout_.SetMetrics(metrics.tmHeight, cellWidth, widths);
+    }
+    longestStale_ = true;
+    if (focused_) {
+        ::DestroyCaret();
+        MakeCaret();
+    }
+    UpdateScrollBars();
+    if (redraw) ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+int ArtView::LongestWidth() {
+    if (longestStale_) {
+        longest_ = layout_.LongestWidth(model_);
+        longestStale_ = false;
+    }
+    return longest_;
+}
+
+std::size_t ArtView::OffsetAt(POINT at) const {
+    const RECT area = TextArea();
+    const auto wanted = static_cast<long long>(topLine_) + layout_.RowAt(at.y - area.top);
+    const auto line = static_cast<std::size_t>(
+        std::clamp<long long>(wanted, 0, static_cast<long long>(model_.LineCount()) - 1));
+    const long long x = static_cast<long long>(at.x) - area.left + left_;
+    return model_.LineStart(line) + layout_.NearestColumn(model_.Line(line), x);
+}
+
+ArtPoint ArtView::PointAt(POINT at) const {
+    const RECT area = TextArea();
+    const auto row =
+        static_cast<std::size_t>(std::max<long long>(layout_.RowAt(at.y - area.top), 0));
+    const std::size_t line = topLine_ + row;
+    return {line, layout_.ColumnAtX(model_, line, static_cast<long long>(at.x) - area.left + left_,
+                                    true)};
+}
+
+RECT ArtView::TextArea() const {
+    RECT client{};
+    ::GetClientRect(box_, &client);
+    client.left += 1;  // a pixel of margin, as the stock control has
+    return client;
+}
+
+int ArtView::VisibleLines() const {
+    const RECT area = TextArea();
+    return std::max<int>((area.bottom - area.top) / layout_.LineHeight(), 1);
+}
+
+std::size_t ArtView::ScrolledLines() const {
+    return std::max(model_.LineCount(), beyond_ ? beyond_->line + 1 : 0);
+}
+
+int ArtView::ScrolledWidth() {
+    return std::max(LongestWidth(), beyond_ ? layout_.XOfPoint(model_, *beyond_) : 0) +
+           layout_.CellWidth();
+}
+
+void ArtView::ScrollTo(std::size_t topLine, int left) {
+    const auto visible = static_cast<std::size_t>(VisibleLines());
+    const std::size_t lines = ScrolledLines();
+    const std::size_t lastTop = lines > visible ? lines - visible : 0;
+    topLine = std::min(topLine, lastTop);
+    const RECT area = TextArea();
+    const int most = std::max(0, ScrolledWidth() - static_cast<int>(area.right - area.left));
+    left = std::clamp(left, 0, most);
+    if (topLine == topLine_ && left == left_) return;
+    topLine_ = topLine;
+    left_ = left;
+    UpdateScrollBars();
+    PlaceCaret();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::RevealCaret() {
+    const ArtPoint caret = beyond_ ? *beyond_ : model_.PointOf(model_.Caret());
+    const std::size_t line = caret.line;
+    const auto visible = static_cast<std::size_t>(VisibleLines());
+    std::size_t top = topLine_;
+    if (line < top) top = line;
+    if (line >= top + visible) top = line - visible + 1;
+    const RECT area = TextArea();
+    const int width = area.right - area.left;
+    const int x = layout_.XOfPoint(model_, caret);
+    int left = left_;
+    if (x < left) left = std::max(0, x - width / 4);
+    if (x >= left + width - 1) left = x - width * 3 / 4;
+    ScrollTo(top, left);
+    UpdateScrollBars();  // the caret below or past the art widens the range
+    PlaceCaret();
+}
+
+void ArtView::SetTypeOver(bool typeOver) {
+    if (typeOver == typeOver_) return;
+    typeOver_ = typeOver;
+    if (focused_) {
+        ::DestroyCaret();
+        MakeCaret();
+    }
+}
+
+void ArtView::MakeCaret() {
+    ::CreateCaret(box_, nullptr, layout_.CaretWidth(typeOver_), layout_.LineHeight());
+    PlaceCaret();
+    ::ShowCaret(box_);
+}
+
+void ArtView::PlaceCaret() {
+    if (!focused_) return;
+    const ArtPoint caret = CaretPoint();
+    const RECT area = TextArea();
+    const long long row = static_cast<long long>(caret.line) - static_cast<long long>(topLine_);
+    const long long y =
+        std::clamp<long long>(row * layout_.LineHeight(), -layout_.LineHeight() * 2, 32000);
+    ::SetCaretPos(std::clamp(layout_.XOfPoint(model_, caret) - left_ + static_cast<int>(area.left),
+                             -10, 32000),
+                  static_cast<int>(y));
+}
+
+void ArtView::UpdateScrollBars() {
+    const RECT area = TextArea();
+    const ScrollState wanted{
+        static_cast<int>(std::min<std::size_t>(ScrolledLines() - 1, INT_MAX)),
+        VisibleLines(),
+        static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX)),
+        ScrolledWidth(),
+        std::max<int>(area.right - area.left, 1),
+        left_,
+    };
+    // Setting a scroll bar draws it at once, which costs more than drawing
+    // the lines: each bar is set only when it changes.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    if (wanted.lines != scrollState_.lines || wanted.page != scrollState_.page ||
+        wanted.top != scrollState_.top) {
+        info.nMax = wanted.lines;
+        info.nPage = static_cast<UINT>(wanted.page);
+        info.nPos = wanted.top;
+        ::SetScrollInfo(box_, SB_VERT, &info, TRUE);
+    }
+    if (wanted.width != scrollState_.width || wanted.view != scrollState_.view ||
+        wanted.left != scrollState_.left) {
+        info.nMax = wanted.width;
+        info.nPage = static_cast<UINT>(wanted.view);
+        info.nPos = wanted.left;
+        ::SetScrollInfo(box_, SB_HORZ, &info, TRUE);
+    }
+    scrollState_ = wanted;
+}
+
+void ArtView::InvalidateLines(std::size_t first, std::size_t last) {
+    if (last < topLine_) return;
+    const RECT area = TextArea();
+    const long long top =
+        (static_cast<long long>(std::max(first, topLine_)) - static_cast<long long>(topLine_)) *
+        layout_.LineHeight();
+    if (top >= area.bottom) return;
+    // `last` may stand for "to the end" (SIZE_MAX / 2): count no more rows
+    // than the view shows, so the product cannot overflow.
+    const std::size_t shownRows = static_cast<std::size_t>(area.bottom / layout_.LineHeight()) + 1;
+    const long long bottom =
+        (static_cast<long long>(std::min(last - topLine_, shownRows)) + 1) * layout_.LineHeight();
+    RECT dirty{0, static_cast<LONG>(top), area.right,
+               static_cast<LONG>(std::min<long long>(bottom, area.bottom))};
+    ::InvalidateRect(box_, &dirty, FALSE);
+}
+
+void ArtView::SelectionChanged(Selection before) {
+    const Selection now = model_.GetSelection();
+    if (now == before) return;
+    const std::size_t low = std::min({before.start, before.end, now.start, now.end});
+    const std::size_t high = std::max({before.start, before.end, now.start, now.end});
+    InvalidateLines(model_.LineOf(std::min(low, model_.Size())),
+                    model_.LineOf(std::min(high, model_.Size())));
+}
+
+void ArtView::Changed(const ArtChange& change, bool wholeView) {
+    beyond_.reset();  // the model's caret is where the edit left it
+    const std::size_t first = model_.LineOf(change.at);
+    const std::size_t last = model_.LineOf(change.at + change.inserted);
+    if (change.removed + change.inserted > kRemeasureBytes) {
+        longestStale_ = true;
+    } else if (!longestStale_) {
+        // Small edits only widen the known extent; a large one measures anew.
+        for (std::size_t line = first; line <= last; ++line)
+            longest_ = std::max(longest_, layout_.WidthOf(model_.Line(line)));
+    }
+    goalX_ = -1;
+    modified_ = true;
+    UpdateScrollBars();
+    RevealCaret();
+    if (wholeView || change.removed != change.inserted || first != last)
+        InvalidateLines(first, SIZE_MAX / 2);
+    else
+        InvalidateLines(first, last);
+    if (wholeView) ::InvalidateRect(box_, nullptr, FALSE);
+    Notify(EN_CHANGE);
+}
+
+void ArtView::Notify(WORD code) {
+    const HWND parent = ::GetParent(box_);
+    if (!parent) return;
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box_), code),
+                   reinterpret_cast<LPARAM>(box_));
+}
+
+}  // namespace qv
