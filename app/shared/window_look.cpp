@@ -1,7 +1,7 @@
 #include "app/shared/window_look.h"
 
-#include "assets/resource_ids.h"
 #include "artview/art_view.h"
+#include "assets/resource_ids.h"
 #include "winui/handles.h"
 
 namespace qv {
