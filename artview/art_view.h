@@ -3,7 +3,8 @@
 // keeps for it, so the caret, the mouse and the drawing always agree; in
 // fixed-cell mode every character gets one width, so columns line up
 // whatever font stands in. Its parts: the edit-control messages
-// (edit_messages.cpp), the keys and the mouse (art_input.cpp), the painter
+// (edit_messages.cpp), the keys and the mouse (art_input.cpp), the block
+// (art_blocks.cpp), scrolling and the caret (art_scrolling.cpp), the painter
 // (art_painter.h), the clipboard (art_clipboard.h) and its edit commands
 // (edit_commands.h: the context menu, the keys, and the program's Edit menu).
 //
