@@ -70,6 +70,7 @@ TEST(ArtLayout, TheNearestColumnTurnsAtHalfACharacter) {
     EXPECT_EQ(layout.ColumnAtX(art, 0, 19, true), 2u);
     EXPECT_EQ(layout.ColumnAtX(art, 0, 20, true), 3u);
     EXPECT_EQ(layout.ColumnAtX(art, 5, 20, true), 5u) << "below the art: all spaces";
+    EXPECT_EQ(layout.NearestColumn("mm", 4), 0u);
     EXPECT_EQ(layout.NearestColumn("mm", 5), 1u);
     EXPECT_EQ(layout.NearestColumn("mm", 1000), 2u);
 }
