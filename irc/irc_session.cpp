@@ -34,6 +34,8 @@ constexpr double kProbe = 1.1;
 constexpr double kLateSlack = 1.5;
 // A SASL payload goes in base64 pieces of this many bytes.
 constexpr std::size_t kLoginPiece = 400;
+// The capabilities the session can use; no other is kept from the list.
+constexpr std::string_view kUsable[] = {"sasl", "echo-message", "labeled-response", "batch"};
 
 // The words of a space-separated list, empty ones skipped.
 std::vector<std::string_view> Words(std::string_view list) {
@@ -173,6 +175,11 @@ void Session::Expect(double now) {
 }
 
 void Session::Receive(std::string_view bytes, double now) {
+    // Once ended, the session takes nothing more: what arrives is dropped.
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) {
+        input_.clear();
+        return;
+    }
     // Only progress resets the silence clock, not any byte: a server that
     // trickles bytes or chatters without ever welcoming us, confirming the
     // join or answering our PINGs still runs out of time.
@@ -188,6 +195,7 @@ void Session::Receive(std::string_view bytes, double now) {
         if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) break;
     }
     input_.erase(0, start);
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) input_.clear();
     if (input_.size() > kMaxServerLine) Fail("the server sent a line far longer than IRC allows");
     Pump(now);
 }
@@ -327,24 +335,35 @@ void Session::HandleCap(const Message& m, double now) {
     const std::string_view list = m.params.size() >= 3 ? std::string_view(m.params.back()) : "";
     if (sub == "LS") {
         if (caps_ != Caps::Listing) return;
-        progressAt_ = now;
+        // Only the capabilities the session can use are kept, so a server
+        // that lists without end holds a few names at most; and only the
+        // last line of the list is progress.
         for (const std::string_view word : Words(list)) {
             const std::size_t equals = word.find('=');
-            offered_.emplace_back(std::string(word.substr(0, equals)),
-                                  equals == std::string_view::npos
-                                      ? std::string()
-                                      : std::string(word.substr(equals + 1)));
+            const std::string_view name = word.substr(0, equals);
+            if (std::ranges::find(kUsable, name) == std::end(kUsable) || Offered(name)) continue;
+            offered_.emplace_back(std::string(name), equals == std::string_view::npos
+                                                         ? std::string()
+                                                         : std::string(word.substr(equals + 1)));
         }
-        if (!more) RequestCapabilities();
+        if (!more) {
+            progressAt_ = now;
+            RequestCapabilities();
+        }
     } else if (sub == "ACK") {
+        // Only what was asked for counts; an ACK that grants none of it is
+        // no answer to the request.
+        bool granted = false;
         for (std::string_view word : Words(list)) {
             const bool removed = word.starts_with('-');
             while (!word.empty() && (word[0] == '-' || word[0] == '~' || word[0] == '='))
                 word.remove_prefix(1);
+            if (std::ranges::find(requested_, word) == requested_.end()) continue;
+            granted = true;
             std::erase(enabled_, word);
             if (!removed) enabled_.emplace_back(word);
         }
-        if (caps_ == Caps::Requesting && !more) {
+        if (caps_ == Caps::Requesting && !more && granted) {
             progressAt_ = now;
             AfterCapabilities();
         }
@@ -398,6 +417,7 @@ void Session::RequestCapabilities() {
         return;
     }
     Send("CAP REQ :" + wanted);
+    for (const std::string_view name : Words(wanted)) requested_.emplace_back(name);
     caps_ = Caps::Requesting;
 }
 
@@ -445,11 +465,14 @@ void Session::RefuseLogin(std::string message) {
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
     if (numeric >= 900 && numeric <= 908) {
         if (caps_ != Caps::Authenticating) return;
-        progressAt_ = now;
+        // Steps forward are progress: the first word of being logged in, and
+        // the end of the login. Repeats of 900 and 901 are not.
         if (numeric == 900) {
             // "900 nick nick!user@host account :You are now logged in as account"
+            if (account_.empty()) progressAt_ = now;
             account_ = m.Param(2);
         } else if (numeric == 903) {
+            progressAt_ = now;
             loggedIn_ = true;
             EndCapabilities();
         } else if (numeric != 901) {

@@ -176,6 +176,7 @@ private:
     enum class Caps { Listing, Requesting, Authenticating, Done };
     Caps caps_ = Caps::Listing;
     std::vector<std::pair<std::string, std::string>> offered_;  // name, value
+    std::vector<std::string> requested_;                        // names in our CAP REQ
     std::vector<std::string> enabled_;
     bool loginSent_ = false;
     bool loggedIn_ = false;

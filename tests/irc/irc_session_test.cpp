@@ -878,6 +878,64 @@ TEST(IrcSession, NegotiationStepsHoldOffTheTimeout) {
     EXPECT_NE(server.session.Failure().find("no welcome"), std::string::npos);
 }
 
+// A server that keeps talking during registration without taking a step
+// forward still runs out of time: continuation lines of a capability list
+// that never ends, ACKs of names never asked for, and repeated 900s during
+// the login. None of it is kept without bound either.
+TEST(IrcSession, ChatterThatIsNoStepForwardTimesOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // said once, at the start
+        std::string repeated;             // said every `every` seconds
+        double every;
+    };
+    const Case cases[] = {
+        {"endless list", {}, ":irc.test CAP * LS * :x-a x-b echo-message", 1},
+        {"unasked ACK", {":irc.test CAP * LS :sasl echo-message"}, ":irc.test CAP * ACK :x-new", 1},
+        {"repeated 900",
+         {":irc.test CAP * LS :sasl", ":irc.test CAP * ACK :sasl", "AUTHENTICATE +",
+          ":irc.test 900 artist a!b@c artacct :logged in"},
+         ":irc.test 900 artist a!b@c artacct :logged in",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionSettings settings = PlainLogin();
+        settings.timeout = 60;
+        Server server(settings);
+        const double start = server.now;
+        for (const std::string& line : c.before) server.Say(line);
+        while (server.now - start < 60 && server.session.Phase() == Phase::Registering) {
+            server.Pass(c.every);
+            server.Say(c.repeated);
+        }
+        EXPECT_EQ(server.session.Phase(), Phase::Failed);
+        EXPECT_NE(server.session.Failure().find("no welcome for 60 seconds"), std::string::npos)
+            << server.session.Failure();
+        EXPECT_FALSE(server.session.Enabled("x-new"));
+    }
+    // An ACK of a name never asked for, once registered, enables nothing.
+    Server server(Settings());
+    AdmitWith(server, "echo-message");
+    for (int i = 0; i < 100; ++i) server.Say(":irc.test CAP * ACK :x-" + std::to_string(i));
+    EXPECT_FALSE(server.session.Enabled("x-1"));
+    EXPECT_TRUE(server.session.Enabled("echo-message"));
+}
+
+// Once the session has ended it takes nothing more from the server: not
+// even a PING is answered, and nothing is kept.
+TEST(IrcSession, InputAfterTheEndIsDropped) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.session.Quit(server.now);
+    server.Heard();
+    server.session.Receive("ERROR :Closing link\r\nPING :a\r\nPING :b\r\n", server.now);
+    EXPECT_EQ(server.session.Phase(), Phase::Closed);
+    EXPECT_TRUE(server.Heard().empty());
+    server.session.Receive("PING :c\r\n", server.now);
+    EXPECT_TRUE(server.Heard().empty());
+}
+
 TEST(IrcBase64, EncodesAndDecodesWithPadding) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
