@@ -459,6 +459,7 @@ void Session::EndCapabilities() {
 void Session::RefuseLogin(std::string message) {
     if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
     Send("QUIT");
+    quitSent_ = true;
     Fail(std::move(message));
 }
 
@@ -854,9 +855,13 @@ void Session::Stop(double now, bool closingToo) {
 }
 
 void Session::Quit(double now, std::string_view message) {
-    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed ||
-        phase_ == irc::Phase::Quitting)
+    if (phase_ == irc::Phase::Closed || phase_ == irc::Phase::Quitting || quitSent_) return;
+    quitSent_ = true;
+    if (phase_ == irc::Phase::Failed) {
+        // A server that is still there should not keep our nick for a while.
+        Send("QUIT");
         return;
+    }
     progressAt_ = now;
     Send(message.empty() ? std::string("QUIT") : "QUIT :" + std::string(message));
     phase_ = irc::Phase::Quitting;

@@ -65,6 +65,8 @@ struct SessionSettings {
     irc::Login login = irc::Login::None;
     std::string account;   // for Login::Plain (and named in messages)
     std::string password;  // for Login::Plain; never shown in a message
+
+    bool operator==(const SessionSettings&) const = default;
 };
 
 enum class Phase {
@@ -130,7 +132,8 @@ public:
     // The lines the server has handled, art and frame apart.
     const ScrollProgress& Progress() const { return progress_; }
 
-    // Leaves the server; ends Closed.
+    // Leaves the server; ends Closed. After a failure, only queues a bare
+    // QUIT (once) for a server that may still be there; the phase stays.
     void Quit(double now, std::string_view message = "");
 
 private:
@@ -229,6 +232,7 @@ private:
     double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;
     double quitDeadline_ = 0;
+    bool quitSent_ = false;
 };
 
 }  // namespace qv::irc

@@ -35,6 +35,7 @@
 
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
+#include "irc/scroll_plan.h"
 #include "net/connection.h"
 #include "net/session_runner.h"
 #ifdef _WIN32
@@ -531,9 +532,9 @@ private:
 
 // Ends the tool for a failure: the reason on standard error, and a QUIT to
 // a server that is still there, so it does not keep our nick for a while.
-int Fail(qv::net::Connection& connection, std::string_view message) {
+int Fail(qv::net::Connection& connection, qv::irc::Session& session, std::string_view message) {
     Say(message);
-    if (connection.IsOpen()) (void)connection.SendAll("QUIT\r\n", 2);
+    qv::net::QuitAfterFailure(connection, session);
     return kFailure;
 }
 
@@ -550,30 +551,22 @@ int Run(const Options& options, const std::string& password) {
     if (art.find('\0') != std::string::npos) {
         return Usage("the art holds a NUL byte, which IRC cannot carry");
     }
-    // A control byte would reach the channel as something else than text
-    // (01 as a CTCP request to every client in it).
-    if (const auto controls = qv::irc::FindControlBytes(art);
-        !controls.empty() && !options.sendControls) {
-        if (!options.showControls) {
-            Say("the art holds control bytes that IRC does not show as text:");
-            for (const qv::irc::ControlByte& found : controls) {
-                Say("  " + qv::irc::DescribeControlByte(found));
-            }
-            Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on "
-                "(--send-controls: as they are)");
-            return kFailure;
-        }
-        art = qv::irc::WithControlsVisible(art);
-    }
-    // The art's last line break ends its last line, as in any text file.
-    if (art.ends_with("\r\n")) {
-        art.resize(art.size() - 2);
-    } else if (art.ends_with('\n') || art.ends_with('\r')) {
-        art.pop_back();
-    }
     const qv::irc::ScrollFrame frame =
         options.banners ? qv::irc::IrcScrollFrame() : qv::irc::ScrollFrame{};
-    const std::vector<std::string> prepared = qv::irc::ScrollMessages(art, options.encoding, frame);
+    qv::irc::ScrollPlan plan = qv::irc::PlanScroll(
+        art, options.encoding, frame,
+        options.sendControls ? qv::irc::Controls::AsTheyAre : qv::irc::Controls::Visible);
+    // A control byte would reach the channel as something else than text
+    // (01 as a CTCP request to every client in it).
+    if (!plan.controls.empty() && !options.sendControls && !options.showControls) {
+        Say("the art holds control bytes that IRC does not show as text:");
+        for (const qv::irc::ControlByte& found : plan.controls) {
+            Say("  " + qv::irc::DescribeControlByte(found));
+        }
+        Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on "
+            "(--send-controls: as they are)");
+        return kFailure;
+    }
 
     qv::net::Connection connection;
     if (!connection.Connect(options.host, options.port, options.tls, options.timeout)) {
@@ -602,7 +595,8 @@ int Run(const Options& options, const std::string& password) {
                             return s.Phase() == qv::irc::Phase::Ready || interrupted();
                         },
                         {});
-    if (session.Phase() == qv::irc::Phase::Failed) return Fail(connection, session.Failure());
+    if (session.Phase() == qv::irc::Phase::Failed)
+        return Fail(connection, session, session.Failure());
     if (!session.NickNote().empty()) Say(session.NickNote());
     if (interrupted()) {
         Leave(connection, session);
@@ -611,14 +605,13 @@ int Run(const Options& options, const std::string& password) {
     }
 
     const std::size_t overhead = session.RelayOverhead();
-    const std::vector<qv::irc::LongLine> tooLong = qv::irc::FindLongLines(prepared, overhead);
-    std::vector<std::string> messages = prepared;
+    const std::vector<qv::irc::LongLine> tooLong = plan.LongLines(overhead);
     if (!tooLong.empty()) {
         Say(std::to_string(tooLong.size()) + " line(s) are longer than the server relays (" +
             std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.Nick() +
             "!...@... PRIVMSG " + options.channel + " :\"):");
         for (const qv::irc::LongLine& line : tooLong) {
-            Say("  " + qv::irc::DescribeMessage(line.index, prepared.size(), frame) + ": " +
+            Say("  " + qv::irc::DescribeMessage(line.index, plan.messages.size(), frame) + ": " +
                 std::to_string(line.excess) + " bytes too long");
         }
         if (!options.sendAnyway) {
@@ -626,15 +619,11 @@ int Run(const Options& options, const std::string& password) {
             Say("nothing sent; shorten those lines, or use --send-anyway to send them cut");
             return kFailure;
         }
-        for (const qv::irc::LongLine& line : tooLong) {
-            messages[line.index] =
-                qv::irc::CutToFit(messages[line.index], overhead, options.encoding);
-        }
+        plan.CutLongLines(overhead);
     }
 
     Progress progress(StandardErrorIsTerminal());
-    session.Scroll(std::move(messages), qv::net::MonotonicSeconds(),
-                   {frame.header.size(), frame.closing.size()});
+    session.Scroll(std::move(plan.messages), qv::net::MonotonicSeconds(), plan.frame);
     qv::net::RunControl control;
     control.stopRequested = interrupted;
     control.quitRequested = interrupted;  // Ctrl+C sends nothing more, not even the closing lines
@@ -645,8 +634,9 @@ int Run(const Options& options, const std::string& password) {
     progress.End();
     if (session.Phase() == qv::irc::Phase::Failed) {
         const qv::ScrollProgress& p = session.Progress();
-        return Fail(connection, session.Failure() + " (after " + std::to_string(p.LinesSent()) +
-                                    " of " + std::to_string(p.Lines()) + " lines)");
+        return Fail(connection, session,
+                    session.Failure() + " (after " + std::to_string(p.LinesSent()) + " of " +
+                        std::to_string(p.Lines()) + " lines)");
     }
     const qv::ScrollProgress done = session.Progress();
     Leave(connection, session);

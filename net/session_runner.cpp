@@ -50,4 +50,10 @@ void RunSession(Connection& connection, irc::Session& session,
     }
 }
 
+void QuitAfterFailure(Connection& connection, irc::Session& session) {
+    session.Quit(MonotonicSeconds());
+    const std::string out = session.TakeOutput();
+    if (!out.empty() && connection.IsOpen()) (void)connection.SendAll(out, 2);
+}
+
 }  // namespace qv::net

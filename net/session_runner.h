@@ -24,4 +24,8 @@ struct RunControl {
 void RunSession(Connection& connection, irc::Session& session,
                 const std::function<bool(const irc::Session&)>& until, const RunControl& control);
 
+// After the session failed: its QUIT to a server that is still there, so it
+// does not keep our nick for a while; not waited for.
+void QuitAfterFailure(Connection& connection, irc::Session& session);
+
 }  // namespace qv::net

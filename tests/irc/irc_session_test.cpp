@@ -936,6 +936,26 @@ TEST(IrcSession, InputAfterTheEndIsDropped) {
     EXPECT_TRUE(server.Heard().empty());
 }
 
+// After a failure the session still says QUIT, once, to a server that may
+// be there; a refused login has said it already.
+TEST(IrcSession, QuitAfterAFailureGoesOnce) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.Say(":op!o@h KICK #art artist :out");
+    ASSERT_EQ(server.session.Phase(), Phase::Failed);
+    server.session.Quit(server.now, "bye");
+    server.session.Quit(server.now, "bye");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"QUIT"});
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+
+    Server refused(PlainLogin());
+    refused.Heard();
+    refused.Say(":irc.test CAP * LS :echo-message");
+    ASSERT_EQ(refused.session.Phase(), Phase::Failed);
+    refused.session.Quit(refused.now);
+    EXPECT_EQ(refused.Heard(), std::vector<std::string>{"QUIT"});
+}
+
 TEST(IrcBase64, EncodesAndDecodesWithPadding) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
