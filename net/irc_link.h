@@ -43,7 +43,7 @@ struct LinkSettings {
 
 struct LinkStatus {
     enum class State {
-        Idle,        // no scroll has run, or the last one was taken note of
+        Idle,        // no scroll has run yet; a link never comes back to it
         Connecting,  // connecting, registering, joining
         Asking,      // lines too long, or control bytes: waiting for AnswerLongLines
         Scrolling,
