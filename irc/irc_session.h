@@ -137,9 +137,35 @@ public:
     void Quit(double now, std::string_view message = "");
 
 private:
+    struct Ping;
+    // The server's commands, each to its handler (kHandlers).
+    struct Handler {
+        std::string_view command;
+        void (Session::*handle)(const Message&, double now);
+    };
+    static const Handler kHandlers[];
     void Handle(const Message& m, double now);
-    void HandleNumeric(const Message& m, int numeric, double now);
+    void OnPing(const Message& m, double now);
+    void OnPong(const Message& m, double now);
+    void LearnFromPong(const Ping& ping, double now);
+    void OnBatch(const Message& m, double now);
+    void OnEcho(const Message& m, double now);
+    void OnAck(const Message& m, double now);
+    void OnAuthenticate(const Message& m, double now);
+    void OnError(const Message& m, double now);
+    void OnJoin(const Message& m, double now);
+    void OnNick(const Message& m, double now);
+    void OnChangedHost(const Message& m, double now);
+    void OnKick(const Message& m, double now);
     void HandleCap(const Message& m, double now);
+    // Numerics: registration, the login, and refusals.
+    void HandleNumeric(const Message& m, int numeric, double now);
+    void OnLoginNumeric(const Message& m, int numeric, double now);
+    void OnNoCapabilities(double now);
+    void OnWelcome(const Message& m, double now);
+    void OnFeatures(const Message& m);
+    void RetryNick(double now);
+    void Refused(const Message& m, int numeric);
     void RequestCapabilities();
     void AfterCapabilities();
     void SendLogin();

@@ -490,7 +490,7 @@ std::pair<double, double> HoldingServerRates(const std::vector<std::string>& art
 // The fault still open: a burst of long lines at the start is held for
 // whole seconds by the bytes in it, the rate learned from it is far below
 // what the server takes from lines that come spaced, and the session rises
-// from it too slowly (3.6 lines a second here, 1.9 on ngIRCd, against 4.4
+// from it too slowly (3.6 lines a second here, 1.9 on ngIRCd, against 4.2
 // and 4.8 for the fixed sender). Enabled once mended.
 TEST(IrcSession, DISABLED_KeepsPaceOnLongLinesWithAServerThatHoldsForWholeSeconds) {
     std::size_t mostQueued = 0;
