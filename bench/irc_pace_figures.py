@@ -7,7 +7,8 @@ reference's rate, ours as a share of it, and the time to the first line (from
 the tool's start).
 
     /usr/bin/python3 bench/irc_pace_figures.py [--wine build/windows/irc_tool/quillet-scroll.exe] \\
-        [--lines 60] [--skip 15] build/host/irc_tool/quillet-scroll [ngircd inspircd inspircd-ping ...]
+        [--lines 60] [--art 200|long] [--skip 15] build/host/irc_tool/quillet-scroll \\
+        [ngircd inspircd inspircd-ping ...]
 
 "inspircd" offers echo-message and labeled-response (echoes pace the
 scroll); "inspircd-ping" is the same server without its IRCv3 modules
@@ -22,7 +23,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "irc"))
 sys.path.insert(0, here)
-from irc_servers import Certs, IrcServer, Observer, art_200, crlf  # noqa: E402
+from irc_servers import Certs, IrcServer, Observer, art_200, art_long, crlf  # noqa: E402
 from irc_reference import RATES, send_at_rate  # noqa: E402
 from irc_tls_figures import WINE_RUN, measure  # noqa: E402
 
@@ -35,10 +36,12 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--wine")
     parser.add_argument("--lines", type=int, default=60)
+    parser.add_argument("--art", choices=("200", "long"), default="200",
+                        help="long: lines of up to ~250 bytes in UTF-8 (art_long)")
     parser.add_argument("--skip", type=int, default=15)
     parser.add_argument("servers", nargs="*", default=list(SERVERS))
     args = parser.parse_args()
-    lines = art_200()[:args.lines]
+    lines = (art_200() if args.art == "200" else art_long(args.lines))[:args.lines]
     certs = Certs()
     builds = [("native", [args.tool], certs.ca)]
     if args.wine:

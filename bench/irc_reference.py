@@ -3,7 +3,7 @@
 IRC server's flood control and writes the art at exactly the rate the server
 sustains, on loopback with the servers' default settings.
 
-    /usr/bin/python3 bench/irc_reference.py [--lines 60] [--tls] [ngircd|inspircd ...]
+    /usr/bin/python3 bench/irc_reference.py [--lines 60] [--art 200|long] [--tls] [ngircd|inspircd ...]
     /usr/bin/python3 bench/irc_reference.py --sweep 4,5,6,8 ngircd
 
 How the servers meter a client (their sources, and measured here):
@@ -41,7 +41,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "irc"))
-from irc_servers import KINDS, Certs, IrcServer, Observer, art_200, decode_1252  # noqa: E402
+from irc_servers import KINDS, Certs, IrcServer, Observer, art_200, art_long, decode_1252  # noqa: E402
 
 # Lines a second each server sustains with its default settings. ngIRCd has
 # two: the fixed sender of a line every 0.2 s, and the rate measured with
@@ -172,11 +172,13 @@ def run(kinds, lines, rates_for, tls):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--lines", type=int, default=60)
+    parser.add_argument("--art", choices=("200", "long"), default="200",
+                        help="long: lines of up to ~250 bytes in UTF-8 (art_long)")
     parser.add_argument("--tls", action="store_true", help="each rate over TLS as well")
     parser.add_argument("--sweep", help="comma-separated rates to try instead of the known ones")
     parser.add_argument("kinds", nargs="*", default=list(KINDS))
     args = parser.parse_args()
-    lines = art_200()[:args.lines]
+    lines = (art_200() if args.art == "200" else art_long(args.lines))[:args.lines]
     if args.sweep:
         rates = [float(r) for r in args.sweep.split(",")]
         run(args.kinds, lines, lambda kind: rates, args.tls)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chat/send_chat.h"
+#include "scroll/art_lines.h"
 #include "winui/pause.h"
 
 namespace qv {
@@ -26,27 +27,18 @@ void ScrollArt(std::string_view art, ScrollRun* run) {
     if (run != nullptr) {
         run->ArtRead(CountScrollLines(art));
     }
-    // The art is read once from the front: each line ends at a carriage
-    // return, and a line feed right after that return goes with it. The end
-    // of the art ends the last line, so art that ends with a line break sends
-    // one more, blank, line. A carriage return without a line feed still ends
-    // its line, and the character after it begins the next one.
+    // The art's lines as the chat room takes them (scroll/art_lines.h): art
+    // that ends with a line break sends one more, blank, line, and a line
+    // feed without a carriage return before it stays inside its line.
     std::string line;
     int sinceLongWait = 0;
-    std::size_t start = 0;
-    bool done = false;
-    while (!done) {
+    for (const std::string_view artLine : ArtLines(art, kChatLines)) {
         if (stopping()) {
             return;
         }
-        std::size_t end = art.find('\r', start);
-        done = end == std::string_view::npos;
-        if (done) {
-            end = art.size();
-        }
         line.assign(kChatFontPrefix);
         line += ' ';
-        line.append(art.substr(start, end - start));
+        line.append(artLine);
         if (!SendScrollLine(line, run)) {
             return;
         }
@@ -55,10 +47,6 @@ void ScrollArt(std::string_view art, ScrollRun* run) {
         }
         Pause(0.01, stopping);
         ++sinceLongWait;
-        start = end + 1;
-        if (start < art.size() && art[start] == '\n') {
-            ++start;
-        }
         DoEvents();
         if (sinceLongWait == 3 && !stopping()) {
             sinceLongWait = 0;
@@ -96,7 +84,7 @@ void ScrollCommand(const std::function<std::string()>& readArt, ScrollRun& run) 
 }
 
 std::size_t CountScrollLines(std::string_view art) {
-    return static_cast<std::size_t>(std::count(art.begin(), art.end(), '\r')) + 1;
+    return ArtLines(art, kChatLines).size();
 }
 
 ChatResult SendBanner(Banner banner) {

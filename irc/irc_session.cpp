@@ -34,6 +34,8 @@ constexpr double kProbe = 1.1;
 constexpr double kLateSlack = 1.5;
 // A SASL payload goes in base64 pieces of this many bytes.
 constexpr std::size_t kLoginPiece = 400;
+// The capabilities the session can use; no other is kept from the list.
+constexpr std::string_view kUsable[] = {"sasl", "echo-message", "labeled-response", "batch"};
 
 // The words of a space-separated list, empty ones skipped.
 std::vector<std::string_view> Words(std::string_view list) {
@@ -173,6 +175,11 @@ void Session::Expect(double now) {
 }
 
 void Session::Receive(std::string_view bytes, double now) {
+    // Once ended, the session takes nothing more: what arrives is dropped.
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) {
+        input_.clear();
+        return;
+    }
     // Only progress resets the silence clock, not any byte: a server that
     // trickles bytes or chatters without ever welcoming us, confirming the
     // join or answering our PINGs still runs out of time.
@@ -188,6 +195,7 @@ void Session::Receive(std::string_view bytes, double now) {
         if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) break;
     }
     input_.erase(0, start);
+    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) input_.clear();
     if (input_.size() > kMaxServerLine) Fail("the server sent a line far longer than IRC allows");
     Pump(now);
 }
@@ -202,118 +210,165 @@ void Session::ConnectionLost(std::string_view why) {
     Fail(std::move(message));
 }
 
+// What the session does with each command from the server; numerics go to
+// HandleNumeric.
+const Session::Handler Session::kHandlers[] = {
+    {"PING", &Session::OnPing},   {"PONG", &Session::OnPong},
+    {"BATCH", &Session::OnBatch}, {"PRIVMSG", &Session::OnEcho},
+    {"NOTICE", &Session::OnEcho}, {"ACK", &Session::OnAck},
+    {"CAP", &Session::HandleCap}, {"AUTHENTICATE", &Session::OnAuthenticate},
+    {"ERROR", &Session::OnError}, {"JOIN", &Session::OnJoin},
+    {"NICK", &Session::OnNick},   {"CHGHOST", &Session::OnChangedHost},
+    {"KICK", &Session::OnKick},
+};
+
 void Session::Handle(const Message& m, double now) {
     const int numeric = m.Numeric();
     if (numeric >= 0) {
         HandleNumeric(m, numeric, now);
         return;
     }
-    const bool fromUs = SameName(m.Nick(), nick_);
-    if (m.command == "PING") {
-        // A parameter holds no CR, LF or NUL: the token ends before any, so
-        // that nothing the server sent can put a command of its own behind it.
-        const std::string_view token = m.Param(m.params.size() - 1);
-        Send("PONG :" +
-             std::string(token.substr(0, token.find_first_of(std::string_view("\r\n\0", 3)))));
-    } else if (m.command == "PONG") {
-        const std::string_view token = m.Param(m.params.size() - 1);
-        for (std::size_t i = 0; i < pings_.size(); ++i) {
-            if (pings_[i].token != token) continue;
-            const Ping& ping = pings_[i];
-            accepted_ = std::max(accepted_, ping.linesBefore);
-            progressAt_ = now;
-            Count();
-            lastRoundTrip_ = now - ping.sentAt;
-            // The commands since the last PONG were worked off in the time
-            // between the two, if the server had them queued all along: the
-            // PING went out before the last PONG came, or the lines went out
-            // as fast as the learned rate allowed (or faster than the server
-            // took them: this PONG is late).
-            if (anchored_ && ping.commands > anchorCommands_) {
-                const bool late = Overdue(now);
-                if (late) samples_.clear();
-                const std::size_t commands = ping.commands - anchorCommands_;
-                // A server that takes the lines as fast as they come shows
-                // nothing of its own rate but that it kept up: it ends its
-                // work in whole seconds, say, so the time between PONGs
-                // rounds up. Then the rate at which they went is its rate
-                // at least, and the next lines go faster still.
-                // A PONG that waited longer than a turn of a second and two
-                // commands did wait behind a queue, even if not yet late.
-                const double roundTrip = now - ping.sentAt;
-                const bool keptUp = Paced() && fullSince_ && !late &&
-                                    roundTrip < std::min(kLateSlack, 1 + 1 / rate_) + 1 / rate_ &&
-                                    ping.sentAt > anchorAt_;
-                if (ping.sentAt <= anchorAt_ || fullSince_ || late)
-                    Learn(commands, now - anchorAt_);
-                if (keptUp && rate_ > 0) {
-                    // Only what went out after the last PONG: the commands
-                    // sent while it was awaited came at an earlier pace.
-                    const double sent = static_cast<double>(ping.commands - sentByAnchor_) /
-                                        (ping.sentAt - anchorAt_);
-                    rate_ = std::max(rate_, sent);
-                    if (rate_ >= kUnmeteredRate) rate_ = 0;
-                }
-            }
-            anchored_ = true;
-            anchorCommands_ = std::max(anchorCommands_, ping.commands);
-            anchorAt_ = now;
-            sentByAnchor_ = commands_;
-            fullSince_ = Paced();
-            pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            late_ = Overdue(now);
-            break;
+    for (const Handler& handler : kHandlers) {
+        if (m.command == handler.command) {
+            (this->*handler.handle)(m, now);
+            return;
         }
-    } else if (m.command == "BATCH") {
-        // A labelled reply of several messages comes as a batch that the
-        // label opens; its messages name the batch, not the label.
-        const std::string_view ref = m.Param(0);
-        if (ref.starts_with('+') && m.Tag("label") && batches_.size() < 64) {
-            batches_.emplace_back(ref.substr(1), *m.Tag("label"));
-        } else if (ref.starts_with('-')) {
-            std::erase_if(batches_, [&](const auto& b) { return b.first == ref.substr(1); });
+    }
+}
+
+void Session::OnPing(const Message& m, double) {
+    // A parameter holds no CR, LF or NUL: the token ends before any, so
+    // that nothing the server sent can put a command of its own behind it.
+    const std::string_view token = m.Param(m.params.size() - 1);
+    Send("PONG :" +
+         std::string(token.substr(0, token.find_first_of(std::string_view("\r\n\0", 3)))));
+}
+
+void Session::OnPong(const Message& m, double now) {
+    const std::string_view token = m.Param(m.params.size() - 1);
+    for (std::size_t i = 0; i < pings_.size(); ++i) {
+        if (pings_[i].token != token) continue;
+        const Ping& ping = pings_[i];
+        accepted_ = std::max(accepted_, ping.linesBefore);
+        progressAt_ = now;
+        Count();
+        lastRoundTrip_ = now - ping.sentAt;
+        LearnFromPong(ping, now);
+        anchored_ = true;
+        anchorCommands_ = std::max(anchorCommands_, ping.commands);
+        anchorAt_ = now;
+        sentByAnchor_ = commands_;
+        fullSince_ = Paced();
+        pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        late_ = Overdue(now);
+        break;
+    }
+}
+
+// What a PONG tells of the server's rate: it came the time the commands
+// before its PING took the server since the last PONG.
+void Session::LearnFromPong(const Ping& ping, double now) {
+    // The commands since the last PONG were worked off in the time
+    // between the two, if the server had them queued all along: the
+    // PING went out before the last PONG came, or the lines went out
+    // as fast as the learned rate allowed (or faster than the server
+    // took them: this PONG is late).
+    if (anchored_ && ping.commands > anchorCommands_) {
+        const bool late = Overdue(now);
+        if (late) samples_.clear();
+        const std::size_t commands = ping.commands - anchorCommands_;
+        // A server that takes the lines as fast as they come shows
+        // nothing of its own rate but that it kept up: it ends its
+        // work in whole seconds, say, so the time between PONGs
+        // rounds up. Then the rate at which they went is its rate
+        // at least, and the next lines go faster still.
+        // A PONG that waited longer than a turn of a second and two
+        // commands did wait behind a queue, even if not yet late.
+        const double roundTrip = now - ping.sentAt;
+        const bool keptUp = Paced() && fullSince_ && !late &&
+                            roundTrip < std::min(kLateSlack, 1 + 1 / rate_) + 1 / rate_ &&
+                            ping.sentAt > anchorAt_;
+        if (ping.sentAt <= anchorAt_ || fullSince_ || late) Learn(commands, now - anchorAt_);
+        if (keptUp && rate_ > 0) {
+            // Only what went out after the last PONG: the commands
+            // sent while it was awaited came at an earlier pace.
+            const double sent =
+                static_cast<double>(ping.commands - sentByAnchor_) / (ping.sentAt - anchorAt_);
+            rate_ = std::max(rate_, sent);
+            if (rate_ >= kUnmeteredRate) rate_ = 0;
         }
-    } else if ((m.command == "PRIVMSG" || m.command == "NOTICE") && fromUs && echo_ &&
-               phase_ == irc::Phase::Scrolling && SameName(m.Param(0), settings_.channel)) {
-        // Our own line, echoed: without a label, echoes come in the order
-        // the lines went.
-        const std::optional<std::size_t> line = LabeledLine(m);
-        if (line || !labels_) Delivered(line ? *line : accepted_, now);
-    } else if (m.command == "ACK" && phase_ == irc::Phase::Scrolling) {
-        // A labelled command the server handled without a word to say.
-        if (const std::optional<std::size_t> line = LabeledLine(m)) Delivered(*line, now);
-    } else if (m.command == "CAP") {
-        HandleCap(m, now);
-    } else if (m.command == "AUTHENTICATE") {
-        if (caps_ == Caps::Authenticating && !loginSent_) {
-            progressAt_ = now;
-            SendLogin();
-        }
-    } else if (m.command == "ERROR") {
-        if (phase_ == irc::Phase::Quitting) {
-            phase_ = irc::Phase::Closed;
-        } else {
-            Fail("the server closed the connection: " + std::string(m.Param(0)));
-        }
-    } else if (m.command == "JOIN" && fromUs && SameName(m.Param(0), settings_.channel)) {
-        const std::string_view mask = m.prefix;
-        const std::size_t bang = mask.find('!');
-        const std::size_t at = mask.find('@');
-        if (bang != std::string_view::npos && at != std::string_view::npos && bang < at) {
-            user_ = mask.substr(bang + 1, at - bang - 1);
-            host_ = mask.substr(at + 1);
-        }
-        if (phase_ == irc::Phase::Joining) {
-            phase_ = irc::Phase::Ready;
-            progressAt_ = now;
-        }
-    } else if (m.command == "NICK" && fromUs) {
-        nick_ = m.Param(0);
-    } else if (m.command == "CHGHOST" && fromUs) {
-        user_ = m.Param(0);
-        host_ = m.Param(1);
-    } else if (m.command == "KICK" && SameName(m.Param(0), settings_.channel) &&
-               SameName(m.Param(1), nick_)) {
+    }
+}
+
+void Session::OnBatch(const Message& m, double) {
+    // A labelled reply of several messages comes as a batch that the
+    // label opens; its messages name the batch, not the label.
+    const std::string_view ref = m.Param(0);
+    if (ref.starts_with('+') && m.Tag("label") && batches_.size() < 64) {
+        batches_.emplace_back(ref.substr(1), *m.Tag("label"));
+    } else if (ref.starts_with('-')) {
+        std::erase_if(batches_, [&](const auto& b) { return b.first == ref.substr(1); });
+    }
+}
+
+void Session::OnEcho(const Message& m, double now) {
+    if (!SameName(m.Nick(), nick_) || !echo_ || phase_ != irc::Phase::Scrolling ||
+        !SameName(m.Param(0), settings_.channel))
+        return;
+    // Our own line, echoed: without a label, echoes come in the order
+    // the lines went.
+    const std::optional<std::size_t> line = LabeledLine(m);
+    if (line || !labels_) Delivered(line ? *line : accepted_, now);
+}
+
+void Session::OnAck(const Message& m, double now) {
+    // A labelled command the server handled without a word to say.
+    if (phase_ != irc::Phase::Scrolling) return;
+    if (const std::optional<std::size_t> line = LabeledLine(m)) Delivered(*line, now);
+}
+
+void Session::OnAuthenticate(const Message&, double now) {
+    if (caps_ == Caps::Authenticating && !loginSent_) {
+        progressAt_ = now;
+        SendLogin();
+    }
+}
+
+void Session::OnError(const Message& m, double) {
+    if (phase_ == irc::Phase::Quitting) {
+        phase_ = irc::Phase::Closed;
+    } else {
+        Fail("the server closed the connection: " + std::string(m.Param(0)));
+    }
+}
+
+void Session::OnJoin(const Message& m, double now) {
+    if (!SameName(m.Nick(), nick_) || !SameName(m.Param(0), settings_.channel)) return;
+    const std::string_view mask = m.prefix;
+    const std::size_t bang = mask.find('!');
+    const std::size_t at = mask.find('@');
+    if (bang != std::string_view::npos && at != std::string_view::npos && bang < at) {
+        user_ = mask.substr(bang + 1, at - bang - 1);
+        host_ = mask.substr(at + 1);
+    }
+    if (phase_ == irc::Phase::Joining) {
+        phase_ = irc::Phase::Ready;
+        progressAt_ = now;
+    }
+}
+
+void Session::OnNick(const Message& m, double) {
+    if (SameName(m.Nick(), nick_)) nick_ = m.Param(0);
+}
+
+void Session::OnChangedHost(const Message& m, double) {
+    if (!SameName(m.Nick(), nick_)) return;
+    user_ = m.Param(0);
+    host_ = m.Param(1);
+}
+
+void Session::OnKick(const Message& m, double) {
+    if (SameName(m.Param(0), settings_.channel) && SameName(m.Param(1), nick_)) {
         Fail("kicked from " + settings_.channel + " by " + std::string(m.Nick()) + ": " +
              std::string(m.Param(2)));
     }
@@ -327,24 +382,35 @@ void Session::HandleCap(const Message& m, double now) {
     const std::string_view list = m.params.size() >= 3 ? std::string_view(m.params.back()) : "";
     if (sub == "LS") {
         if (caps_ != Caps::Listing) return;
-        progressAt_ = now;
+        // Only the capabilities the session can use are kept, so a server
+        // that lists without end holds a few names at most; and only the
+        // last line of the list is progress.
         for (const std::string_view word : Words(list)) {
             const std::size_t equals = word.find('=');
-            offered_.emplace_back(std::string(word.substr(0, equals)),
-                                  equals == std::string_view::npos
-                                      ? std::string()
-                                      : std::string(word.substr(equals + 1)));
+            const std::string_view name = word.substr(0, equals);
+            if (std::ranges::find(kUsable, name) == std::end(kUsable) || Offered(name)) continue;
+            offered_.emplace_back(std::string(name), equals == std::string_view::npos
+                                                         ? std::string()
+                                                         : std::string(word.substr(equals + 1)));
         }
-        if (!more) RequestCapabilities();
+        if (!more) {
+            progressAt_ = now;
+            RequestCapabilities();
+        }
     } else if (sub == "ACK") {
+        // Only what was asked for counts; an ACK that grants none of it is
+        // no answer to the request.
+        bool granted = false;
         for (std::string_view word : Words(list)) {
             const bool removed = word.starts_with('-');
             while (!word.empty() && (word[0] == '-' || word[0] == '~' || word[0] == '='))
                 word.remove_prefix(1);
+            if (std::ranges::find(requested_, word) == requested_.end()) continue;
+            granted = true;
             std::erase(enabled_, word);
             if (!removed) enabled_.emplace_back(word);
         }
-        if (caps_ == Caps::Requesting && !more) {
+        if (caps_ == Caps::Requesting && !more && granted) {
             progressAt_ = now;
             AfterCapabilities();
         }
@@ -398,6 +464,7 @@ void Session::RequestCapabilities() {
         return;
     }
     Send("CAP REQ :" + wanted);
+    for (const std::string_view name : Words(wanted)) requested_.emplace_back(name);
     caps_ = Caps::Requesting;
 }
 
@@ -439,117 +506,132 @@ void Session::EndCapabilities() {
 void Session::RefuseLogin(std::string message) {
     if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
     Send("QUIT");
+    quitSent_ = true;
     Fail(std::move(message));
 }
 
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
     if (numeric >= 900 && numeric <= 908) {
-        if (caps_ != Caps::Authenticating) return;
-        progressAt_ = now;
-        if (numeric == 900) {
-            // "900 nick nick!user@host account :You are now logged in as account"
-            account_ = m.Param(2);
-        } else if (numeric == 903) {
-            loggedIn_ = true;
-            EndCapabilities();
-        } else if (numeric != 901) {
-            std::string message = "the server refused the login";
-            if (!settings_.account.empty()) message += " for account " + settings_.account;
-            message.append(": ").append(LoginReason(numeric, settings_.login));
-            if (numeric == 908) message.append(" (it offers ").append(m.Param(1)).append(")");
-            message.append(" (server: ").append(m.command);
-            const std::string_view text =
-                m.params.size() > 1 ? std::string_view(m.params.back()) : std::string_view();
-            if (!text.empty()) message.append(" ").append(text);
-            message.append(")");
-            RefuseLogin(std::move(message));
-        }
-        return;
-    }
-    if (numeric == 421 && SameName(m.Param(1), "CAP")) {
-        // A server that knows no capabilities: registration goes on without.
-        if (caps_ == Caps::Done) return;
-        progressAt_ = now;
-        if (settings_.login != Login::None) {
-            RefuseLogin("the server offers no SASL login");
-            return;
-        }
-        caps_ = Caps::Done;
-        return;
-    }
-    if (numeric == 410) {  // a CAP subcommand the server does not know
+        OnLoginNumeric(m, numeric, now);
+    } else if (numeric == 421 && SameName(m.Param(1), "CAP")) {
+        OnNoCapabilities(now);
+    } else if (numeric == 410) {  // a CAP subcommand the server does not know
         if (caps_ == Caps::Requesting) AfterCapabilities();
+    } else if (numeric == 1) {
+        OnWelcome(m, now);
+    } else if (numeric == 5) {
+        OnFeatures(m);
+    } else if (numeric == 396) {
+        if (SameName(m.Param(0), nick_)) host_ = m.Param(1);
+    } else if (!IsRefusal(numeric) || phase_ == irc::Phase::Quitting) {
         return;
+    } else if (phase_ == irc::Phase::Registering && (numeric == 433 || numeric == 437)) {
+        RetryNick(now);
+    } else {
+        Refused(m, numeric);
     }
-    if (numeric == 1) {
-        if (settings_.login != Login::None && !loggedIn_) {
-            // Welcomed without a login: the server ignored CAP altogether.
-            RefuseLogin("the server offers no SASL login");
-            return;
-        }
-        caps_ = Caps::Done;
-        const std::string_view welcomed = m.Param(0);
-        if (!welcomed.empty() && welcomed != nick_) {
-            nickNote_ = (nickTries_ > 0 ? "the nickname " + settings_.nick + " is in use, and "
-                                        : std::string()) +
-                        (std::string_view(nick_).starts_with(welcomed)
-                             ? "the server shortened the nickname " + nick_ + " to " +
-                                   std::string(welcomed) + ", the longest it allows"
-                             : "the server renamed " + nick_ + " to " + std::string(welcomed));
-            nick_ = welcomed;
-        } else if (nickTries_ > 0) {
-            nickNote_ = "the nickname " + settings_.nick + " is in use; scrolling as " + nick_;
-        }
-        nickNote_ = VisibleText(nickNote_);
-        if (phase_ == irc::Phase::Registering) {
-            phase_ = irc::Phase::Joining;
-            progressAt_ = now;
-            // The key goes as the last parameter, behind a colon when it
-            // begins with one, so that the colon is part of the key.
-            std::string join = "JOIN " + settings_.channel;
-            if (!settings_.key.empty())
-                join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
-            Send(join);
-        }
-        return;
-    }
-    if (numeric == 5) {
-        // "NICKLEN=9" among the server's features: variants of a nickname
-        // in use are made to fit.
-        for (std::size_t i = 1; i + 1 < m.params.size(); ++i) {
-            const std::string_view feature = m.params[i];
-            if (!feature.starts_with("NICKLEN=")) continue;
-            std::size_t length = 0;
-            for (const char c : feature.substr(8)) {
-                if (c < '0' || c > '9' || length > 1000) break;
-                length = length * 10 + static_cast<std::size_t>(c - '0');
-            }
-            nickLength_ = length;
-        }
-        return;
-    }
-    if (numeric == 396 && SameName(m.Param(0), nick_)) {
-        host_ = m.Param(1);
-        return;
-    }
-    if (!IsRefusal(numeric) || phase_ == irc::Phase::Quitting) return;
+}
 
-    if (phase_ == irc::Phase::Registering && (numeric == 433 || numeric == 437)) {
-        if (++nickTries_ >= kNickTries) {
-            Fail("the nickname " + settings_.nick + " and " + std::to_string(kNickTries - 1) +
-                 " variants of it are in use");
-            return;
-        }
-        const std::string digit = std::to_string(nickTries_ + 1);
-        std::string base = settings_.nick;
-        if (nickLength_ > digit.size() && base.size() + digit.size() > nickLength_)
-            base.resize(nickLength_ - digit.size());
-        nick_ = base + digit;
-        Send("NICK " + nick_);
+void Session::OnLoginNumeric(const Message& m, int numeric, double now) {
+    if (caps_ != Caps::Authenticating) return;
+    // Steps forward are progress: the first word of being logged in, and
+    // the end of the login. Repeats of 900 and 901 are not.
+    if (numeric == 900) {
+        // "900 nick nick!user@host account :You are now logged in as account"
+        if (account_.empty()) progressAt_ = now;
+        account_ = m.Param(2);
+    } else if (numeric == 903) {
         progressAt_ = now;
+        loggedIn_ = true;
+        EndCapabilities();
+    } else if (numeric != 901) {
+        std::string message = "the server refused the login";
+        if (!settings_.account.empty()) message += " for account " + settings_.account;
+        message.append(": ").append(LoginReason(numeric, settings_.login));
+        if (numeric == 908) message.append(" (it offers ").append(m.Param(1)).append(")");
+        message.append(" (server: ").append(m.command);
+        const std::string_view text =
+            m.params.size() > 1 ? std::string_view(m.params.back()) : std::string_view();
+        if (!text.empty()) message.append(" ").append(text);
+        message.append(")");
+        RefuseLogin(std::move(message));
+    }
+}
+
+void Session::OnNoCapabilities(double now) {
+    // A server that knows no capabilities: registration goes on without.
+    if (caps_ == Caps::Done) return;
+    progressAt_ = now;
+    if (settings_.login != Login::None) {
+        RefuseLogin("the server offers no SASL login");
         return;
     }
+    caps_ = Caps::Done;
+}
 
+void Session::OnWelcome(const Message& m, double now) {
+    if (settings_.login != Login::None && !loggedIn_) {
+        // Welcomed without a login: the server ignored CAP altogether.
+        RefuseLogin("the server offers no SASL login");
+        return;
+    }
+    caps_ = Caps::Done;
+    const std::string_view welcomed = m.Param(0);
+    if (!welcomed.empty() && welcomed != nick_) {
+        nickNote_ = (nickTries_ > 0 ? "the nickname " + settings_.nick + " is in use, and "
+                                    : std::string()) +
+                    (std::string_view(nick_).starts_with(welcomed)
+                         ? "the server shortened the nickname " + nick_ + " to " +
+                               std::string(welcomed) + ", the longest it allows"
+                         : "the server renamed " + nick_ + " to " + std::string(welcomed));
+        nick_ = welcomed;
+    } else if (nickTries_ > 0) {
+        nickNote_ = "the nickname " + settings_.nick + " is in use; scrolling as " + nick_;
+    }
+    nickNote_ = VisibleText(nickNote_);
+    if (phase_ == irc::Phase::Registering) {
+        phase_ = irc::Phase::Joining;
+        progressAt_ = now;
+        // The key goes as the last parameter, behind a colon when it
+        // begins with one, so that the colon is part of the key.
+        std::string join = "JOIN " + settings_.channel;
+        if (!settings_.key.empty())
+            join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
+        Send(join);
+    }
+}
+
+void Session::OnFeatures(const Message& m) {
+    // "NICKLEN=9" among the server's features: variants of a nickname
+    // in use are made to fit.
+    for (std::size_t i = 1; i + 1 < m.params.size(); ++i) {
+        const std::string_view feature = m.params[i];
+        if (!feature.starts_with("NICKLEN=")) continue;
+        std::size_t length = 0;
+        for (const char c : feature.substr(8)) {
+            if (c < '0' || c > '9' || length > 1000) break;
+            length = length * 10 + static_cast<std::size_t>(c - '0');
+        }
+        nickLength_ = length;
+    }
+}
+
+void Session::RetryNick(double now) {
+    if (++nickTries_ >= kNickTries) {
+        Fail("the nickname " + settings_.nick + " and " + std::to_string(kNickTries - 1) +
+             " variants of it are in use");
+        return;
+    }
+    const std::string digit = std::to_string(nickTries_ + 1);
+    std::string base = settings_.nick;
+    if (nickLength_ > digit.size() && base.size() + digit.size() > nickLength_)
+        base.resize(nickLength_ - digit.size());
+    nick_ = base + digit;
+    Send("NICK " + nick_);
+    progressAt_ = now;
+}
+
+void Session::Refused(const Message& m, int numeric) {
     std::string message;
     switch (phase_) {
         case irc::Phase::Registering:
@@ -831,9 +913,13 @@ void Session::Stop(double now, bool closingToo) {
 }
 
 void Session::Quit(double now, std::string_view message) {
-    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed ||
-        phase_ == irc::Phase::Quitting)
+    if (phase_ == irc::Phase::Closed || phase_ == irc::Phase::Quitting || quitSent_) return;
+    quitSent_ = true;
+    if (phase_ == irc::Phase::Failed) {
+        // A server that is still there should not keep our nick for a while.
+        Send("QUIT");
         return;
+    }
     progressAt_ = now;
     Send(message.empty() ? std::string("QUIT") : "QUIT :" + std::string(message));
     phase_ = irc::Phase::Quitting;

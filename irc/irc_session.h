@@ -65,6 +65,8 @@ struct SessionSettings {
     irc::Login login = irc::Login::None;
     std::string account;   // for Login::Plain (and named in messages)
     std::string password;  // for Login::Plain; never shown in a message
+
+    bool operator==(const SessionSettings&) const = default;
 };
 
 enum class Phase {
@@ -130,13 +132,40 @@ public:
     // The lines the server has handled, art and frame apart.
     const ScrollProgress& Progress() const { return progress_; }
 
-    // Leaves the server; ends Closed.
+    // Leaves the server; ends Closed. After a failure, only queues a bare
+    // QUIT (once) for a server that may still be there; the phase stays.
     void Quit(double now, std::string_view message = "");
 
 private:
+    struct Ping;
+    // The server's commands, each to its handler (kHandlers).
+    struct Handler {
+        std::string_view command;
+        void (Session::*handle)(const Message&, double now);
+    };
+    static const Handler kHandlers[];
     void Handle(const Message& m, double now);
-    void HandleNumeric(const Message& m, int numeric, double now);
+    void OnPing(const Message& m, double now);
+    void OnPong(const Message& m, double now);
+    void LearnFromPong(const Ping& ping, double now);
+    void OnBatch(const Message& m, double now);
+    void OnEcho(const Message& m, double now);
+    void OnAck(const Message& m, double now);
+    void OnAuthenticate(const Message& m, double now);
+    void OnError(const Message& m, double now);
+    void OnJoin(const Message& m, double now);
+    void OnNick(const Message& m, double now);
+    void OnChangedHost(const Message& m, double now);
+    void OnKick(const Message& m, double now);
     void HandleCap(const Message& m, double now);
+    // Numerics: registration, the login, and refusals.
+    void HandleNumeric(const Message& m, int numeric, double now);
+    void OnLoginNumeric(const Message& m, int numeric, double now);
+    void OnNoCapabilities(double now);
+    void OnWelcome(const Message& m, double now);
+    void OnFeatures(const Message& m);
+    void RetryNick(double now);
+    void Refused(const Message& m, int numeric);
     void RequestCapabilities();
     void AfterCapabilities();
     void SendLogin();
@@ -176,6 +205,7 @@ private:
     enum class Caps { Listing, Requesting, Authenticating, Done };
     Caps caps_ = Caps::Listing;
     std::vector<std::pair<std::string, std::string>> offered_;  // name, value
+    std::vector<std::string> requested_;                        // names in our CAP REQ
     std::vector<std::string> enabled_;
     bool loginSent_ = false;
     bool loggedIn_ = false;
@@ -228,6 +258,7 @@ private:
     double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;
     double quitDeadline_ = 0;
+    bool quitSent_ = false;
 };
 
 }  // namespace qv::irc

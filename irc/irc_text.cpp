@@ -179,21 +179,13 @@ std::string Encode(std::string_view text, Encoding encoding) {
 }
 
 std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
-                                        const ScrollFrame& frame) {
+                                        const ScrollFrame& frame, FinalBreak finalBreak) {
     std::vector<std::string> messages;
     for (const std::string& line : frame.header) {
         messages.push_back(Encode(line, encoding));
     }
-    std::size_t start = 0;
-    bool done = false;
-    while (!done) {
-        std::size_t end = art.find_first_of("\r\n", start);
-        done = end == std::string_view::npos;
-        if (done) end = art.size();
-        const std::string_view line = art.substr(start, end - start);
+    for (const std::string_view line : ArtLines(art, {LoneLineFeed::EndsLine, finalBreak})) {
         messages.push_back(Encode(line.empty() ? kBlankLine1252 : line, encoding));
-        start = end + 1;
-        if (!done && art[end] == '\r' && start < art.size() && art[start] == '\n') ++start;
     }
     for (const std::string& line : frame.closing) {
         messages.push_back(Encode(line, encoding));

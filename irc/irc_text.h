@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scroll/art_lines.h"
 #include "scroll/scroll_frame.h"
 
 namespace qv::irc {
@@ -83,12 +84,15 @@ ScrollFrame IrcScrollFrame();
 std::string DescribeMessage(std::size_t index, std::size_t count, const ScrollFrame& frame);
 
 // Every message of a scroll of `art`, encoded: the frame's header lines, the
-// art's lines, the frame's closing lines. Art lines end at a
-// carriage return, a line feed right after it going with it, as in the chat
-// scroll; a line feed alone ends a line too, since it cannot travel inside an
-// IRC message. Lines are otherwise sent unchanged, leading spaces included.
+// art's lines, the frame's closing lines. Art lines are IRC's
+// (scroll/art_lines.h: a line feed alone ends a line too, since it cannot
+// travel inside an IRC message); a scroll ends the last line at a final line
+// break (kIrcLines), which `finalBreak` may make begin a blank line instead.
+// Lines are otherwise sent unchanged, leading spaces included; a blank line
+// goes as a no-break space.
 std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
-                                        const ScrollFrame& frame);
+                                        const ScrollFrame& frame,
+                                        FinalBreak finalBreak = FinalBreak::BeginsBlankLine);
 
 // The longest relayed line a server passes on, CR LF included.
 inline constexpr std::size_t kMaxRelayedLine = 512;

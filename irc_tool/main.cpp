@@ -19,35 +19,24 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-// After windows.h, which it builds on.
-#include <shellapi.h>
-#else
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
+#include "irc/scroll_plan.h"
+#include "irc_tool/platform.h"
 #include "net/connection.h"
 #include "net/session_runner.h"
-#ifdef _WIN32
-#include "net/wide_text.h"
-#endif
 
 namespace {
+
+using namespace qv::scroll_tool;
 
 constexpr std::string_view kProgram = "quillet-scroll";
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 constexpr const char* kPasswordVariable = "QV_SASL_PASSWORD";
 
+// The help, in two parts around kClientCertHelp (the platform's form of a
+// client certificate).
 constexpr std::string_view kHelp =
     "usage: quillet-scroll --server HOST[:PORT] --nick NICK --channel '#CHAN'\n"
     "                      [--tls] [--tls-fingerprint SHA256] [--tls-ca FILE]\n"
@@ -69,14 +58,8 @@ constexpr std::string_view kHelp =
     "                        fingerprint (64 hex digits, colons allowed), for a server\n"
     "                        with a self-signed certificate\n"
     "  --tls-ca FILE         over TLS, trust the authorities in this PEM file too\n"
-    "  --tls-cert FILE       over TLS, present this client certificate: "
-#ifdef _WIN32
-    "a PKCS#12\n"
-    "                        file (.p12 or .pfx) without a password\n"
-#else
-    "one PEM file\n"
-    "                        holding the certificate and its private key\n"
-#endif
+    "  --tls-cert FILE       over TLS, present this client certificate: ";
+constexpr std::string_view kHelpAfterCert =
     "  --sasl ACCOUNT        log in to ACCOUNT with SASL PLAIN; the password comes\n"
     "                        from the environment variable QV_SASL_PASSWORD, or is\n"
     "                        asked for on the terminal (never on the command line)\n"
@@ -104,108 +87,6 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 every line accepted by the server, 1 a network or server\n"
     "failure (one line on standard error), 2 a usage error.\n";
-
-std::atomic<bool> gInterrupted{false};
-
-#ifdef _WIN32
-BOOL WINAPI OnConsoleControl(DWORD type) {
-    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
-    gInterrupted = true;
-    return TRUE;
-}
-void CatchInterrupt() {
-    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-}
-bool StandardErrorIsTerminal() {
-    return _isatty(_fileno(stderr)) != 0;
-}
-
-// The arguments from the wide command line, as UTF-8 like everywhere else:
-// the narrow argv has been through the ANSI code page, which turns what it
-// cannot hold into '?'.
-bool ReadArguments(int, char**, std::vector<std::string>& arguments) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide) return false;
-    for (int i = 0; i < count; ++i) arguments.push_back(qv::net::Utf8FromWide(wide[i]));
-    LocalFree(wide);
-    return true;
-}
-
-// Writes to a console as UTF-16, since a console shows narrow bytes in its
-// own code page; a pipe or a file gets the UTF-8 bytes.
-void WriteStandardError(const std::string& text) {
-    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
-        std::fflush(stderr);
-        const std::wstring wide = qv::net::WideFromUtf8(text);
-        DWORD written = 0;
-        if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                          nullptr)) {
-            return;
-        }
-    }
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
-// The SASL password from the process's own UTF-16 environment (the C
-// runtime's wide copy may be made from the narrow one, through the code
-// page); false when unset or empty.
-bool PasswordFromEnvironment(const char* name, std::string& password) {
-    const std::wstring wideName = qv::net::WideFromUtf8(name);
-    const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-    if (size <= 1) return false;
-    std::wstring given(size, L'\0');
-    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), given.data(), size);
-    given.resize(length < size ? length : 0);
-    password = qv::net::Utf8FromWide(given);
-    SecureZeroMemory(given.data(), given.size() * sizeof(wchar_t));
-    return !password.empty();
-}
-
-std::ifstream OpenFile(const std::string& file) {
-    return std::ifstream(std::filesystem::path(qv::net::WideFromUtf8(file)), std::ios::binary);
-}
-#else
-extern "C" void OnInterrupt(int) {
-    gInterrupted = true;
-}
-void CatchInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a wait ends at once
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-bool StandardErrorIsTerminal() {
-    return isatty(2) != 0;
-}
-
-// The arguments as the system gives them: UTF-8 in any usual locale.
-bool ReadArguments(int argc, char** argv, std::vector<std::string>& arguments) {
-    arguments.assign(argv, argv + argc);
-    return true;
-}
-
-void WriteStandardError(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
-bool PasswordFromEnvironment(const char* name, std::string& password) {
-    const char* given = std::getenv(name);
-    if (!given || !*given) return false;
-    password = given;
-    return true;
-}
-
-std::ifstream OpenFile(const std::string& file) {
-    return std::ifstream(file, std::ios::binary);
-}
-#endif
 
 // One line on standard error; whatever came from the server in it has its
 // control characters made visible.
@@ -304,7 +185,8 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
         };
         std::string text;
         if (arg == "--help" || arg == "-h") {
-            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+            for (const std::string_view part : {kHelp, kClientCertHelp, kHelpAfterCert})
+                std::fwrite(part.data(), 1, part.size(), stdout);
             return 0;
         } else if (arg == "--server") {
             if (!value(text) || text.empty()) return Usage("--server needs HOST[:PORT]");
@@ -400,84 +282,6 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
     return -1;
 }
 
-// Asks for the password on the terminal itself, with echo off: standard
-// input carries the art. False when there is no terminal (or on Ctrl+C).
-#ifdef _WIN32
-bool AskPassword(const std::string& account, std::string& password) {
-    const HANDLE in =
-        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (in == INVALID_HANDLE_VALUE) return false;
-    const HANDLE out =
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    DWORD mode = 0;
-    bool ok = GetConsoleMode(in, &mode) != 0;
-    if (ok) {
-        const auto write = [&](std::string_view text) {
-            if (out == INVALID_HANDLE_VALUE) return;
-            const std::wstring wide = qv::net::WideFromUtf8(text);
-            DWORD written = 0;
-            WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        };
-        write("Password for " + account + ": ");
-        SetConsoleMode(in, (mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
-                               ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-        std::wstring typed;
-        wchar_t buffer[256];
-        DWORD got = 0;
-        while (ReadConsoleW(in, buffer, 256, &got, nullptr) && got > 0) {
-            typed.append(buffer, got);
-            if (typed.find(L'\n') != std::wstring::npos || typed.find(L'\r') != std::wstring::npos)
-                break;
-        }
-        SetConsoleMode(in, mode);
-        write("\r\n");
-        typed.resize(std::min(typed.find_first_of(L"\r\n"), typed.size()));
-        ok = !gInterrupted;
-        password = qv::net::Utf8FromWide(typed);
-        SecureZeroMemory(typed.data(), typed.size() * sizeof(wchar_t));
-    }
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    CloseHandle(in);
-    return ok;
-}
-#else
-bool AskPassword(const std::string& account, std::string& password) {
-    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return false;
-    termios saved{};
-    if (tcgetattr(tty, &saved) != 0) {
-        close(tty);
-        return false;
-    }
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ICANON;
-    // Echo off and earlier typing dropped before the prompt shows: what is
-    // typed once it shows is the password, not discarded with the typeahead.
-    tcsetattr(tty, TCSAFLUSH, &quiet);
-    const std::string prompt = "Password for " + account + ": ";
-    (void)!write(tty, prompt.data(), prompt.size());
-    bool ok = true;
-    for (;;) {
-        char c = 0;
-        const ssize_t got = read(tty, &c, 1);
-        if (got < 0 && errno == EINTR && !gInterrupted) continue;
-        if (got <= 0 || gInterrupted) {
-            ok = got == 0 && !gInterrupted;
-            break;
-        }
-        if (c == '\n' || c == '\r') break;
-        password += c;
-    }
-    tcsetattr(tty, TCSAFLUSH, &saved);
-    (void)!write(tty, "\n", 1);
-    close(tty);
-    return ok;
-}
-#endif
-
 bool ReadArt(const std::string& file, std::string& art, std::string& error) {
     if (!file.empty()) {
         std::ifstream in = OpenFile(file);
@@ -492,9 +296,7 @@ bool ReadArt(const std::string& file, std::string& art, std::string& error) {
         }
         return true;
     }
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
+    StandardInputAsBytes();
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) art.append(buffer, got);
@@ -531,9 +333,9 @@ private:
 
 // Ends the tool for a failure: the reason on standard error, and a QUIT to
 // a server that is still there, so it does not keep our nick for a while.
-int Fail(qv::net::Connection& connection, std::string_view message) {
+int Fail(qv::net::Connection& connection, qv::irc::Session& session, std::string_view message) {
     Say(message);
-    if (connection.IsOpen()) (void)connection.SendAll("QUIT\r\n", 2);
+    qv::net::QuitAfterFailure(connection, session);
     return kFailure;
 }
 
@@ -550,30 +352,22 @@ int Run(const Options& options, const std::string& password) {
     if (art.find('\0') != std::string::npos) {
         return Usage("the art holds a NUL byte, which IRC cannot carry");
     }
-    // A control byte would reach the channel as something else than text
-    // (01 as a CTCP request to every client in it).
-    if (const auto controls = qv::irc::FindControlBytes(art);
-        !controls.empty() && !options.sendControls) {
-        if (!options.showControls) {
-            Say("the art holds control bytes that IRC does not show as text:");
-            for (const qv::irc::ControlByte& found : controls) {
-                Say("  " + qv::irc::DescribeControlByte(found));
-            }
-            Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on "
-                "(--send-controls: as they are)");
-            return kFailure;
-        }
-        art = qv::irc::WithControlsVisible(art);
-    }
-    // The art's last line break ends its last line, as in any text file.
-    if (art.ends_with("\r\n")) {
-        art.resize(art.size() - 2);
-    } else if (art.ends_with('\n') || art.ends_with('\r')) {
-        art.pop_back();
-    }
     const qv::irc::ScrollFrame frame =
         options.banners ? qv::irc::IrcScrollFrame() : qv::irc::ScrollFrame{};
-    const std::vector<std::string> prepared = qv::irc::ScrollMessages(art, options.encoding, frame);
+    qv::irc::ScrollPlan plan = qv::irc::PlanScroll(
+        art, options.encoding, frame,
+        options.sendControls ? qv::irc::Controls::AsTheyAre : qv::irc::Controls::Visible);
+    // A control byte would reach the channel as something else than text
+    // (01 as a CTCP request to every client in it).
+    if (!plan.controls.empty() && !options.sendControls && !options.showControls) {
+        Say("the art holds control bytes that IRC does not show as text:");
+        for (const qv::irc::ControlByte& found : plan.controls) {
+            Say("  " + qv::irc::DescribeControlByte(found));
+        }
+        Say("nothing sent; remove them, or use --show-controls to send them as ^A and so on "
+            "(--send-controls: as they are)");
+        return kFailure;
+    }
 
     qv::net::Connection connection;
     if (!connection.Connect(options.host, options.port, options.tls, options.timeout)) {
@@ -596,13 +390,14 @@ int Run(const Options& options, const std::string& password) {
     qv::irc::Session session(settings);
     session.Start(qv::net::MonotonicSeconds());
 
-    const auto interrupted = [] { return gInterrupted.load(); };
+    const auto interrupted = [] { return Interrupted(); };
     qv::net::RunSession(connection, session,
                         [&](const qv::irc::Session& s) {
                             return s.Phase() == qv::irc::Phase::Ready || interrupted();
                         },
                         {});
-    if (session.Phase() == qv::irc::Phase::Failed) return Fail(connection, session.Failure());
+    if (session.Phase() == qv::irc::Phase::Failed)
+        return Fail(connection, session, session.Failure());
     if (!session.NickNote().empty()) Say(session.NickNote());
     if (interrupted()) {
         Leave(connection, session);
@@ -611,14 +406,13 @@ int Run(const Options& options, const std::string& password) {
     }
 
     const std::size_t overhead = session.RelayOverhead();
-    const std::vector<qv::irc::LongLine> tooLong = qv::irc::FindLongLines(prepared, overhead);
-    std::vector<std::string> messages = prepared;
+    const std::vector<qv::irc::LongLine> tooLong = plan.LongLines(overhead);
     if (!tooLong.empty()) {
         Say(std::to_string(tooLong.size()) + " line(s) are longer than the server relays (" +
             std::to_string(qv::irc::kMaxRelayedLine) + " bytes with \"" + session.Nick() +
             "!...@... PRIVMSG " + options.channel + " :\"):");
         for (const qv::irc::LongLine& line : tooLong) {
-            Say("  " + qv::irc::DescribeMessage(line.index, prepared.size(), frame) + ": " +
+            Say("  " + qv::irc::DescribeMessage(line.index, plan.messages.size(), frame) + ": " +
                 std::to_string(line.excess) + " bytes too long");
         }
         if (!options.sendAnyway) {
@@ -626,15 +420,11 @@ int Run(const Options& options, const std::string& password) {
             Say("nothing sent; shorten those lines, or use --send-anyway to send them cut");
             return kFailure;
         }
-        for (const qv::irc::LongLine& line : tooLong) {
-            messages[line.index] =
-                qv::irc::CutToFit(messages[line.index], overhead, options.encoding);
-        }
+        plan.CutLongLines(overhead);
     }
 
     Progress progress(StandardErrorIsTerminal());
-    session.Scroll(std::move(messages), qv::net::MonotonicSeconds(),
-                   {frame.header.size(), frame.closing.size()});
+    session.Scroll(std::move(plan.messages), qv::net::MonotonicSeconds(), plan.frame);
     qv::net::RunControl control;
     control.stopRequested = interrupted;
     control.quitRequested = interrupted;  // Ctrl+C sends nothing more, not even the closing lines
@@ -645,8 +435,9 @@ int Run(const Options& options, const std::string& password) {
     progress.End();
     if (session.Phase() == qv::irc::Phase::Failed) {
         const qv::ScrollProgress& p = session.Progress();
-        return Fail(connection, session.Failure() + " (after " + std::to_string(p.LinesSent()) +
-                                    " of " + std::to_string(p.Lines()) + " lines)");
+        return Fail(connection, session,
+                    session.Failure() + " (after " + std::to_string(p.LinesSent()) + " of " +
+                        std::to_string(p.Lines()) + " lines)");
     }
     const qv::ScrollProgress done = session.Progress();
     Leave(connection, session);
@@ -670,7 +461,7 @@ int main(int argc, char** argv) {
     std::string password;
     if (!options.saslAccount.empty() && !PasswordFromEnvironment(kPasswordVariable, password)) {
         if (!AskPassword(options.saslAccount, password)) {
-            if (gInterrupted) {
+            if (Interrupted()) {
                 Say("interrupted; nothing sent");
                 return kFailure;
             }

@@ -144,9 +144,9 @@ IrcLink::Orders IrcLink::TakeOrders(bool joined) {
 void IrcLink::RunScroll(Job& job) {
     if (joined_ && !(joined_->settings == job.settings)) Leave(false);
     if (!joined_ && !Join(job.settings)) return;
-    std::vector<std::string> messages;
-    if (!CheckLines(job, messages)) return;
-    ScrollLines(job, std::move(messages));
+    irc::ScrollPlan plan;
+    if (!CheckLines(job, plan)) return;
+    ScrollLines(std::move(plan));
 }
 
 // Connects, registers and joins the channel; false when that failed or was
@@ -155,19 +155,11 @@ bool IrcLink::Join(const LinkSettings& settings) {
     joined_ = std::make_unique<Joined>();
     joined_->settings = settings;
     if (!joined_->connection.Connect(settings.host, settings.port, settings.tls,
-                                     settings.timeout)) {
+                                     settings.session.timeout)) {
         Fail(joined_->connection.Error());
         return false;
     }
-    irc::SessionSettings session;
-    session.nick = settings.nick;
-    session.channel = settings.channel;
-    session.key = settings.key;
-    session.timeout = settings.timeout;
-    session.login = settings.login;
-    session.account = settings.account;
-    session.password = settings.password;
-    joined_->session = std::make_unique<irc::Session>(session);
+    joined_->session = std::make_unique<irc::Session>(settings.session);
     joined_->session->Start(MonotonicSeconds());
     RunSession(
         joined_->connection, *joined_->session,
@@ -195,21 +187,19 @@ bool IrcLink::Join(const LinkSettings& settings) {
 // Makes the scroll's messages. Lines too long for the server to relay are
 // cut, and control bytes in the art made visible, if the program says so;
 // false when it says no, or the session ended meanwhile.
-bool IrcLink::CheckLines(Job& job, std::vector<std::string>& messages) {
+bool IrcLink::CheckLines(const Job& job, irc::ScrollPlan& plan) {
     irc::Session& session = *joined_->session;
-    const std::vector<irc::ControlByte> controls = irc::FindControlBytes(job.art);
-    // Shown as they would go, so that the lengths are those of what is sent.
-    if (!controls.empty()) job.art = irc::WithControlsVisible(job.art);
-    messages = irc::ScrollMessages(job.art, job.settings.encoding, job.frame);
+    // Control bytes go visible, so that the lengths are those of what is sent.
+    plan = irc::PlanScroll(job.art, job.settings.encoding, job.frame);
     const std::size_t overhead = session.RelayOverhead();
-    const std::vector<irc::LongLine> tooLong = irc::FindLongLines(messages, overhead);
-    if (tooLong.empty() && controls.empty()) return true;
+    const std::vector<irc::LongLine> tooLong = plan.LongLines(overhead);
+    if (tooLong.empty() && plan.controls.empty()) return true;
     Update([&](LinkStatus& s) {
         s.state = LinkStatus::State::Asking;
         s.longLines = tooLong;
-        s.controlBytes = controls;
-        s.progress.frameTotal = job.frame.header.size() + job.frame.closing.size();
-        s.progress.total = messages.size() - s.progress.frameTotal;
+        s.controlBytes = plan.controls;
+        s.progress.frameTotal = plan.frame.header + plan.frame.closing;
+        s.progress.total = plan.messages.size() - s.progress.frameTotal;
     });
     RunSession(joined_->connection, session,
                [this](const irc::Session&) {
@@ -235,17 +225,14 @@ bool IrcLink::CheckLines(Job& job, std::vector<std::string>& messages) {
         });
         return false;
     }
-    for (const irc::LongLine& line : tooLong) {
-        messages[line.index] = irc::CutToFit(messages[line.index], overhead, job.settings.encoding);
-    }
+    plan.CutLongLines(overhead);
     return true;
 }
 
 // Sends the lines, reporting each change of the lines the server handled.
-void IrcLink::ScrollLines(const Job& job, std::vector<std::string> messages) {
+void IrcLink::ScrollLines(irc::ScrollPlan plan) {
     irc::Session& session = *joined_->session;
-    session.Scroll(std::move(messages), MonotonicSeconds(),
-                   {job.frame.header.size(), job.frame.closing.size()});
+    session.Scroll(std::move(plan.messages), MonotonicSeconds(), plan.frame);
     Update([&](LinkStatus& s) {
         s.state = LinkStatus::State::Scrolling;
         s.progress = session.Progress();
@@ -296,9 +283,7 @@ void IrcLink::Leave(bool quitting) {
 
 // Ends the scroll with `why`, with a QUIT to a server that is still there.
 void IrcLink::Fail(std::string why) {
-    if (joined_ && joined_->connection.IsOpen()) {
-        (void)joined_->connection.SendAll("QUIT\r\n", 2);
-    }
+    if (joined_) QuitAfterFailure(joined_->connection, *joined_->session);
     joined_.reset();
     Update([&](LinkStatus& s) {
         s.state = LinkStatus::State::Failed;

@@ -23,6 +23,7 @@
 
 #include "irc/irc_session.h"
 #include "irc/irc_text.h"
+#include "irc/scroll_plan.h"
 #include "net/connection.h"
 #include "scroll/scroll_progress.h"
 
@@ -31,22 +32,18 @@ namespace qv::net {
 struct LinkSettings {
     std::string host;
     std::uint16_t port = 6667;
-    std::string nick;
-    std::string channel;
-    std::string key;
-    irc::Encoding encoding = irc::Encoding::Utf8;
-    double timeout = 60;
     TlsSettings tls;
-    irc::Login login = irc::Login::None;
-    std::string account;
-    std::string password;
+    irc::Encoding encoding = irc::Encoding::Utf8;
+    // The nick, the channel and its key, the login and the timeout (which
+    // also bounds the connecting).
+    irc::SessionSettings session;
 
     bool operator==(const LinkSettings&) const = default;
 };
 
 struct LinkStatus {
     enum class State {
-        Idle,        // no scroll has run, or the last one was taken note of
+        Idle,        // no scroll has run yet; a link never comes back to it
         Connecting,  // connecting, registering, joining
         Asking,      // lines too long, or control bytes: waiting for AnswerLongLines
         Scrolling,
@@ -113,8 +110,8 @@ private:
     // The steps of a scroll, in order.
     void RunScroll(Job& job);
     [[nodiscard]] bool Join(const LinkSettings& settings);
-    [[nodiscard]] bool CheckLines(Job& job, std::vector<std::string>& messages);
-    void ScrollLines(const Job& job, std::vector<std::string> messages);
+    [[nodiscard]] bool CheckLines(const Job& job, irc::ScrollPlan& plan);
+    void ScrollLines(irc::ScrollPlan plan);
     void Leave(bool quitting);
     void Fail(std::string why);
 

@@ -17,8 +17,9 @@ bool Ended(const irc::Session& s) {
 
 }  // namespace
 
-void RunSession(Connection& connection, irc::Session& session,
+void RunSession(Stream& connection, irc::Session& session,
                 const std::function<bool(const irc::Session&)>& until, const RunControl& control) {
+    const auto clock = [&control] { return control.clock ? control.clock() : MonotonicSeconds(); };
     bool stopSent = false;
     for (;;) {
         const std::string out = session.TakeOutput();
@@ -30,14 +31,14 @@ void RunSession(Connection& connection, irc::Session& session,
         if (!stopSent && control.stopRequested && control.stopRequested()) {
             stopSent = true;
             const bool quitting = control.quitRequested && control.quitRequested();
-            session.Stop(MonotonicSeconds(), !quitting);
+            session.Stop(clock(), !quitting);
             continue;
         }
-        const double now = MonotonicSeconds();
+        const double now = clock();
         const double nap = std::clamp(session.NextWake() - now, 0.0, kLongestNap);
         std::string in;
         const Io io = connection.Receive(in, nap);
-        const double then = MonotonicSeconds();
+        const double then = clock();
         if (!in.empty()) session.Receive(in, then);
         if (io == Io::Closed) {
             connection.Close();
@@ -48,6 +49,12 @@ void RunSession(Connection& connection, irc::Session& session,
         }
         session.Tick(then);
     }
+}
+
+void QuitAfterFailure(Stream& connection, irc::Session& session) {
+    session.Quit(MonotonicSeconds());
+    const std::string out = session.TakeOutput();
+    if (!out.empty() && connection.IsOpen()) (void)connection.SendAll(out, 2);
 }
 
 }  // namespace qv::net

@@ -3,105 +3,13 @@
 #include <chrono>
 #include <cstring>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "net/sockets.h"
 
 namespace qv::net {
 
 namespace {
 
-#ifdef _WIN32
-using Native = SOCKET;
-constexpr std::intptr_t kNone = static_cast<std::intptr_t>(INVALID_SOCKET);
-using PollFd = WSAPOLLFD;
-int PollSockets(PollFd* fds, unsigned long count, int ms) {
-    return WSAPoll(fds, count, ms);
-}
-int LastError() {
-    return WSAGetLastError();
-}
-bool WouldBlock(int e) {
-    return e == WSAEWOULDBLOCK || e == WSAEINPROGRESS;
-}
-bool Interrupted(int e) {
-    return e == WSAEINTR;
-}
-void CloseNative(Native s) {
-    closesocket(s);
-}
-
-std::string Describe(int e) {
-    char* text = nullptr;
-    FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(e), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-        reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = text ? text : "socket error " + std::to_string(e);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == '.' || message.back() == ' ')) {
-        message.pop_back();
-    }
-    return message;
-}
-
-// Winsock is started once for the life of the process.
-bool StartSockets(std::string& error) {
-    static const int result = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data);
-    }();
-    if (result != 0) error = "cannot start Windows sockets: " + Describe(result);
-    return result == 0;
-}
-
-bool MakeNonBlocking(Native s) {
-    u_long on = 1;
-    return ioctlsocket(s, FIONBIO, &on) == 0;
-}
-constexpr int kSendFlags = 0;
-#else
-using Native = int;
-constexpr std::intptr_t kNone = -1;
-using PollFd = pollfd;
-int PollSockets(PollFd* fds, unsigned long count, int ms) {
-    return poll(fds, count, ms);
-}
-int LastError() {
-    return errno;
-}
-bool WouldBlock(int e) {
-    return e == EWOULDBLOCK || e == EAGAIN || e == EINPROGRESS;
-}
-bool Interrupted(int e) {
-    return e == EINTR;
-}
-void CloseNative(Native s) {
-    close(s);
-}
-std::string Describe(int e) {
-    return std::strerror(e);
-}
-bool StartSockets(std::string&) {
-    return true;
-}
-bool MakeNonBlocking(Native s) {
-    const int flags = fcntl(s, F_GETFL, 0);
-    return flags >= 0 && fcntl(s, F_SETFL, flags | O_NONBLOCK) == 0;
-}
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#endif
+using namespace sockets;
 
 Native AsNative(std::intptr_t s) {
     return static_cast<Native>(s);
@@ -161,11 +69,7 @@ bool TcpConnection::Connect(const std::string& host, std::uint16_t port, double 
     const std::string service = std::to_string(port);
     const int lookup = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
     if (lookup != 0) {
-#ifdef _WIN32
-        error_ = "cannot find " + host + ": " + Describe(lookup);
-#else
-        error_ = "cannot find " + host + ": " + gai_strerror(lookup);
-#endif
+        error_ = "cannot find " + host + ": " + DescribeLookup(lookup);
         return false;
     }
     std::string lastError = "no address";

@@ -7,34 +7,27 @@
 #include <string>
 #include <string_view>
 
+#include "net/stream.h"
+
 namespace qv::net {
 
-// Seconds on a clock that only moves forward.
-double MonotonicSeconds();
-
-enum class Io {
-    Ok,      // done, or the time passed with nothing to do
-    Closed,  // the peer ended the connection
-    Failed,  // Error() says why
-};
-
-class TcpConnection {
+class TcpConnection final : public Stream {
 public:
     TcpConnection() = default;
-    ~TcpConnection();
+    ~TcpConnection() override;
     TcpConnection(const TcpConnection&) = delete;
     TcpConnection& operator=(const TcpConnection&) = delete;
 
     // Connects to `host` (a name or an address) within `timeout` seconds.
     [[nodiscard]] bool Connect(const std::string& host, std::uint16_t port, double timeout);
     // Sends every byte, waiting at most `timeout` seconds for the peer to take them.
-    [[nodiscard]] Io SendAll(std::string_view bytes, double timeout);
+    [[nodiscard]] Io SendAll(std::string_view bytes, double timeout) override;
     // Waits at most `timeout` seconds for bytes and appends what arrived.
-    [[nodiscard]] Io Receive(std::string& into, double timeout);
-    void Close();
-    bool IsOpen() const;
+    [[nodiscard]] Io Receive(std::string& into, double timeout) override;
+    void Close() override;
+    bool IsOpen() const override;
 
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const override { return error_; }
 
 private:
     std::intptr_t socket_ = -1;

@@ -7,29 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "net/connection.h"
 #include "net/tcp_connection.h"
+#include "net/tls_support.h"
 
 namespace qv::net {
-
-// Why a certificate was refused.
-enum class CertProblem {
-    Untrusted,
-    Expired,
-    NotYetValid,
-    WrongName,
-    OtherFingerprint,
-};
-
-// The sentence for a refusal, the same on every platform; `detail` is added
-// in parentheses when not empty.
-std::string RefusalText(CertProblem problem, const std::string& host, const std::string& detail);
-
-// Waits for the server's next handshake bytes and adds them to `into`;
-// false with `error` set when the connection fails or closes, or nothing
-// came by `deadline` (MonotonicSeconds).
-[[nodiscard]] bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
-                                    std::string& into, std::string& error);
 
 class TlsEngine {
 public:
@@ -48,8 +29,5 @@ public:
 };
 
 std::unique_ptr<TlsEngine> MakeTlsEngine();
-
-// True when `host` is an IPv4 or IPv6 address rather than a name.
-bool IsAddress(const std::string& host);
 
 }  // namespace qv::net

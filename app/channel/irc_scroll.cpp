@@ -28,16 +28,16 @@ net::LinkSettings LinkSettingsFrom(const IrcDialogValues& values) {
     net::LinkSettings settings;
     settings.host = Utf8FromWide(values.server);
     settings.port = static_cast<std::uint16_t>(std::stoi(values.port));
-    settings.nick = Utf8FromWide(values.nick);
-    settings.channel = Utf8FromWide(values.channel);
-    settings.key = Utf8FromWide(values.key);
+    settings.session.nick = Utf8FromWide(values.nick);
+    settings.session.channel = Utf8FromWide(values.channel);
+    settings.session.key = Utf8FromWide(values.key);
     settings.encoding = values.windows1252 ? irc::Encoding::Windows1252 : irc::Encoding::Utf8;
     settings.tls.enabled = values.tls;
     if (values.tls) settings.tls.fingerprint = Utf8FromWide(values.fingerprint);
     if (!values.account.empty()) {
-        settings.login = irc::Login::Plain;
-        settings.account = Utf8FromWide(values.account);
-        settings.password = Utf8FromWide(values.password);
+        settings.session.login = irc::Login::Plain;
+        settings.session.account = Utf8FromWide(values.account);
+        settings.session.password = Utf8FromWide(values.password);
     }
     return settings;
 }

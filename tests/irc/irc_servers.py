@@ -632,6 +632,27 @@ def art_200():
     return lines
 
 
+def art_long(count=60):
+    """Art whose lines are long in UTF-8: Windows-1252 lines of 60 to 120
+    characters, most of them above 7F (two or three bytes each in UTF-8), up to
+    about 250 bytes a line once encoded; every tenth line is short."""
+    strokes = [b"\xdb\xdb\xb2\xb1\xb0", b"\xaf\xaf\xb8\xb8", b"\xe9\xe8\xea",
+               b"\x80\x95\x99", b"\xa6\xa6", b"/\\"]
+    lines = []
+    for i in range(count):
+        if i % 10 == 9:
+            lines.append(b"short %d" % i)
+            continue
+        width = 60 + (i * 7) % 61
+        body = b""
+        k = i
+        while len(body) < width:
+            body += strokes[k % len(strokes)]
+            k += 1
+        lines.append(body[:width - 3] + b"%03d" % i)
+    return lines
+
+
 def every_byte_art():
     """Every byte 02-FF except CR and LF, sixteen to a line, between bars."""
     values = [b for b in range(2, 256) if b not in (10, 13)]

@@ -263,6 +263,24 @@ TEST(IrcSession, LabelsNameTheLineARefusalAnswers) {
     EXPECT_EQ(server.session.Progress().LinesSent(), 2u);
 }
 
+// Art lines long in UTF-8, as Windows-1252 art with many characters above
+// 7F becomes (the bench's art_long): up to about 250 bytes, every tenth line
+// short.
+std::vector<std::string> LongLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 9) {
+            lines.push_back("short " + std::to_string(i));
+            continue;
+        }
+        const auto width = static_cast<std::size_t>(60 + (i * 7) % 61);
+        std::string line = std::to_string(i) + " ";
+        while (line.size() < 2 * width) line += "\xC3\xA9";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // A server that meters commands as many do: each costs one unit, commands
 // are taken only while the account is below `threshold`, and at every whole
 // second the account drops by `perSecond`. A PING costs as much as a line.
@@ -309,14 +327,15 @@ struct MeteredRun {
 
 // Scrolls `count` lines into a MeteredServer whose rate drops to
 // `slowerPerSecond` after `slowAfter` seconds, in steps of 10 ms.
-MeteredRun ScrollMetered(int count, double slowAfter = 1e9, double slowerPerSecond = 1) {
+MeteredRun ScrollMetered(int count, double slowAfter = 1e9, double slowerPerSecond = 1,
+                         bool longLines = false) {
     Server server(Settings());
     server.Admit("artist");
     MeteredServer metered;
     metered.nextSecond = std::floor(server.now) + 1;
     const double start = server.now;
     MeteredRun run;
-    server.session.Scroll(Numbered(count), server.now);
+    server.session.Scroll(longLines ? LongLines(count) : Numbered(count), server.now);
     while (server.session.Phase() == Phase::Scrolling && server.now - start < 2000) {
         const std::vector<std::string> heard = server.Heard();
         run.pings += static_cast<std::size_t>(
@@ -339,6 +358,12 @@ MeteredRun ScrollMetered(int count, double slowAfter = 1e9, double slowerPerSeco
 TEST(IrcSession, LearnsTheRateOfAMeteredServerAndKeepsToIt) {
     const MeteredRun run = ScrollMetered(150);
     EXPECT_EQ(run.delivered, Numbered(150));
+    // A server that meters commands charges a long line as much as a short
+    // one: long lines go at the same pace.
+    const MeteredRun longRun = ScrollMetered(150, 1e9, 1, true);
+    EXPECT_EQ(longRun.delivered, LongLines(150));
+    EXPECT_LE(longRun.mostQueuedLines, Settings().window + 2);
+    EXPECT_LE(longRun.seconds, (150.0 + static_cast<double>(longRun.pings) - 8) / 0.97);
     EXPECT_LE(run.pings, 15u);
     EXPECT_LE(run.mostQueuedLines, Settings().window + 2);
     // The burst of ten at the start, then a command a second: the lines and
@@ -433,6 +458,47 @@ double SteadyRate(const std::vector<double>& at) {
 // Such a server passes a line every fifth of a second with hardly any
 // waiting; the scroll keeps that pace and piles up no more than a few lines,
 // where sending faster than it takes them would drop it to three a second.
+// Lines a second from a fixed sender of a line every fifth of a second, and
+// from the session, on a HoldingServer.
+std::pair<double, double> HoldingServerRates(const std::vector<std::string>& art,
+                                             std::size_t& mostQueuedLines) {
+    HoldingServer steady;
+    for (double now = 0; steady.delivered.size() < art.size() && now < 1000; now += 0.01) {
+        const auto next = static_cast<std::size_t>(std::lround(now * 100)) / 20;
+        const bool due = std::lround(now * 100) % 20 == 0 && next < art.size();
+        steady.Exchange(due ? std::vector<std::string>{"PRIVMSG #art :" + art[next]}
+                            : std::vector<std::string>{},
+                        now);
+    }
+    EXPECT_EQ(steady.delivered, art);
+
+    Server server(Settings());
+    server.Admit("artist");
+    HoldingServer holding;
+    const double start = server.now;
+    server.session.Scroll(art, server.now);
+    while (server.session.Phase() == Phase::Scrolling && server.now - start < 1000) {
+        for (const std::string& reply : holding.Exchange(server.Heard(), server.now))
+            server.Say(reply);
+        server.Pass(0.01);
+    }
+    EXPECT_EQ(holding.delivered, art);
+    mostQueuedLines = holding.mostQueuedLines;
+    return {SteadyRate(holding.deliveredAt), SteadyRate(steady.deliveredAt)};
+}
+
+// The fault still open: a burst of long lines at the start is held for
+// whole seconds by the bytes in it, the rate learned from it is far below
+// what the server takes from lines that come spaced, and the session rises
+// from it too slowly (3.6 lines a second here, 1.9 on ngIRCd, against 4.2
+// and 4.8 for the fixed sender). Enabled once mended.
+TEST(IrcSession, DISABLED_KeepsPaceOnLongLinesWithAServerThatHoldsForWholeSeconds) {
+    std::size_t mostQueued = 0;
+    const auto [ours, fixed] = HoldingServerRates(LongLines(60), mostQueued);
+    EXPECT_GE(ours, 0.95 * fixed);
+    EXPECT_LE(mostQueued, 12u);
+}
+
 TEST(IrcSession, KeepsPaceWithAServerThatHoldsForWholeSeconds) {
     for (const int count : {60, 200}) {
         SCOPED_TRACE(count);
@@ -876,6 +942,84 @@ TEST(IrcSession, NegotiationStepsHoldOffTheTimeout) {
     server.Pass(1);
     EXPECT_EQ(server.session.Phase(), Phase::Failed);
     EXPECT_NE(server.session.Failure().find("no welcome"), std::string::npos);
+}
+
+// A server that keeps talking during registration without taking a step
+// forward still runs out of time: continuation lines of a capability list
+// that never ends, ACKs of names never asked for, and repeated 900s during
+// the login. None of it is kept without bound either.
+TEST(IrcSession, ChatterThatIsNoStepForwardTimesOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // said once, at the start
+        std::string repeated;             // said every `every` seconds
+        double every;
+    };
+    const Case cases[] = {
+        {"endless list", {}, ":irc.test CAP * LS * :x-a x-b echo-message", 1},
+        {"unasked ACK", {":irc.test CAP * LS :sasl echo-message"}, ":irc.test CAP * ACK :x-new", 1},
+        {"repeated 900",
+         {":irc.test CAP * LS :sasl", ":irc.test CAP * ACK :sasl", "AUTHENTICATE +",
+          ":irc.test 900 artist a!b@c artacct :logged in"},
+         ":irc.test 900 artist a!b@c artacct :logged in",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionSettings settings = PlainLogin();
+        settings.timeout = 60;
+        Server server(settings);
+        const double start = server.now;
+        for (const std::string& line : c.before) server.Say(line);
+        while (server.now - start < 60 && server.session.Phase() == Phase::Registering) {
+            server.Pass(c.every);
+            server.Say(c.repeated);
+        }
+        EXPECT_EQ(server.session.Phase(), Phase::Failed);
+        EXPECT_NE(server.session.Failure().find("no welcome for 60 seconds"), std::string::npos)
+            << server.session.Failure();
+        EXPECT_FALSE(server.session.Enabled("x-new"));
+    }
+    // An ACK of a name never asked for, once registered, enables nothing.
+    Server server(Settings());
+    AdmitWith(server, "echo-message");
+    for (int i = 0; i < 100; ++i) server.Say(":irc.test CAP * ACK :x-" + std::to_string(i));
+    EXPECT_FALSE(server.session.Enabled("x-1"));
+    EXPECT_TRUE(server.session.Enabled("echo-message"));
+}
+
+// Once the session has ended it takes nothing more from the server: not
+// even a PING is answered, and nothing is kept.
+TEST(IrcSession, InputAfterTheEndIsDropped) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.session.Quit(server.now);
+    server.Heard();
+    server.session.Receive("ERROR :Closing link\r\nPING :a\r\nPING :b\r\n", server.now);
+    EXPECT_EQ(server.session.Phase(), Phase::Closed);
+    EXPECT_TRUE(server.Heard().empty());
+    server.session.Receive("PING :c\r\n", server.now);
+    EXPECT_TRUE(server.Heard().empty());
+}
+
+// After a failure the session still says QUIT, once, to a server that may
+// be there; a refused login has said it already.
+TEST(IrcSession, QuitAfterAFailureGoesOnce) {
+    Server server(Settings());
+    server.Admit("artist");
+    server.Say(":op!o@h KICK #art artist :out");
+    ASSERT_EQ(server.session.Phase(), Phase::Failed);
+    server.session.Quit(server.now, "bye");
+    server.session.Quit(server.now, "bye");
+    EXPECT_EQ(server.Heard(), std::vector<std::string>{"QUIT"});
+    EXPECT_EQ(server.session.Phase(), Phase::Failed);
+
+    Server refused(PlainLogin());
+    refused.Heard();
+    refused.Say(":irc.test CAP * LS :echo-message");
+    ASSERT_EQ(refused.session.Phase(), Phase::Failed);
+    refused.session.Quit(refused.now);
+    EXPECT_EQ(refused.Heard(), std::vector<std::string>{"QUIT"});
 }
 
 TEST(IrcBase64, EncodesAndDecodesWithPadding) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "irc/scroll_plan.h"
+#include "scroll/art_lines.h"
 #include "scroll/scroll_frame.h"
 
 namespace qv::test {
@@ -41,6 +44,75 @@ TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
     for (const Case& c : cases) {
         EXPECT_EQ(ScrollMessages(c.art, Encoding::Windows1252, {}), c.expected) << c.name;
     }
+}
+
+// One reading of the art for every destination; they differ only on a line
+// feed alone and on a final line break.
+TEST(ArtLines, OneRuleWithTheDestinationsTwoDifferences) {
+    using Views = std::vector<std::string_view>;
+    struct Case {
+        const char* art;
+        Views chat;
+        Views irc;
+    };
+    const Case cases[] = {
+        {"", {""}, {""}},
+        {"ab\r\ncd", {"ab", "cd"}, {"ab", "cd"}},
+        {"ab\r\ncd\r\n", {"ab", "cd", ""}, {"ab", "cd"}},
+        {"ab\r\n\r\n\r\ncd\r\n\r\n", {"ab", "", "", "cd", "", ""}, {"ab", "", "", "cd", ""}},
+        {"\r\n", {"", ""}, {""}},
+        {"a\rbc\nd", {"a", "bc\nd"}, {"a", "bc", "d"}},
+        {"ab\n\rcd\n", {"ab\n", "cd\n"}, {"ab", "", "cd"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArtLines(c.art, kChatLines), c.chat) << c.art;
+        EXPECT_EQ(ArtLines(c.art, kIrcLines), c.irc) << c.art;
+    }
+}
+
+// The program and quillet-scroll make their messages from one plan: a final
+// line break ends the last line, blank lines in the middle go as a no-break
+// space, control bytes are found and shown, and long lines are cut only when
+// asked.
+TEST(ScrollPlan, OnePlanForTheProgramAndTheTool) {
+    const std::string nbsp = "\xA0";
+    struct Case {
+        const char* name;
+        std::string art;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"final line break", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"no final line break", "ab\r\ncd", {"ab", "cd"}},
+        {"empty lines", "ab\r\n\r\n\r\ncd\r\n\r\n", {"ab", nbsp, nbsp, "cd", nbsp}},
+        {"control bytes shown",
+         "a\x01"
+         "b\r\n",
+         {"a^Ab"}},
+    };
+    for (const Case& c : cases) {
+        const ScrollPlan plan = PlanScroll(c.art, Encoding::Windows1252, {});
+        EXPECT_EQ(plan.messages, c.expected) << c.name;
+    }
+    const ScrollPlan asTheyAre = PlanScroll(
+        "a\x01"
+        "b",
+        Encoding::Windows1252, {}, Controls::AsTheyAre);
+    EXPECT_EQ(asTheyAre.messages, Lines{"a\x01"
+                                        "b"});
+    ASSERT_EQ(asTheyAre.controls.size(), 1u);
+
+    ScrollPlan framed =
+        PlanScroll("x\r\n" + std::string(600, '\xAF') + "\r\n", Encoding::Utf8, IrcScrollFrame());
+    EXPECT_EQ(framed.frame.header, IrcScrollFrame().header.size());
+    EXPECT_EQ(framed.frame.closing, IrcScrollFrame().closing.size());
+    const std::size_t overhead = RelayPrefixLength("artist", "~q", "host", "#art");
+    const std::vector<LongLine> tooLong = framed.LongLines(overhead);
+    ASSERT_EQ(tooLong.size(), 1u);
+    EXPECT_EQ(tooLong[0].index, framed.frame.header + 1);
+    framed.CutLongLines(overhead);
+    EXPECT_TRUE(framed.LongLines(overhead).empty());
+    EXPECT_EQ(framed.messages.size(), framed.frame.header + 2 + framed.frame.closing);
 }
 
 TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
