@@ -12,8 +12,8 @@
 #   system    any
 # "all" names every room above.
 #
-# Every build checks every file of every room, on each platform the rooms
-# of the others too, again whenever a file changes (a stamp for each room
+# Every build checks every file of every room, those built only for the
+# other platform too, and again whenever one changes (a stamp for each room
 # in the build folder); each target waits for the rooms of its sources.
 # An include that crosses into a room not named, or a header its kind does
 # not allow, fails the build with the file and the include. A source of a
@@ -31,19 +31,19 @@ set(QV_ROOMS
   "art            portable  history filters"
   "recovery       portable"
   "scroll         portable"
-  "irc            portable  scroll filters"
+  "irc            portable  base scroll filters"
   "tool           halves    base filters"
-  "net            system    irc scroll"
-  "irc_tool       system    net irc scroll"
+  "net            system    base irc scroll"
+  "irc_tool       system    base net irc scroll"
   "assets         system"
   "winui          system    base net ${qv_art_view_rooms}"
-  "artview        system    winui art history filters assets"
-  "chat           system    winui scroll"
+  "artview        system    base winui art history filters assets"
+  "chat           system    base winui scroll"
   "app/shared     system    base winui filters assets"
-  "app/browser    system    app/shared artview winui filters"
-  "app/channel    system    winui chat net irc scroll"
-  "app/recovery   system    recovery winui"
-  "app            system    app/browser app/channel app/recovery app/shared artview recovery chat winui scroll history filters assets"
+  "app/browser    system    base app/shared artview winui filters"
+  "app/channel    system    base winui chat net irc scroll"
+  "app/recovery   system    base recovery winui"
+  "app            system    base app/browser app/channel app/recovery app/shared artview recovery chat winui scroll history filters assets"
   "standin        system"
   "tests/support  system    winui"
   "tests          system    all"
