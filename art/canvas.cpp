@@ -63,12 +63,23 @@ std::string_view WithoutTrailingSpaces(std::string_view row) {
     return row.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
+// Whether the line ends with the columns [left, right) as far as writing
+// them goes: nothing follows them, or only spaces do and the columns hold
+// the end of the line's text. A line whose whole text lies in the columns,
+// which reach into the spaces it ends with, keeps them all.
+bool EndsAt(std::string_view line, std::size_t left, std::size_t right) {
+    if (line.size() <= right) return true;
+    const std::size_t text = WithoutTrailingSpaces(line).size();
+    if (text > right || text <= left) return false;
+    return text == right || line.find_first_not_of(' ') < left;
+}
+
 // Puts `row` in the place of the columns [left, left + width) of `line`;
-// what follows them moves by the difference of the widths. Where nothing
-// follows, the row's trailing spaces are left out, and a line that ends
-// before `left` is padded only if something is written.
+// what follows them moves by the difference of the widths. Where the line
+// ends with them (EndsAt), the row's trailing spaces are left out, and a
+// line that ends before `left` is padded only if something is written.
 void WriteRow(std::string& line, std::size_t left, std::size_t width, std::string_view row) {
-    const bool lineEndsHere = line.size() <= left + width;
+    const bool lineEndsHere = EndsAt(line, left, left + width);
     if (lineEndsHere) row = WithoutTrailingSpaces(row);
     if (line.size() < left) {
         if (row.empty()) return;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "chat/chat_lines.h"
-#include "chat/scroll_guard.h"
 #include "chat/send_chat.h"
+#include "scroll/scroll_guard.h"
 
 namespace qv {
 

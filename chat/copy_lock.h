@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "chat/scroll_guard.h"
+#include "scroll/scroll_guard.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "filters/substitution.h"
+#include "filters/substitution_step.h"
 #include "filters/text_buffer_internal.h"
 
 namespace qv::filters_internal {

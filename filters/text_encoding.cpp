@@ -331,7 +331,8 @@ ConvertedArt ArtFromUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ArtStream::Next(std::string_view bytes) {
-    if (!started_) {
+    // The mark is looked for in the first piece that holds a byte.
+    if (!started_ && !bytes.empty()) {
         started_ = true;
         if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     }

@@ -1,5 +1,7 @@
-// UTF-8, as names and IRC text are held inside, to and from the UTF-16 of
-// Windows' own calls. Windows only: elsewhere the system takes the bytes.
+// UTF-8, as names, settings and IRC text are held inside, to and from the
+// UTF-16 of Windows' own calls: the one conversion, for net/ and for the
+// Windows layer above it (winui/art_codec.h names it too). Windows only:
+// elsewhere the system takes the bytes.
 #pragma once
 
 #include <string>

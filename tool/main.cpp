@@ -104,9 +104,10 @@ bool IsUtf8Name(std::string_view name) {
 }
 
 int Emit(std::string_view bytes) {
-    std::string error;
-    if (!qv::WriteStandardOutput(bytes, error) || !qv::CloseStandardOutput(error)) {
-        Complain("cannot write standard output: " + error);
+    qv::ByteResult<qv::Done> written = qv::WriteStandardOutput(bytes);
+    if (written) written = qv::CloseStandardOutput();
+    if (!written) {
+        Complain("cannot write standard output: " + written.Error());
         return kOutputError;
     }
     return 0;
@@ -196,9 +197,8 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
-    std::string error;
-    if (!qv::CheckStandardInput(error)) {
-        Complain("cannot read standard input: " + error);
+    if (const qv::ByteResult<qv::Done> readable = qv::CheckStandardInput(); !readable) {
+        Complain("cannot read standard input: " + readable.Error());
         return kUsageError;
     }
     const std::size_t blockSize = qv::BlockSize();
@@ -209,9 +209,13 @@ int main(int argc, char** argv) {
         // where it starts when it is a file, otherwise from a scratch copy.
         const long long start = qv::RereadableStart(input);
         int copy = -1;
-        if (start < 0 && !qv::OpenScratchFile(copy, error)) {
-            Complain("cannot make a scratch file for --strict: " + error);
-            return kOutputError;
+        if (start < 0) {
+            const qv::ByteResult<int> scratch = qv::OpenScratchFile();
+            if (!scratch) {
+                Complain("cannot make a scratch file for --strict: " + scratch.Error());
+                return kOutputError;
+            }
+            copy = *scratch;
         }
         qv::ChainStream check({}, {.fromUtf8 = true});
         const qv::PipeResult checked = qv::ReadThrough(input, check, blockSize, copy);
@@ -222,8 +226,8 @@ int main(int argc, char** argv) {
             return kUnmappableError;
         }
         if (copy >= 0) input = copy;
-        if (!qv::SeekTo(input, start < 0 ? 0 : start, error)) {
-            Complain("cannot read standard input again: " + error);
+        if (const qv::ByteResult<qv::Done> back = qv::SeekTo(input, start < 0 ? 0 : start); !back) {
+            Complain("cannot read standard input again: " + back.Error());
             return kUsageError;
         }
     }
@@ -234,8 +238,8 @@ int main(int argc, char** argv) {
     if (stream.Unmappable().unmappable > 0) {
         Complain("standard input: " + qv::DescribeUnmappable(stream.Unmappable()));
     }
-    if (!qv::CloseStandardOutput(error)) {
-        Complain("cannot write standard output: " + error);
+    if (const qv::ByteResult<qv::Done> closed = qv::CloseStandardOutput(); !closed) {
+        Complain("cannot write standard output: " + closed.Error());
         return kOutputError;
     }
     return 0;

@@ -96,14 +96,17 @@ struct ReaderShared {
 void Read(int fd, std::size_t blockSize, const std::shared_ptr<ReaderShared>& shared) {
     while (std::optional<Block> block = shared->empty.Pop()) {
         // One read, whatever it brings: what a pipe holds goes on at once.
-        const long long n = ReadSome(fd, block->bytes, blockSize, shared->error);
-        if (n <= 0) {
-            block->failed = n < 0;
-            if (block->failed) (void)shared->full.Push(*block);
+        const ByteResult<std::size_t> n = ReadSome(fd, block->bytes, blockSize);
+        if (!n || *n == 0) {
+            block->failed = !n;
+            if (block->failed) {
+                shared->error = n.Error();
+                (void)shared->full.Push(*block);
+            }
             shared->full.Finish();
             return;
         }
-        block->size = static_cast<std::size_t>(n);
+        block->size = *n;
         if (!shared->full.Push(*block)) return;
     }
 }
@@ -119,7 +122,8 @@ struct WriterShared {
 void Write(WriterShared& shared) {
     while (std::optional<Parts> parts = shared.results.Pop()) {
         shared.wroteAny = true;
-        if (!WriteStandardOutput(*parts, shared.error)) {
+        if (const ByteResult<Done> written = WriteStandardOutput(*parts); !written) {
+            shared.error = written.Error();
             shared.results.Cancel();
             return;
         }
@@ -210,16 +214,20 @@ PipeResult ReadThrough(int inputFd, ChainStream& stream, std::size_t blockSize, 
         std::unique_ptr<char[]> buffer(new char[blockSize]);
         Parts parts;
         for (;;) {
-            const long long n = ReadSome(inputFd, buffer.get(), blockSize, result.error);
-            if (n < 0) {
+            const ByteResult<std::size_t> n = ReadSome(inputFd, buffer.get(), blockSize);
+            if (!n) {
                 result.failure = PipeResult::Failure::Read;
+                result.error = n.Error();
                 return result;
             }
-            if (n == 0) break;
-            const std::string_view block(buffer.get(), static_cast<std::size_t>(n));
-            if (copyFd >= 0 && !WriteAll(copyFd, block, result.error)) {
-                result.failure = PipeResult::Failure::Scratch;
-                return result;
+            if (*n == 0) break;
+            const std::string_view block(buffer.get(), *n);
+            if (copyFd >= 0) {
+                if (const ByteResult<Done> copied = WriteAll(copyFd, block); !copied) {
+                    result.failure = PipeResult::Failure::Scratch;
+                    result.error = copied.Error();
+                    return result;
+                }
             }
             stream.Feed(block, parts);
             parts.clear();

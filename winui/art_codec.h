@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/wide_text.h"
+
 namespace qv {
 
 std::wstring WideFromArt(std::string_view art);
@@ -20,8 +22,9 @@ bool HasArtForm(wchar_t c);
 // (a surrogate pair is one character, one '?'); `replaced` counts them.
 std::wstring WithArtFormsOnly(std::wstring_view wide, std::size_t& replaced);
 
-// UTF-8 and UTF-16 for text that is not art: settings, what a server says.
-std::string Utf8FromWide(std::wstring_view text);
-std::wstring WideFromUtf8(std::string_view text);
+// UTF-8 and UTF-16 for text that is not art (settings, what a server says):
+// net/wide_text.h's, the one conversion, under the same names here.
+using net::Utf8FromWide;
+using net::WideFromUtf8;
 
 }  // namespace qv

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/channel/irc_settings.h"
-#include "chat/scroll_guard.h"
 #include "net/irc_link.h"
+#include "scroll/scroll_guard.h"
 
 namespace qv {
 

@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "app/shared/window_look.h"
-#include "winui/result.h"
+#include "base/result.h"
 
 namespace qv {
 

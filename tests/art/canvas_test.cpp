@@ -179,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "ef⏎"
                    "ij"},
         CanvasCase{"clear keeps trailing spaces the line had", "a␣␣␣", Clear({0, 0, 1, 2}), "␣␣␣␣"},
+        CanvasCase{"clear where only spaces follow: the line ends there", "ab␣␣x␣␣␣",
+                   Clear({0, 4, 1, 5}), "ab"},
+        CanvasCase{"clear into the spaces that follow: the line ends there too", "ab␣␣x␣␣␣",
+                   Clear({0, 3, 1, 6}), "ab"},
+        CanvasCase{"clear over spaces at a line's end changes nothing", "ab␣␣␣",
+                   Clear({0, 3, 1, 4}), "ab␣␣␣"},
         CanvasCase{"clear below the last line adds no line", "ab", Clear({2, 0, 4, 3}), "ab"},
         CanvasCase{"fill pads lines and adds lines",
                    "abcd⏎"
@@ -229,6 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "␣␣cdx"},
         CanvasCase{"move from a line's end leaves no trailing spaces",
                    "ab␣␣XY⏎"
+                   "cd",
+                   DragTo({0, 4, 1, 6}, {1, 4}, Drag::Move),
+                   "ab⏎"
+                   "cd␣␣XY"},
+        CanvasCase{"move from before a line's last spaces leaves no trailing spaces",
+                   "ab␣␣XY␣␣⏎"
                    "cd",
                    DragTo({0, 4, 1, 6}, {1, 4}, Drag::Move),
                    "ab⏎"

@@ -172,6 +172,51 @@ TEST(TextEncoding, Utf8MeantAsSuchTurnsMalformedBytesIntoQuestionMarks) {
     }
 }
 
+// The stream gives, piece by piece, what ArtFromUtf8 gives for the whole:
+// its byte-order mark skipped at the very start only, empty pieces included.
+TEST(TextEncoding, Utf8InPiecesConvertsAsTheWhole) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"the mark in the first piece",
+         {"\xEF\xBB\xBF"
+          "ab\r\n",
+          "\xE2\x82\xAC\xE2\x98\x83"}},
+        {"an empty piece before the mark",
+         {"",
+          "\xEF\xBB\xBF"
+          "abc"}},
+        {"empty pieces before and between",
+         {"", "",
+          "\xEF\xBB\xBF"
+          "a\r\n",
+          "", "\xE2\x98\x83"}},
+        {"a mark after the start is a character",
+         {"a",
+          "\xEF\xBB\xBF"
+          "b"}},
+        {"a second mark is a character",
+         {"\xEF\xBB\xBF",
+          "\xEF\xBB\xBF"
+          "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qv::Utf8ArtStream stream;
+        std::string whole, art;
+        for (const std::string& piece : c.pieces) {
+            whole += piece;
+            art += stream.Next(piece);
+        }
+        const qv::ConvertedArt expected = qv::ArtFromUtf8(whole);
+        EXPECT_EQ(art, expected.art);
+        EXPECT_EQ(stream.Report().unmappable, expected.unmappable);
+        EXPECT_EQ(stream.Report().firstPlaces, expected.firstPlaces);
+    }
+}
+
 TEST(TextEncoding, DecodesOneUtf8CharacterAndNeverReadsPastTheText) {
     struct Case {
         std::string_view text;

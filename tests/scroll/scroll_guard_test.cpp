@@ -1,5 +1,5 @@
 // One scroll at a time, its stop and its progress text, without any window.
-#include "chat/scroll_guard.h"
+#include "scroll/scroll_guard.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,7 @@
 // Smaller blocks come from malloc, which is told to keep what is freed: a
 // streamed run takes and frees blocks of the same few sizes again and again,
 // and would otherwise map each anew and fault on every page of it.
-// Elsewhere the standard allocator stays.
-#if defined(__linux__)
-
+// Built on Linux only: elsewhere the standard allocator stays.
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -121,5 +119,3 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     Release(p);
 }
-
-#endif  // __linux__

@@ -1,4 +1,4 @@
-#include "chat/scroll_guard.h"
+#include "scroll/scroll_guard.h"
 
 #include <utility>
 

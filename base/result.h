@@ -1,6 +1,8 @@
 // What a step that can fail gives back: its value, or the error that stopped
-// it. The error type says who reads it: a FileError (file_io.h) for the
-// system's code, a std::wstring for a sentence the user reads as it is.
+// it. The error type says who reads it: a FileError (winui/file_io.h) for
+// the system's code, a std::wstring for a sentence the user reads as it is,
+// a std::string for the cause a command-line tool puts in its message
+// (tool/byte_io.h). Portable, for every room.
 //
 //   Result<Picture, std::wstring> picture = DrawArtPicture(art, look);
 //   if (!picture) return Tell(picture.Error());
