@@ -153,6 +153,7 @@ int main() {
         set(art1);
         const std::size_t middle = art1.size() / 2;
         ::SendMessageW(text1, EM_SETSEL, middle, middle);
+        ::SendMessageW(text1, EM_SCROLLCARET, 0, 0);
         std::string expected = art1;
         Report(window,
                {"keystroke in 1 MB", 51, nullptr, [&] { ::SendMessageW(text1, WM_CHAR, 'x', 1); },
@@ -212,7 +213,9 @@ int main() {
             lines += "line " + std::to_string(i) + " _/\xAF\xAF\\_\r\n";
         set(lines);
         ::SendMessageW(text1, EM_SETSEL, 0, 0);
+        ::SendMessageW(text1, EM_SCROLLCARET, 0, 0);
         LRESULT top = ::SendMessageW(text1, EM_GETFIRSTVISIBLELINE, 0, 0);
+        if (top != 0) Fail("page down, 100,000 lines", "the view did not start at the top");
         Report(window,
                {"page down, 100,000 lines", 200, nullptr,
                 [&] {
@@ -221,7 +224,9 @@ int main() {
                 },
                 [&]() -> std::optional<std::string> {
                     const LRESULT now = ::SendMessageW(text1, EM_GETFIRSTVISIBLELINE, 0, 0);
-                    if (now <= top) return std::string("the view did not scroll");
+                    if (now <= top)
+                        return "the view did not scroll (its first line " + std::to_string(now) +
+                               ", " + std::to_string(top) + " before)";
                     top = now;
                     return std::nullopt;
                 }},
