@@ -111,7 +111,7 @@ void RealContextChoice(POINT at, WORD key) {
     RealMouse(at, 0);
     RealMouse(at, MOUSEEVENTF_RIGHTDOWN);
     RealMouse(at, MOUSEEVENTF_RIGHTUP);
-    ::Sleep(300);
+    (void)WaitFor(PopupMenuShown, 5);  // a key before the menu would miss it
     RealChord({key});
 }
 

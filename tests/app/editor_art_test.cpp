@@ -289,7 +289,7 @@ TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
     qv::DoEvents();
     std::atomic<bool> menuDone{false};
     std::thread hand([&menuDone] {
-        ::Sleep(700);
+        (void)WaitFor(PopupMenuShown, 5);  // a key before the menu would miss it
         INPUT keys[2] = {};
         keys[0].type = keys[1].type = INPUT_KEYBOARD;
         keys[0].ki.wVk = keys[1].ki.wVk = 'U';

@@ -24,6 +24,7 @@
 #include "app/splash_window.h"
 #include "filters/catalogue.h"
 #include "tests/support/child_process.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/edit_box.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/menu_lookup.h"
@@ -454,24 +455,13 @@ std::wstring WideText(HWND box) {
     return text;
 }
 
-bool PutOnClipboard(HWND owner, const std::wstring& text) {
-    if (!::OpenClipboard(owner)) return false;
-    ::EmptyClipboard();
-    HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(::GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    ::GlobalUnlock(data);
-    const bool put = ::SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-    ::CloseClipboard();
-    return put;
-}
-
 // Characters without a Windows-1252 form show as '?' the moment they enter
 // the art, and the status bar says once how many they were.
 TEST_F(Editor, ForeignCharactersBecomeQuestionMarksAtOnceAndAreCounted) {
     const HWND bar = editor_->StatusBar1();
     // Japanese, an emoji (a surrogate pair: one character) and the euro
     // sign, which Windows-1252 has (80).
-    ASSERT_TRUE(PutOnClipboard(Window(), L"a\u65E5b\U0001F600c\u20AC"));
+    ASSERT_TRUE(PutUnicodeText(Window(), L"a\u65E5b\U0001F600c\u20AC"));
     struct Paste {
         const char* how;
         UINT message;

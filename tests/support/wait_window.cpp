@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_windows.h"
+
 namespace {
 
 std::wstring TextOf(HWND window) {
@@ -42,11 +44,6 @@ bool HasChildText(HWND window, const std::wstring& text) {
     return search.found;
 }
 
-bool MenuShown() {
-    const HWND menu = ::FindWindowW(MAKEINTATOM(0x8000), nullptr);  // "#32768"
-    return menu && ::IsWindowVisible(menu);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +68,7 @@ int main(int argc, char** argv) {
         const HWND front = ::GetForegroundWindow();
         bool there = false;
         if (menu || noMenu)
-            there = MenuShown() == menu;
+            there = qv::test::PopupMenuShown() == menu;
         else
             there = front && ::IsWindowVisible(front) &&
                     (words[0] == L"*" || TextOf(front) == words[0]) &&
