@@ -213,7 +213,9 @@ TEST_F(BrowserBesideEditor, HoldForScreenshot) {
     const char* ready = std::getenv("QV_BROWSER_SCREENSHOT_READY");
     const std::wstring readyFile = ready ? WideFromArt(ready) : std::wstring();
     if (!readyFile.empty()) WriteBytes(readyFile, "ready");
+    const UINT_PTR tick = SetTimer(nullptr, 0, 100, nullptr);  // an event to look again on
     Pause(std::atof(hold), [&] { return !readyFile.empty() && !FileExists(readyFile); });
+    KillTimer(nullptr, tick);
 }
 
 }  // namespace
