@@ -64,11 +64,12 @@ double MedianMs(HWND window, const Figure& figure) {
         figure.act();
         const double acted = Seconds();
         ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        times.push_back((Seconds() - start) * 1000.0);
+        const double painted = Seconds();
+        times.push_back((painted - start) * 1000.0);
         if (const auto wrong = figure.check()) Fail(figure.name, *wrong);
         if (std::getenv("QV_FIGURES_SPLIT"))
             std::printf("    act %.2f, paint %.2f\n", (acted - start) * 1000.0,
-                        (Seconds() - acted) * 1000.0);
+                        (painted - acted) * 1000.0);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
