@@ -42,7 +42,7 @@ set(QV_ROOMS
   "app/recovery   system    base recovery winui"
   "app            system    base app/browser app/channel app/recovery app/shared artview recovery chat winui scroll history filters assets"
   "standin        system"
-  "tests/support  system    winui"
+  "tests/support  system    winui artview app"
   "tests          system    all"
   "bench          system    all"
 )
@@ -160,6 +160,10 @@ function(qv_check_room_targets)
         continue()
       endif()
       get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+      file(RELATIVE_PATH generated "${PROJECT_BINARY_DIR}" "${path}")
+      if(NOT generated MATCHES "^\\.\\./")
+        continue()  # made by the build (the fonts built in, for one)
+      endif()
       file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
       if(relative MATCHES "^\\.\\./")
         continue()

@@ -2,9 +2,44 @@
 # Installs what is missing, checks the format of every C++ source, builds
 # everything and runs every test: the host build (filters, tool, unit
 # tests), the filters' fuzz target for half a minute, and the Windows build
-# under Wine.
+# under Wine. Ends by checking that the tests left the work tree as they
+# found it (build/ aside), and fails naming any file they changed or made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# What git sees of the work tree outside the build folders: each changed,
+# untracked or ignored file with a hash of its content (a fresh clone shows
+# nothing).
+tree_state() {
+  git status --porcelain -z --ignored=traditional --untracked-files=all \
+    -- . ':(exclude)build' ':(exclude)build-*' |
+    while IFS= read -r -d '' entry; do
+      path=${entry:3}
+      case $entry in [RC]*) IFS= read -r -d '' _ ;; esac  # a rename's old name
+      hash=-
+      [ -f "$path" ] && hash=$(sha1sum <"$path" | cut -c1-40)
+      printf '%s\t%s\n' "$path" "$hash"
+    done
+}
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  tree_before=$(tree_state)
+  check_tree() {
+    local status=$? changed
+    changed=$( (diff <(printf '%s\n' "$tree_before") <(tree_state) || true) |
+      sed -n 's/^[<>] \(.*\)\t.*/\1/p' | sort -u)
+    if [ -n "$changed" ]; then
+      echo "test.sh: FAIL: the tests changed the work tree (they must work on copies in a scratch folder):" >&2
+      sed 's/^/  /' <<<"$changed" >&2
+      exit 1
+    fi
+    [ "$status" != 0 ] || echo "test.sh: the work tree is as the tests found it"
+    exit "$status"
+  }
+  trap check_tree EXIT
+else
+  echo "test.sh: not a git checkout; the work tree is not checked for changes the tests make" >&2
+fi
+
 bash scripts/setup.sh
 bash scripts/check_format.sh
 

@@ -23,7 +23,10 @@ qv_display() {
     flock 9
     if ! xdpyinfo >/dev/null 2>&1; then
       echo "winenv: no display; starting a virtual one (Xvfb $DISPLAY, 1280x1024)" >&2
-      nohup Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      # Without the lock's descriptor: Xvfb outlives this and would hold the
+      # lock for good, so that the next caller that misses the display for a
+      # moment (a busy machine) waits for ever.
+      nohup Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 9>&- &
       for _ in $(seq 1 50); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1

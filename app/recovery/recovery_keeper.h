@@ -27,7 +27,7 @@
 #include "recovery/recovery_copy.h"
 #include "winui/handles.h"
 #include "winui/message_window.h"
-#include "winui/result.h"
+#include "base/result.h"
 
 namespace qv {
 

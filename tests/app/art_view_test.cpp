@@ -19,8 +19,9 @@
 #include "app/status_counts.h"
 #include "artview/art_view.h"
 #include "filters/catalogue.h"
-#include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
+#include "tests/support/editor_fixture.h"
+#include "tests/support/menu_lookup.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
@@ -116,24 +117,16 @@ private:
     std::vector<INPUT> inputs_;
 };
 
-class RealInput : public ::testing::Test {
+class RealInput : public EditorFixture {
 protected:
     void SetUp() override {
-        InitBarControls();
-        EditorServices services;
-        services.sendBanner = [](Banner) { return ChatResult::Sent; };
-        services.endProgram = [] {};
-        editor_ = std::make_unique<EditorWindow>(::GetModuleHandleW(nullptr), services);
-        editor_->Show();
-        ::SetForegroundWindow(editor_->Window());
+        EditorFixture::SetUp();
+        ::SetForegroundWindow(Window());
         ::SetFocus(Text1());
         DoEvents();
     }
-    void TearDown() override { editor_.reset(); }
 
-    HWND Text1() const { return editor_->Text1(); }
     const ArtModel& Model() const { return ArtView::Of(Text1())->Model(); }
-    std::string Art() const { return GetBoxText(Text1()); }
     std::string Counts() const {
         return PanelText(editor_->StatusBar1(), 0) + " | " + PanelText(editor_->StatusBar1(), 1);
     }
@@ -160,8 +153,6 @@ protected:
         return point;
     }
     Selection Selected() const { return Model().GetSelection(); }
-
-    std::unique_ptr<EditorWindow> editor_;
 };
 
 TEST_F(RealInput, TypingAndShiftArrowsWithCountsAfterEachChange) {

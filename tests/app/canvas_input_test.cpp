@@ -23,8 +23,8 @@
 #include "art/canvas.h"
 #include "artview/art_view.h"
 #include "filters/catalogue.h"
-#include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
@@ -111,7 +111,7 @@ void RealContextChoice(POINT at, WORD key) {
     RealMouse(at, 0);
     RealMouse(at, MOUSEEVENTF_RIGHTDOWN);
     RealMouse(at, MOUSEEVENTF_RIGHTUP);
-    ::Sleep(300);
+    (void)WaitFor(PopupMenuShown, 5);  // a key before the menu would miss it
     RealChord({key});
 }
 
@@ -133,25 +133,18 @@ void RealBlockDrag(POINT grip, POINT drop) {
     RealMouse(drop, MOUSEEVENTF_LEFTUP);
 }
 
-class Canvas : public ::testing::Test {
+class Canvas : public EditorFixture {
 protected:
     void SetUp() override {
-        InitBarControls();
         ForgetViewSettings();  // type-over and transparent spaces start off
-        qv::EditorServices services;
-        services.endProgram = [] {};
-        editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), services);
-        editor_->Show();
-        qv::DoEvents();
+        EditorFixture::SetUp();
     }
     void TearDown() override {
-        editor_.reset();
+        EditorFixture::TearDown();
         ForgetViewSettings();
     }
     static void ForgetViewSettings() { ::DeleteFileW(qv::SettingsFilePath(L"view.txt").c_str()); }
 
-    HWND Text1() const { return editor_->Text1(); }
-    std::string Art() const { return qv::GetBoxText(Text1()); }
     // The sample house in the art box, which has the focus.
     std::string LoadHouse() {
         std::string house = ReadHouse();
@@ -191,19 +184,6 @@ protected:
         point.y += static_cast<LONG>(at.line - line) * space.cy;
         return point;
     }
-    void Command(std::string_view caption) {
-        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
-        ASSERT_TRUE(id) << caption;
-        ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
-    }
-
-    bool Checked(std::string_view caption) const {
-        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
-        return id &&
-               (::GetMenuState(::GetMenu(editor_->Window()), *id, MF_BYCOMMAND) & MF_CHECKED) != 0;
-    }
-
-    std::unique_ptr<qv::EditorWindow> editor_;
 };
 
 TEST_F(Canvas, ABlockOfTheHouseSelectedCopiedMovedFlippedAndStretched) {
@@ -492,12 +472,7 @@ TEST_F(Canvas, TypeOverAndTransparentSpacesAreKeptForTheNextRun) {
 
     // The next run starts with both; Insert turns type-over off again, the
     // menu's mark and the file follow.
-    editor_.reset();
-    qv::EditorServices services;
-    services.endProgram = [] {};
-    editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), services);
-    editor_->Show();
-    qv::DoEvents();
+    OpenEditor();
     view = qv::ArtView::Of(Text1());
     EXPECT_TRUE(view->TypeOver());
     EXPECT_TRUE(view->TransparentSpaces());

@@ -8,32 +8,19 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "tests/support/clipboard_text.h"
 
-bool OpenClipboardSoon() {
-    for (int i = 0; i < 50; ++i) {
-        if (::OpenClipboard(nullptr)) return true;
-        ::Sleep(100);
-    }
-    return false;
-}
+namespace {
 
 int Put(const char* hex) {
     std::wstring text;
     for (std::size_t i = 0; i + 4 <= std::strlen(hex); i += 4)
         text += static_cast<wchar_t>(std::stoul(std::string(hex + i, 4), nullptr, 16));
-    if (!OpenClipboardSoon()) return 1;
-    ::EmptyClipboard();
-    HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(::GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    ::GlobalUnlock(data);
-    const bool put = ::SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-    ::CloseClipboard();
-    return put ? 0 : 1;
+    return qv::test::PutUnicodeText(nullptr, text) ? 0 : 1;
 }
 
 int Get(const char* path) {
-    if (!OpenClipboardSoon()) return 1;
+    if (!qv::test::OpenClipboardSoon(nullptr)) return 1;
     std::string out;
     char digits[8];
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {

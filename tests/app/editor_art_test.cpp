@@ -21,7 +21,7 @@
 #include "app/editor_window.h"
 #include "app/shared/art_picture.h"
 #include "filters/catalogue.h"
-#include "tests/app/menu_lookup.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
@@ -32,29 +32,6 @@ namespace qv::test {
 namespace {
 
 constexpr WPARAM kCtrlY = 0x19, kCtrlZ = 0x1A;
-
-struct Outside {
-    std::deque<std::optional<std::wstring>> openChoices, saveChoices;
-    std::vector<std::wstring> reports, notes;
-
-    qv::EditorServices Services() {
-        qv::EditorServices s;
-        s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
-        s.dialogs.chooseSave = [this](HWND, const std::wstring&) { return Next(saveChoices); };
-        s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
-        s.dialogs.inform = [this](HWND, const std::wstring& m) { notes.push_back(m); };
-        s.sendBanner = [](qv::Banner) { return qv::ChatResult::Sent; };
-        s.scroll = [](const std::function<std::string()>&, qv::ScrollRun&) {};
-        s.endProgram = [] {};
-        return s;
-    }
-    static std::optional<std::wstring> Next(std::deque<std::optional<std::wstring>>& q) {
-        if (q.empty()) return std::nullopt;
-        auto v = q.front();
-        q.pop_front();
-        return v;
-    }
-};
 
 std::string Narrow(const std::wstring& wide) {
     return qv::ArtFromWide(wide);
@@ -68,25 +45,14 @@ void HoldShift(bool down) {
     ::SetKeyboardState(keys);
 }
 
-class EditorArt : public ::testing::Test {
+class EditorArt : public EditorFixture {
 protected:
     void SetUp() override {
-        InitBarControls();
-        editor_ =
-            std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-        editor_->Show();
-        qv::DoEvents();
+        outside_.notesApart = true;
+        EditorFixture::SetUp();
     }
-    void TearDown() override { editor_.reset(); }
 
-    HWND Text1() const { return editor_->Text1(); }
-    std::string Art() const { return qv::GetBoxText(Text1()); }
     std::string Chars() const { return PanelText(editor_->StatusBar1(), 1); }
-    void Command(std::string_view caption) {
-        const auto id = qv::test::FindMenuId(::GetMenu(editor_->Window()), caption);
-        ASSERT_TRUE(id) << caption;
-        ::SendMessageW(editor_->Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
-    }
     // A key as the message loop hands it to the box.
     void Key(WPARAM character) { ::SendMessageW(Text1(), WM_CHAR, character, 1); }
     void Type(std::string_view text) {
@@ -100,9 +66,7 @@ protected:
         return {start, end};
     }
 
-    Outside outside_;
     qv::test::ScratchFolder folder_;
-    std::unique_ptr<qv::EditorWindow> editor_;
 };
 
 TEST_F(EditorArt, FiveFiltersAreUndoneAndRedoneStepByStep) {
@@ -325,7 +289,7 @@ TEST_F(EditorArt, TheBoxesOwnUndoMessagesAndContextMenuUseTheHistory) {
     qv::DoEvents();
     std::atomic<bool> menuDone{false};
     std::thread hand([&menuDone] {
-        ::Sleep(700);
+        (void)WaitFor(PopupMenuShown, 5);  // a key before the menu would miss it
         INPUT keys[2] = {};
         keys[0].type = keys[1].type = INPUT_KEYBOARD;
         keys[0].ki.wVk = keys[1].ki.wVk = 'U';

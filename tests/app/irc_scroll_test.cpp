@@ -20,7 +20,7 @@
 #include "app/channel/irc_settings.h"
 #include "app/editor_window.h"
 #include "app/program.h"
-#include "tests/app/menu_lookup.h"
+#include "tests/support/menu_lookup.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/text_box.h"
 

@@ -4,10 +4,10 @@
 # into the stand-in chat client's room, three filters undone with Ctrl+Z,
 # then File, Exit. Leaves a screenshot of the editor (smoke-editor.png) in the
 # output folder, and checks on it that the title-bar buttons are drawn as
-# buttons.
-#   smoke_test.sh QUILLET_EXE STANDIN_EXE OUTPUT_FOLDER
+# buttons. Each step waits for the window, menu or line it needs.
+#   smoke_test.sh QUILLET_EXE STANDIN_EXE WAIT_WINDOW_EXE OUTPUT_FOLDER
 set -u
-quillet=$1 standin=$2 out=$3
+quillet=$1 standin=$2 wait_window_exe=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_test_common.sh"
 
@@ -63,6 +63,7 @@ click 400 150
 # The editor: Text1 is white; its client area starts at screen (400, 201).
 wait_pixel 600 350 '#FFFFFF' 30 || fail "no editor window"
 wait_posts 4 30 || fail "no status-on banner"
+wait_window "Quillet Vuvod by Tarsk" || fail "the editor is not in front"
 
 # Type a small art, indent it with Filters > Indent, scroll it. The click
 # puts the caret where it lands, below the empty art's one line: Ctrl+Home
@@ -70,13 +71,9 @@ wait_posts 4 30 || fail "no status-on banner"
 click 600 350
 keys ctrl+Home
 xdotool type --delay 80 'ab'; keys Return; xdotool type --delay 80 'cd'
-sleep 0.5
-click 498 192                       # Filters
-keys Down Down Down Down Down Down Down Down Down Down Down Down Down Return   # the 13th: Indent
-sleep 1
-click 540 192                       # Scroll
-keys Down Return                    # Scroll AOL 2.5+
-sleep 1
+menu 498 192 Down Down Down Down Down Down Down Down Down Down Down Down Down Return   # Filters: the 13th, Indent
+menu 540 192 Down Return            # Scroll: Scroll AOL 2.5+
+wait_posts 5 30 || fail "the scroll did not begin"
 import -display "$DISPLAY" -window root -crop 436x356+394+158 "$shot" 2>/dev/null
 title_buttons_drawn "$shot" ||
   fail "the title-bar buttons show letters, not Marlett's glyphs (fonts-wine; marlett.ttf in the prefix's Fonts)"
@@ -87,15 +84,14 @@ grep -q " post [0-9a-f]*$(hex '  cd')\$" "$record" || fail "the second art line 
 
 # Three more Indents, each with the menu, then three real Ctrl+Z: the art is
 # back to the first indented art. A scroll after each shows the art.
-indent() { click 498 192; keys Down Down Down Down Down Down Down Down Down Down Down Down Down Return; sleep 0.5; }
-scroll() { click 540 192; keys Down Return; sleep 1; }
+indent() { menu 498 192 Down Down Down Down Down Down Down Down Down Down Down Down Down Return; }
+scroll() { menu 540 192 Down Return; }
 click 600 350
 indent; indent; indent
 scroll
 wait_posts $((4 + 2 * 6)) 60 || fail "the second scroll did not arrive complete ($(posts) lines)"
 grep -q " post [0-9a-f]*$(hex '     ab')\$" "$record" || fail "three more Indents did not indent the art further"
 keys ctrl+z ctrl+z ctrl+z
-sleep 0.5
 scroll
 wait_posts $((4 + 3 * 6)) 60 || fail "the third scroll did not arrive complete ($(posts) lines)"
 [ "$(grep -c " post [0-9a-f]*$(hex '">  ab')\$" "$record")" = 2 ] || fail "three Ctrl+Z did not undo three Indents"
@@ -103,18 +99,15 @@ wait_posts $((4 + 3 * 6)) 60 || fail "the third scroll did not arrive complete (
 
 # A longer art, stopped by a real Esc while it scrolls: after the art lines
 # sent before the key, at most the one going out, then the closing lines.
-click 413 192
-keys Down Return                    # File > New
+menu 413 192 Down Return            # File > New
 click 600 350
 keys ctrl+Home
 for i in $(seq 1 12); do
   [ "$i" = 1 ] || keys Return
   xdotool type --delay 40 "row $i"
 done
-sleep 0.5
 before=$(posts)
-click 540 192                       # Scroll
-keys Down Return                    # Scroll AOL 2.5+
+menu 540 192 Down Return            # Scroll: Scroll AOL 2.5+
 wait_posts $((before + 2 + 4)) 60 || fail "the long scroll did not begin"
 sent=$(( $(posts) - before - 2 ))
 xdotool key Escape
@@ -123,7 +116,7 @@ closing=$(hex "$(printf ' `\xb7._)\x95\xb7 <font color=#00aaff>s<font color=#H0>
 last_post() { grep ' post ' "$record" | tail -1; }
 for _ in $(seq 1 100); do last_post | grep -q "$closing\$" && break; sleep 0.2; done
 last_post | grep -q "$closing\$" || fail "no closing lines after Esc"
-sleep 2
+sleep 2  # a while to watch: nothing may come after the closing lines
 art=$(( $(posts) - before - 4 ))
 [ "$art" -ge "$sent" ] && [ "$art" -le $((sent + 1)) ] ||
   fail "$sent art lines had gone out at the Esc, $art in all"
@@ -134,12 +127,12 @@ echo "Esc stopped the scroll: $sent art lines before it, $((art - sent)) after i
 
 # File > Exit: New, Open..., Save, Export UTF-8 Text..., Export Picture...,
 # Recover Unsaved Art..., (separator), Exit.
-click 413 192
-keys Down Down Down Down Down Down Down Return
+menu 413 192 Down Down Down Down Down Down Down Return
 for _ in $(seq 1 100); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$quillet_pid" 2>/dev/null && fail "File, Exit did not end the program"
-sleep 0.5
-off=$(grep -c " post [0-9a-f]*$(hex '<font color=#00aaff>o<font color=#H0>ff : ')" "$record")
+offs() { grep -c " post [0-9a-f]*$(hex '<font color=#00aaff>o<font color=#H0>ff : ')" "$record"; }
+for _ in $(seq 1 50); do [ "$(offs)" -ge 1 ] && break; sleep 0.2; done
+off=$(offs)
 [ "$off" = 1 ] || fail "expected one status-off banner, saw $off"
 on=$(grep -c " post [0-9a-f]*$(hex '<font color=#00aaff>o<font color=#H0>n : ')" "$record")
 [ "$on" = 1 ] || fail "expected one status-on banner, saw $on"

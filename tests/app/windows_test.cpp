@@ -23,9 +23,11 @@
 #include "app/program.h"
 #include "app/splash_window.h"
 #include "filters/catalogue.h"
-#include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/edit_box.h"
+#include "tests/support/editor_fixture.h"
+#include "tests/support/menu_lookup.h"
 #include "tests/support/real_input.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
@@ -38,48 +40,7 @@
 namespace qv::test {
 namespace {
 
-// What the editor did outside itself.
-struct Outside {
-    std::vector<qv::Banner> banners;
-    std::deque<std::optional<std::wstring>> openChoices, saveChoices;
-    std::vector<std::wstring> reports;
-    std::vector<std::wstring> saveSuggestions;  // what each Save dialog started at
-    int scrolls = 0;
-    int ends = 0;
-    std::function<void(qv::ScrollRun&)> duringScroll;    // what the scroll does meanwhile
-    qv::ChatResult bannerResult = qv::ChatResult::Sent;  // what the chat client makes of a banner
-
-    qv::EditorServices Services() {
-        qv::EditorServices s;
-        s.dialogs.chooseOpen = [this](HWND) { return Next(openChoices); };
-        s.dialogs.chooseSave = [this](HWND, const std::wstring& suggested) {
-            saveSuggestions.push_back(suggested);
-            return Next(saveChoices);
-        };
-        s.dialogs.report = [this](HWND, const std::wstring& m) { reports.push_back(m); };
-        s.sendBanner = [this](qv::Banner b) {
-            banners.push_back(b);
-            return bannerResult;
-        };
-        s.scroll = [this](const std::function<std::string()>&, qv::ScrollRun& run) {
-            ++scrolls;
-            if (duringScroll) duringScroll(run);
-        };
-        s.endProgram = [this] { ++ends; };
-        return s;
-    }
-    static std::optional<std::wstring> Next(std::deque<std::optional<std::wstring>>& q) {
-        if (q.empty()) return std::nullopt;
-        auto v = q.front();
-        q.pop_front();
-        return v;
-    }
-    int Count(qv::Banner b) const {
-        int n = 0;
-        for (qv::Banner x : banners) n += x == b;
-        return n;
-    }
-};
+using Outside = EditorOutside;
 
 RECT ClientBoxOnScreen(HWND w) {
     RECT r{};
@@ -136,30 +97,8 @@ std::string AllBytes() {
     return bytes;
 }
 
-class Editor : public ::testing::Test {
+class Editor : public EditorFixture {
 protected:
-    void SetUp() override {
-        InitBarControls();
-        editor_ =
-            std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-        editor_->Show();
-        qv::DoEvents();
-    }
-    void TearDown() override { editor_.reset(); }
-
-    HWND Window() const { return editor_->Window(); }
-    HWND Text1() const { return editor_->Text1(); }
-    std::string Art() const { return qv::GetBoxText(Text1()); }
-    void Command(std::string_view caption) {
-        const auto id = FindMenuId(::GetMenu(Window()), caption);
-        ASSERT_TRUE(id) << caption;
-        ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
-    }
-    void PostCommand(std::string_view caption) {
-        const auto id = FindMenuId(::GetMenu(Window()), caption);
-        ASSERT_TRUE(id) << caption;
-        ::PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(*id, 0), 0);
-    }
     // The captions among these whose items are greyed.
     std::vector<std::string> Greyed(const std::vector<std::string>& captions) const {
         std::vector<std::string> greyed;
@@ -171,9 +110,6 @@ protected:
         }
         return greyed;
     }
-
-    Outside outside_;
-    std::unique_ptr<qv::EditorWindow> editor_;
 };
 
 TEST_F(Editor, LoadSendsTheStatusOnBannerOnce) {
@@ -322,10 +258,6 @@ protected:
                      &lf);
         return lf.lfFaceName;
     }
-    bool Checked(std::string_view caption) const {
-        const auto id = FindMenuId(::GetMenu(Window()), caption);
-        return id && (::GetMenuState(::GetMenu(Window()), *id, MF_BYCOMMAND) & MF_CHECKED);
-    }
     // For each column holding a '|' in some line, the x positions the box
     // gives its '|'s, over all lines.
     std::map<std::size_t, std::set<int>> BarColumns(const std::string& art) const {
@@ -374,10 +306,7 @@ TEST_F(EditorView, TheFixedFontLinesUpTheColumnsAndIsRememberedForTheNextRun) {
     EXPECT_EQ(kept, std::string("font=fixed\r\n"));
 
     // The next run starts in the fixed font, the browser's preview too.
-    editor_.reset();
-    editor_ = std::make_unique<qv::EditorWindow>(::GetModuleHandleW(nullptr), outside_.Services());
-    editor_->Show();
-    qv::DoEvents();
+    OpenEditor();
     EXPECT_EQ(FontFace(Text1()), L"Courier New");
     EXPECT_TRUE(Checked("Fixed Font (IRC)"));
     Command("Browser");
@@ -526,24 +455,13 @@ std::wstring WideText(HWND box) {
     return text;
 }
 
-bool PutOnClipboard(HWND owner, const std::wstring& text) {
-    if (!::OpenClipboard(owner)) return false;
-    ::EmptyClipboard();
-    HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(::GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    ::GlobalUnlock(data);
-    const bool put = ::SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-    ::CloseClipboard();
-    return put;
-}
-
 // Characters without a Windows-1252 form show as '?' the moment they enter
 // the art, and the status bar says once how many they were.
 TEST_F(Editor, ForeignCharactersBecomeQuestionMarksAtOnceAndAreCounted) {
     const HWND bar = editor_->StatusBar1();
     // Japanese, an emoji (a surrogate pair: one character) and the euro
     // sign, which Windows-1252 has (80).
-    ASSERT_TRUE(PutOnClipboard(Window(), L"a\u65E5b\U0001F600c\u20AC"));
+    ASSERT_TRUE(PutUnicodeText(Window(), L"a\u65E5b\U0001F600c\u20AC"));
     struct Paste {
         const char* how;
         UINT message;

@@ -13,6 +13,7 @@
 #include "app/browser/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/editor_window.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "winui/art_codec.h"
 #include "winui/pause.h"
@@ -29,15 +30,7 @@ UINT BrowserMenuId() {
     return 0;
 }
 
-EditorServices QuietServices() {
-    EditorServices services;
-    services.sendBanner = [](Banner) { return ChatResult::Sent; };
-    services.scroll = [](const std::function<std::string()>&, ScrollRun&) {};
-    services.endProgram = [] {};
-    return services;
-}
-
-class BrowserBesideEditor : public ::testing::Test {
+class BrowserBesideEditor : public EditorFixture {
 protected:
     void SetUp() override {
         tree_.AddFile(L"cat.txt", "  /\\_/\\\r\n ( o.o )\r\n  > ^ <");
@@ -48,14 +41,12 @@ protected:
         GetCurrentDirectoryW(MAX_PATH * 2, saved);
         saved_ = saved;
         ASSERT_TRUE(SetCurrentDirectoryW(tree_.Path().c_str()));
-        editor_ = std::make_unique<EditorWindow>(GetModuleHandleW(nullptr), QuietServices());
-        editor_->Show();
-        DoEvents();
+        EditorFixture::SetUp();
     }
 
     void TearDown() override {
         if (HWND window = BrowserWindow()) DestroyWindow(window);
-        editor_.reset();
+        EditorFixture::TearDown();
         DoEvents();
         SetCurrentDirectoryW(saved_.c_str());
     }
@@ -88,7 +79,6 @@ protected:
 
     ScratchFolder tree_;
     std::wstring saved_;
-    std::unique_ptr<EditorWindow> editor_;
 };
 
 TEST_F(BrowserBesideEditor, LoadInShopIsUndoneByCtrlZ) {
@@ -207,6 +197,9 @@ TEST_F(BrowserBesideEditor, LoadInShopKeepsTheFilesBytesOneUndoAway) {
 
 // Leaves the editor and the browser on the screen for a while, so that a
 // screenshot can be taken (tests/browser/screenshot.sh sets the variable).
+// For screenshot.sh: once the browser is in front and drawn, the file named
+// by QV_BROWSER_SCREENSHOT_READY is made; the windows stay until the script
+// removes it (at most QV_BROWSER_SCREENSHOT_HOLD seconds).
 TEST_F(BrowserBesideEditor, HoldForScreenshot) {
     const char* hold = std::getenv("QV_BROWSER_SCREENSHOT_HOLD");
     if (!hold) GTEST_SKIP() << "QV_BROWSER_SCREENSHOT_HOLD not set";
@@ -214,7 +207,15 @@ TEST_F(BrowserBesideEditor, HoldForScreenshot) {
     ClickFile(L"cat.txt");
     SendMessageW(GetDlgItem(BrowserWindow(), kBrowserCommand2), BM_CLICK, 0, 0);
     SetForegroundWindow(BrowserWindow());
-    Pause(std::atof(hold));
+    RedrawWindow(BrowserWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(editor_->Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DoEvents();
+    const char* ready = std::getenv("QV_BROWSER_SCREENSHOT_READY");
+    const std::wstring readyFile = ready ? WideFromArt(ready) : std::wstring();
+    if (!readyFile.empty()) WriteBytes(readyFile, "ready");
+    const UINT_PTR tick = SetTimer(nullptr, 0, 100, nullptr);  // an event to look again on
+    Pause(std::atof(hold), [&] { return !readyFile.empty() && !FileExists(readyFile); });
+    KillTimer(nullptr, tick);
 }
 
 }  // namespace

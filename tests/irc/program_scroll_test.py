@@ -2,7 +2,7 @@
 loopback, watched by a python3-irc observer in the channel, and its login
 against InspIRCd linked to Anope (an account registered for the run).
 
-    program_scroll_test.py --wine-run cmake/wine-run.sh --test app_irc_test.exe
+    program_scroll_test.py --runner cmake/wine-run.sh --test app_irc_test.exe
 
 Starts the server (plain text and, with a certificate made for the run, TLS)
 and the observer, then the in-process Windows test, which fills in the dialog
@@ -36,7 +36,7 @@ ART = ["  /\\_/\\", " ( o.o )", "\u00a0", "  > ^ <  \u00af\u00af\u2022"]
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--runner", required=True, help="runs the test (the Wine runner)")
     parser.add_argument("--test", required=True)
     args = parser.parse_args()
     certs = Certs()
@@ -61,7 +61,7 @@ def main():
                    QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good),
                    QV_IRC_SASL_PORT=str(sasl_server.port), QV_IRC_SASL_CHANNEL=SASL_CHANNEL,
                    QV_IRC_SASL_ACCOUNT=SASL_ACCOUNT, QV_IRC_SASL_PASSWORD=SASL_PASSWORD)
-        done = subprocess.run(["bash", args.wine_run, args.test, "--gtest_color=no"], env=env,
+        done = subprocess.run(["bash", args.runner, args.test, "--gtest_color=no"], env=env,
                               timeout=600)
         if done.returncode != 0:
             print("the Windows test failed (status %d)" % done.returncode)

@@ -1,6 +1,6 @@
 """quillet-scroll logging in with SASL on real servers on loopback.
 
-    sasl_test.py --tool PATH [--wine-run cmake/wine-run.sh]
+    sasl_test.py --tool PATH [--runner cmake/wine-run.sh]
 
 InspIRCd with TLS (a certificate for localhost from a test authority made
 for the run) and the IRCv3 modules, linked to Anope for the accounts, which
@@ -8,7 +8,7 @@ the test registers with NickServ: one with a password, one with a client
 certificate. ngIRCd stands for a server without SASL. A real client watches
 the channels; another asks for account tags, so that the account a line was
 sent under shows. The tool is the native build, or the Windows build under
-Wine (--wine-run).
+Wine (--runner).
 """
 
 import argparse
@@ -226,9 +226,9 @@ def main():
     global TOOL, WINE_RUN
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
-    parser.add_argument("--wine-run")
+    parser.add_argument("--runner", help="runs the tool (the Wine runner for the Windows build)")
     args = parser.parse_args()
-    TOOL, WINE_RUN = args.tool, args.wine_run
+    TOOL, WINE_RUN = args.tool, args.runner
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(SaslTests)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -1,12 +1,12 @@
 """quillet-scroll over TLS against real IRC servers on loopback.
 
-    tls_test.py --tool PATH [--wine-run cmake/wine-run.sh] --server ngircd|inspircd
+    tls_test.py --tool PATH [--runner cmake/wine-run.sh] --server ngircd|inspircd
 
 The server takes TLS on one port, with a certificate for localhost from a
 test authority made for the run, and plain text on another, where a real
 client watches the channel. A second server of the same kind has an expired
 certificate. The tool is the native build, or the Windows build run under
-Wine (--wine-run). The authority is trusted only through --tls-ca: the
+Wine (--runner). The authority is trusted only through --tls-ca: the
 system's trust store does not hold it.
 """
 
@@ -282,10 +282,10 @@ def main():
     global TOOL, WINE_RUN, KIND
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
-    parser.add_argument("--wine-run")
+    parser.add_argument("--runner", help="runs the tool (the Wine runner for the Windows build)")
     parser.add_argument("--server", required=True, choices=irc_servers.KINDS)
     args = parser.parse_args()
-    TOOL, WINE_RUN, KIND = args.tool, args.wine_run, args.server
+    TOOL, WINE_RUN, KIND = args.tool, args.runner, args.server
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(TlsTests)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -27,6 +27,13 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
+bool PopupMenuShown() {
+    HWND menu = nullptr;  // class "#32768"; a closed one may stay, hidden
+    while ((menu = ::FindWindowExW(nullptr, menu, MAKEINTATOM(0x8000), nullptr)) != nullptr)
+        if (::IsWindowVisible(menu)) return true;
+    return false;
+}
+
 HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD process) {
     HWND w = nullptr;
     while ((w = ::FindWindowExW(nullptr, w, windowClass, caption)) != nullptr) {

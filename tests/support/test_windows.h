@@ -16,6 +16,9 @@ void InitBarControls();
 // True once `done` holds, asking every 50 ms; false after `seconds`.
 [[nodiscard]] bool WaitFor(const std::function<bool()>& done, double seconds);
 
+// Whether a popup menu (a context menu, a menu of the bar) is shown.
+bool PopupMenuShown();
+
 // A top-level window of `process` with this class and caption, or null.
 HWND FindOwnWindow(const wchar_t* windowClass, const wchar_t* caption, DWORD process);
 // The same once it is shown, or null while it is not there or hidden.

@@ -1,4 +1,4 @@
-#include "tests/app/menu_lookup.h"
+#include "tests/support/menu_lookup.h"
 
 #include "winui/art_codec.h"
 
