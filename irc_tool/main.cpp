@@ -37,6 +37,7 @@
 #include "irc/irc_text.h"
 #include "net/connection.h"
 #include "net/session_runner.h"
+#include "quillet_version.h"
 #ifdef _WIN32
 #include "net/wide_text.h"
 #endif
@@ -98,6 +99,7 @@ constexpr std::string_view kHelp =
     "  --timeout SECONDS     give up when the server makes no progress (login,\n"
     "                        welcome, join, a line confirmed) for this long\n"
     "                        (default 60)\n"
+    "  --version             print the version\n"
     "\n"
     "A blank art line goes out as one no-break space. The last line break of the\n"
     "art ends its last line. Ctrl+C stops after the line being sent and leaves.\n"
@@ -305,6 +307,9 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
         std::string text;
         if (arg == "--help" || arg == "-h") {
             std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::fputs("quillet-scroll " QV_VERSION "\n", stdout);
             return 0;
         } else if (arg == "--server") {
             if (!value(text) || text.empty()) return Usage("--server needs HOST[:PORT]");

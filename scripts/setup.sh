@@ -14,6 +14,7 @@ packages=(
   sed time
   ngircd inspircd anope python3-irc
   libssl-dev openssl
+  msitools wixl lintian dpkg-dev man-db zip unzip
 )
 
 missing=()
