@@ -27,6 +27,7 @@ while [ $# -gt 0 ]; do
     --windows-build) windows_build=$2; shift ;;
     --msi-version) msi_version=$2; shift ;;
     msi | zip | deb) kinds+=("$1") ;;
+    -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "package: unknown argument $1" >&2; exit 2 ;;
   esac
   shift

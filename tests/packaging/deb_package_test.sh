@@ -38,8 +38,8 @@ if ! command -v lintian >/dev/null; then
   echo "SKIP: lintian is not installed (scripts/setup.sh installs it): the package is not linted"
   exit 0
 fi
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
 status=$?
 cat "$work/lintian.txt"
 [ "$status" = 0 ] && ! grep -q '^E:' "$work/lintian.txt" || fail "lintian reports errors"
-echo "PASS"
+echo "PASS (${SECONDS}s)"

@@ -29,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 [ -n "${QV_KEEP:-}" ] && trap - EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-step() { echo "-- $*"; }
+step() { echo "-- [${SECONDS}s] $*"; }
 wait_for() {  # seconds command...: until the command succeeds
   local seconds=$1
   shift
@@ -190,4 +190,4 @@ left=$(find "$drive_c" -iname 'quillet*' -not -path "$settings*" -not -path "$lo
 for s in "${shortcuts[@]}"; do [ ! -e "$s" ] || fail "the uninstall left the shortcut $s"; done
 [ "$( (cd "$settings" && md5sum ./*; cd "$local" && md5sum ./*) | sort)" = "$user_data" ] ||
   fail "the uninstall changed the user's data"
-echo "PASS"
+echo "PASS (${SECONDS}s)"
