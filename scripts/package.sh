@@ -103,12 +103,22 @@ if wants deb; then
   tree=$work/deb
   doc=$tree/usr/share/doc/$package
   mkdir -p "$tree/DEBIAN" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc"
+  # Each tool with its manual page; quillet-bigtext once the build makes it.
+  declare -A binary=([quillet-filter]=$host_build/tool/quillet-filter
+    [quillet-scroll]=$host_build/irc_tool/quillet-scroll)
   tools=(quillet-filter quillet-scroll)
+  bigtext=$(find "$host_build" -name quillet-bigtext -type f -perm -u+x -print -quit 2>/dev/null)
+  if [ -n "$bigtext" ]; then
+    if [ -f "$root/packaging/man/quillet-bigtext.1" ]; then
+      binary[quillet-bigtext]=$bigtext
+      tools+=(quillet-bigtext)
+    else
+      echo "package: quillet-bigtext left out: packaging/man/quillet-bigtext.1 is missing" >&2
+    fi
+  fi
   for tool in "${tools[@]}"; do
-    dir=tool
-    [ "$tool" = quillet-scroll ] && dir=irc_tool
-    need "$host_build/$dir/$tool"
-    install -m 755 "$host_build/$dir/$tool" "$tree/usr/bin/$tool"
+    need "${binary[$tool]}"
+    install -m 755 "${binary[$tool]}" "$tree/usr/bin/$tool"
     strip --strip-unneeded --remove-section=.comment --remove-section=.note "$tree/usr/bin/$tool"
     sed "s/@VERSION@/$version/" "$root/packaging/man/$tool.1" | gzip -9n >"$tree/usr/share/man/man1/$tool.1.gz"
   done

@@ -31,8 +31,10 @@ for tool in quillet-filter quillet-scroll; do
   grep -q "^NAME" <<<"$text" && grep -q -- "--version" <<<"$text" && grep -q "$version" <<<"$text" ||
     fail "the manual page of $tool lacks its name, --version or the version"
 done
-[ "$(printf 'ab\r\ncd\r\n' | "$work/root/usr/bin/quillet-filter" Indent | od -An -c | tr -s ' ')" != "" ] ||
-  fail "the packaged quillet-filter gave nothing"
+"$work/root/usr/bin/quillet-filter" Shadow <"$root/samples/house.txt" >"$work/packaged.txt" &&
+  "$build/tool/quillet-filter" Shadow <"$root/samples/house.txt" >"$work/built.txt" &&
+  [ -s "$work/packaged.txt" ] && cmp -s "$work/packaged.txt" "$work/built.txt" ||
+  fail "the packaged quillet-filter does not filter as the built one does"
 
 if ! command -v lintian >/dev/null; then
   echo "SKIP: lintian is not installed (scripts/setup.sh installs it): the package is not linted"

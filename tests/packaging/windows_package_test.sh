@@ -125,8 +125,14 @@ wineserver -k
 wineserver -w
 after=$(cd "$portable" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "the program wrote beside itself: $(diff <(echo "$before") <(echo "$after") | tail -n +2)"
-version_line=$(cd "$folder" && wine quillet-filter.exe --version 2>/dev/null | tr -d '\r')
-[ "$version_line" = "quillet-filter $version" ] || fail "the zip's quillet-filter says '$version_line'"
+for tool in quillet-filter quillet-scroll; do
+  version_line=$(cd "$folder" && wine $tool.exe --version 2>/dev/null | tr -d '\r')
+  [ "$version_line" = "$tool $version" ] || fail "the zip's $tool says '$version_line'"
+done
+for exe in quillet quillet-filter quillet-scroll; do
+  resource=$(strings -e l "$folder/$exe.exe" | grep -A1 -x ProductVersion | tail -1)
+  [ "$resource" = "$version" ] || fail "$exe.exe's version resource says '$resource'"
+done
 
 # The user's data from here on: the settings and recovery copy just made,
 # and a marker of the user's own.
