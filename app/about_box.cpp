@@ -5,26 +5,27 @@
 
 namespace qv {
 
-// The licence is LICENSE's text, line for line; the bundled parts are those
-// of THIRD-PARTY-NOTICES.txt, which holds their licences in full.
+// The licence is LICENSE's text, each paragraph one line that the box wraps;
+// the built-in parts are those of THIRD-PARTY-NOTICES.txt, which holds their
+// licences in full.
 std::wstring AboutText() {
     return L"Quillet Vuvod " QV_VERSION_WIDE
            L"\n\n"
            L"Copyright (c) 2026 the Quillet Vuvod developers\n\n"
-           L"Permission is hereby granted, free of charge, to any person obtaining a copy\n"
-           L"of this software and associated documentation files (the \"Software\"), to deal\n"
-           L"in the Software without restriction, including without limitation the rights\n"
-           L"to use, copy, modify, merge, publish, distribute, sublicense, and/or sell\n"
-           L"copies of the Software, and to permit persons to whom the Software is\n"
+           L"Permission is hereby granted, free of charge, to any person obtaining a copy "
+           L"of this software and associated documentation files (the \"Software\"), to deal "
+           L"in the Software without restriction, including without limitation the rights "
+           L"to use, copy, modify, merge, publish, distribute, sublicense, and/or sell "
+           L"copies of the Software, and to permit persons to whom the Software is "
            L"furnished to do so, subject to the following conditions:\n\n"
-           L"The above copyright notice and this permission notice shall be included in all\n"
+           L"The above copyright notice and this permission notice shall be included in all "
            L"copies or substantial portions of the Software.\n\n"
-           L"THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR\n"
-           L"IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,\n"
-           L"FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE\n"
-           L"AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER\n"
-           L"LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,\n"
-           L"OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n"
+           L"THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR "
+           L"IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, "
+           L"FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE "
+           L"AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER "
+           L"LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, "
+           L"OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE "
            L"SOFTWARE.\n\n"
            L"Built in, each under its own licence:\n"
            L"- GCC runtime libraries (libstdc++, libgcc): GPL 3 with the GCC Runtime "
