@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick libnss-wrapper
   fonts-liberation fonts-dejavu-core fonts-leckerli-one locales
   sed time
+  figlet
   ngircd inspircd anope python3-irc
   libssl-dev openssl
   msitools wixl lintian dpkg-dev man-db zip unzip
