@@ -1,13 +1,50 @@
 #include "app/about_box.h"
 
+#include <string_view>
+
 #include "assets/resource_ids.h"
+#include "bigtext/builtin_fonts.h"
 #include "quillet_version.h"
 
 namespace qv {
 
+namespace {
+
+// A licence file's text for the box to wrap: the lines of a paragraph
+// joined, each copyright line and numbered clause starting a line of its
+// own, blank lines kept as paragraph breaks. The text is ASCII; each byte becomes its character.
+std::wstring Unwrapped(std::string_view text) {
+    std::wstring out;
+    bool paragraphStart = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string_view::npos) {
+            if (!paragraphStart) out += L"\n\n";
+            paragraphStart = true;
+            continue;
+        }
+        line.remove_prefix(indent);
+        const bool ownLine = line.starts_with("Copyright") || (line.size() > 1 && line[0] >= '0' &&
+                                                               line[0] <= '9' && line[1] == '.');
+        if (!paragraphStart) out += ownLine ? L'\n' : L' ';
+        for (const char c : line) {
+            out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+        }
+        paragraphStart = false;
+    }
+    while (!out.empty() && out.back() == L'\n') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
 // The licence is LICENSE's text, each paragraph one line that the box wraps;
 // the built-in parts are those of THIRD-PARTY-NOTICES.txt, which holds their
-// licences in full.
+// licences in full, and the big-text fonts' licence is shown whole.
 std::wstring AboutText() {
     return L"Quillet Vuvod " QV_VERSION_WIDE
            L"\n\n"
@@ -31,8 +68,10 @@ std::wstring AboutText() {
            L"- GCC runtime libraries (libstdc++, libgcc): GPL 3 with the GCC Runtime "
            L"Library Exception 3.1\n"
            L"- MinGW-w64 winpthreads: MIT licence; pthread.h: BSD 3-clause (Lockless Inc.)\n"
-           L"- MinGW-w64 C runtime start-up code: public domain and Zope Public License 2.1\n\n"
-           L"Their licences in full: THIRD-PARTY-NOTICES.txt beside the program.";
+           L"- MinGW-w64 C runtime start-up code: public domain and Zope Public License 2.1\n"
+           L"- The big-text fonts: BSD licence, below\n\n"
+           L"Their licences in full: THIRD-PARTY-NOTICES.txt beside the program.\n\n" +
+           Unwrapped(bigtext::BuiltinFontsLicense());
 }
 
 void ShowAboutBox(HWND owner) {

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/about_box.h"
 #include "app/editor_menus.h"
+#include "bigtext/builtin_fonts.h"
 #include "quillet_version.h"
 #include "tests/app/menu_lookup.h"
 
@@ -59,9 +61,23 @@ TEST(About, NamesTheVersionTheLicenceAndTheBuiltInParts) {
     EXPECT_NE(Words(text).find(licenceWords), std::wstring::npos)
         << "the box holds LICENSE's text from its copyright line on";
 
-    for (const wchar_t* part :
-         {L"libstdc++", L"winpthreads", L"MinGW-w64 C runtime", L"THIRD-PARTY-NOTICES.txt"}) {
+    for (const wchar_t* part : {L"libstdc++", L"winpthreads", L"MinGW-w64 C runtime",
+                                L"big-text fonts", L"THIRD-PARTY-NOTICES.txt"}) {
         EXPECT_NE(text.find(part), std::wstring::npos);
+    }
+}
+
+// The fonts built into the program: their licence whole, each copyright
+// line and clause on a line of its own.
+TEST(About, HoldsTheBuiltInFontsLicence) {
+    const std::wstring text = AboutText();
+    const std::string_view licence = bigtext::BuiltinFontsLicense();
+    ASSERT_NE(licence.find("Redistribution and use"), std::string_view::npos);
+    EXPECT_NE(Words(text).find(Words(std::wstring(licence.begin(), licence.end()))),
+              std::wstring::npos);
+    for (const wchar_t* line : {L"\nCopyright 2011 Claudio Matsuoka\n",
+                                L"\n2. Redistributions in binary form must reproduce"}) {
+        EXPECT_NE(text.find(line), std::wstring::npos) << line;
     }
 }
 
@@ -70,7 +86,7 @@ TEST(About, ShowsTheBoxUntilOk) {
     std::thread closer([&shown] {
         for (int i = 0; i < 200; ++i) {
             if (HWND box = ::FindWindowW(L"#32770", kAboutTitle)) {
-                wchar_t buffer[4096] = {};
+                wchar_t buffer[8192] = {};
                 ::GetDlgItemTextW(box, 0xFFFF, buffer, static_cast<int>(std::size(buffer)));
                 shown = buffer;
                 ::PostMessageW(box, WM_COMMAND, IDOK, 0);
