@@ -45,11 +45,11 @@ if [ "$build" = 1 ]; then
   cd "$root"
   if wants msi || wants zip; then
     cmake --preset windows >/dev/null
-    cmake --build --preset windows --target quillet quillet-filter quillet-scroll
+    cmake --build --preset windows --target quillet quillet-filter quillet-scroll quillet-bigtext
   fi
   if wants deb; then
     cmake --preset host >/dev/null
-    cmake --build --preset host --target quillet-filter quillet-scroll
+    cmake --build --preset host --target quillet-filter quillet-scroll quillet-bigtext
   fi
 fi
 
@@ -65,7 +65,8 @@ stage_windows() {
   [ -d "$stage" ] && return 0
   mkdir -p "$stage"
   local exe
-  for exe in app/quillet.exe tool/quillet-filter.exe irc_tool/quillet-scroll.exe; do
+  for exe in app/quillet.exe tool/quillet-filter.exe irc_tool/quillet-scroll.exe \
+    bigtext_tool/quillet-bigtext.exe; do
     need "$windows_build/$exe"
     x86_64-w64-mingw32-strip -o "$stage/$(basename "$exe")" "$windows_build/$exe"
   done
@@ -103,19 +104,11 @@ if wants deb; then
   tree=$work/deb
   doc=$tree/usr/share/doc/$package
   mkdir -p "$tree/DEBIAN" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc"
-  # Each tool with its manual page; quillet-bigtext once the build makes it.
+  # Each tool with its manual page.
   declare -A binary=([quillet-filter]=$host_build/tool/quillet-filter
-    [quillet-scroll]=$host_build/irc_tool/quillet-scroll)
-  tools=(quillet-filter quillet-scroll)
-  bigtext=$(find "$host_build" -name quillet-bigtext -type f -perm -u+x -print -quit 2>/dev/null)
-  if [ -n "$bigtext" ]; then
-    if [ -f "$root/packaging/man/quillet-bigtext.1" ]; then
-      binary[quillet-bigtext]=$bigtext
-      tools+=(quillet-bigtext)
-    else
-      echo "package: quillet-bigtext left out: packaging/man/quillet-bigtext.1 is missing" >&2
-    fi
-  fi
+    [quillet-scroll]=$host_build/irc_tool/quillet-scroll
+    [quillet-bigtext]=$host_build/bigtext_tool/quillet-bigtext)
+  tools=(quillet-filter quillet-scroll quillet-bigtext)
   for tool in "${tools[@]}"; do
     need "${binary[$tool]}"
     install -m 755 "${binary[$tool]}" "$tree/usr/bin/$tool"
@@ -130,8 +123,19 @@ if wants deb; then
     echo "Copyright: 2026 the Quillet Vuvod developers"
     echo "License: Expat"
     echo
+    # The fonts built into quillet-bigtext, from Debian's figlet package.
+    echo "Files: *.flf"
+    sed -n 's/^Copyright /Copyright: /p' "$root/bigtext/FONTS-LICENSE.txt" | head -1
+    sed -n '/^Copyright/,/^$/p' "$root/bigtext/FONTS-LICENSE.txt" | sed '/^$/d; 1d; s/^/ /'
+    echo "License: BSD-3-clause"
+    echo "Comment: The FIGlet fonts built into quillet-bigtext, taken from Debian's"
+    echo " figlet package when the tool is built."
+    echo
     echo "License: Expat"
     sed -n '/^Permission/,$p' "$root/LICENSE" | sed 's/^$/./; s/^/ /'
+    echo
+    echo "License: BSD-3-clause"
+    sed -n '/^Redistribution/,$p' "$root/bigtext/FONTS-LICENSE.txt" | sed 's/^$/./; s/^/ /'
   } >"$doc/copyright"
   {
     echo "$package ($deb_version) unstable; urgency=medium"
@@ -155,12 +159,14 @@ Installed-Size: $size
 Depends: $depends
 Section: text
 Priority: optional
-Description: text art filters and an IRC art scroller
+Description: text art filters, big text and an IRC art scroller
  The command-line tools of Quillet Vuvod, a text art editor for Windows:
  quillet-filter applies the editor's 34 art filters to Windows-1252 art,
- streaming from standard input to standard output; quillet-scroll types
- art into an IRC channel line by line, paced to the server's flood
- control, over plain TCP or TLS, with SASL login.
+ streaming from standard input to standard output; quillet-bigtext writes
+ text in big letters made of characters, in FIGlet fonts (18 built in),
+ as figlet does; quillet-scroll types art into an IRC channel line by
+ line, paced to the server's flood control, over plain TCP or TLS, with
+ SASL login.
 CONTROL
   find "$tree" -type d -exec chmod 755 {} +
   find "$tree/usr/share" -type f -exec chmod 644 {} +
