@@ -1,7 +1,9 @@
 #!/bin/bash
 # The Debian package of the command-line tools, natively: it unpacks, each
 # tool in it runs and prints the project's version, the filter works, each
-# manual page renders without a warning, and lintian finds no error.
+# manual page renders without a warning, the packaged filter and big-text
+# tools make what the built ones make, the copyright file holds the built-in
+# fonts' licence, and lintian finds no error.
 #   deb_package_test.sh HOST_BUILD_FOLDER
 set -u
 build=$1
@@ -18,7 +20,7 @@ deb=$(ls "$work"/dist/quillet-tools_"$version"-1_*.deb 2>/dev/null)
 
 dpkg-deb -x "$deb" "$work/root" || fail "the package does not unpack"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "the package's version is not $version-1"
-for tool in quillet-filter quillet-scroll; do
+for tool in quillet-filter quillet-scroll quillet-bigtext; do
   bin=$work/root/usr/bin/$tool
   [ -x "$bin" ] || fail "no /usr/bin/$tool in the package"
   out=$("$bin" --version) || fail "$tool --version failed"
@@ -35,6 +37,14 @@ done
   "$build/tool/quillet-filter" Shadow <"$root/samples/house.txt" >"$work/built.txt" &&
   [ -s "$work/packaged.txt" ] && cmp -s "$work/packaged.txt" "$work/built.txt" ||
   fail "the packaged quillet-filter does not filter as the built one does"
+"$work/root/usr/bin/quillet-bigtext" -f slant -c Quillet >"$work/packaged.txt" &&
+  "$build/bigtext_tool/quillet-bigtext" -f slant -c Quillet >"$work/built.txt" &&
+  [ -s "$work/packaged.txt" ] && cmp -s "$work/packaged.txt" "$work/built.txt" ||
+  fail "the packaged quillet-bigtext does not write as the built one does"
+copyright=$work/root/usr/share/doc/quillet-tools/copyright
+grep -q "^License: BSD-3-clause" "$copyright" && grep -q "Glenn Chappell" "$copyright" &&
+  grep -q "^ Redistribution and use" "$copyright" ||
+  fail "the package's copyright file lacks the built-in fonts' licence"
 
 if ! command -v lintian >/dev/null; then
   echo "SKIP: lintian is not installed (scripts/setup.sh installs it): the package is not linted"

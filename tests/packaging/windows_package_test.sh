@@ -99,7 +99,8 @@ else
 fi
 unzip -q "$zip" -d "$portable" || fail "the zip does not unpack"
 folder=$portable/quillet-vuvod-$version-win64
-for f in quillet.exe quillet-filter.exe quillet-scroll.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+for f in quillet.exe quillet-filter.exe quillet-scroll.exe quillet-bigtext.exe README.txt LICENSE.txt \
+  THIRD-PARTY-NOTICES.txt; do
   [ -f "$folder/$f" ] || fail "the zip has no $f"
 done
 if [ "${#mounts[@]}" -gt 0 ] && [ "${mounts[-1]}" = "$portable" ]; then
@@ -125,11 +126,14 @@ wineserver -k
 wineserver -w
 after=$(cd "$portable" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "the program wrote beside itself: $(diff <(echo "$before") <(echo "$after") | tail -n +2)"
-for tool in quillet-filter quillet-scroll; do
+for tool in quillet-filter quillet-scroll quillet-bigtext; do
   version_line=$(cd "$folder" && wine $tool.exe --version 2>/dev/null | tr -d '\r')
   [ "$version_line" = "$tool $version" ] || fail "the zip's $tool says '$version_line'"
 done
-for exe in quillet quillet-filter quillet-scroll; do
+fonts_licence=$root/bigtext/FONTS-LICENSE.txt
+tail -n "$(wc -l <"$fonts_licence")" "$folder/THIRD-PARTY-NOTICES.txt" | tr -d '\r' | cmp -s - "$fonts_licence" ||
+  fail "THIRD-PARTY-NOTICES.txt does not end with the built-in fonts' licence (bigtext/FONTS-LICENSE.txt)"
+for exe in quillet quillet-filter quillet-scroll quillet-bigtext; do
   resource=$(strings -e l "$folder/$exe.exe" | grep -A1 -x ProductVersion | tail -1)
   [ "$resource" = "$version" ] || fail "$exe.exe's version resource says '$resource'"
 done
@@ -171,7 +175,8 @@ msiexec /i "$msi" || fail "msiexec /i $version /qn failed ($?)"
   fail "Add/Remove should show one entry of $version, shows: $(entries | tr '\n' ';')"
 cmp -s "$programs/quillet.exe" <(unzip -p "$zip" "quillet-vuvod-$version-win64/quillet.exe") ||
   fail "the installed quillet.exe is not this version's"
-for f in quillet-filter.exe quillet-scroll.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+for f in quillet-filter.exe quillet-scroll.exe quillet-bigtext.exe README.txt LICENSE.txt \
+  THIRD-PARTY-NOTICES.txt; do
   [ -f "$programs/$f" ] || fail "$f was not installed"
 done
 [ "$( (cd "$settings" && md5sum ./*; cd "$local" && md5sum ./*) | sort)" = "$user_data" ] ||
