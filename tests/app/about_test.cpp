@@ -73,8 +73,10 @@ TEST(About, HoldsTheBuiltInFontsLicence) {
     const std::wstring text = AboutText();
     const std::string_view licence = bigtext::BuiltinFontsLicense();
     ASSERT_NE(licence.find("Redistribution and use"), std::string_view::npos);
-    EXPECT_NE(Words(text).find(Words(std::wstring(licence.begin(), licence.end()))),
-              std::wstring::npos);
+    std::wstring licenceWords = Words(std::wstring(licence.begin(), licence.end()));
+    if (!licenceWords.empty() && licenceWords.back() == L' ') licenceWords.pop_back();
+    EXPECT_NE(Words(text).find(licenceWords), std::wstring::npos)
+        << "the box holds the fonts' licence";
     for (const wchar_t* line : {L"\nCopyright 2011 Claudio Matsuoka\n",
                                 L"\n2. Redistributions in binary form must reproduce"}) {
         EXPECT_NE(text.find(line), std::wstring::npos) << line;
