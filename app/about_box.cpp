@@ -40,11 +40,21 @@ std::wstring Unwrapped(std::string_view text) {
     return out;
 }
 
+// The big-text fonts' notice: what they are and their copyright lines, the
+// licence's text up to its conditions. The conditions and the disclaimer
+// would take the box past the height of the screen; THIRD-PARTY-NOTICES.txt
+// holds them.
+std::wstring FontsNotice() {
+    std::string_view licence = bigtext::BuiltinFontsLicense();
+    licence = licence.substr(0, licence.find("Redistribution and use"));
+    return Unwrapped(licence);
+}
+
 }  // namespace
 
 // The licence is LICENSE's text, each paragraph one line that the box wraps;
 // the built-in parts are those of THIRD-PARTY-NOTICES.txt, which holds their
-// licences in full, and the big-text fonts' licence is shown whole.
+// licences in full, and the big-text fonts' notice comes from the fonts.
 std::wstring AboutText() {
     return L"Quillet Vuvod " QV_VERSION_WIDE
            L"\n\n"
@@ -69,9 +79,10 @@ std::wstring AboutText() {
            L"Library Exception 3.1\n"
            L"- MinGW-w64 winpthreads: MIT licence; pthread.h: BSD 3-clause (Lockless Inc.)\n"
            L"- MinGW-w64 C runtime start-up code: public domain and Zope Public License 2.1\n"
-           L"- The big-text fonts: BSD licence, below\n\n"
-           L"Their licences in full: THIRD-PARTY-NOTICES.txt beside the program.\n\n" +
-           Unwrapped(bigtext::BuiltinFontsLicense());
+           L"- The big-text fonts: BSD 3-clause licence\n\n" +
+           FontsNotice() +
+           L"\n\n"
+           L"Their licences in full: THIRD-PARTY-NOTICES.txt beside the program.";
 }
 
 void ShowAboutBox(HWND owner) {

@@ -67,20 +67,40 @@ TEST(About, NamesTheVersionTheLicenceAndTheBuiltInParts) {
     }
 }
 
-// The fonts built into the program: their licence whole, each copyright
-// line and clause on a line of its own.
-TEST(About, HoldsTheBuiltInFontsLicence) {
+// The fonts built into the program: their notice as their licence has it
+// up to its conditions, each copyright line on a line of its own.
+TEST(About, HoldsTheBuiltInFontsNotice) {
     const std::wstring text = AboutText();
-    const std::string_view licence = bigtext::BuiltinFontsLicense();
-    ASSERT_NE(licence.find("Redistribution and use"), std::string_view::npos);
-    std::wstring licenceWords = Words(std::wstring(licence.begin(), licence.end()));
-    if (!licenceWords.empty() && licenceWords.back() == L' ') licenceWords.pop_back();
-    EXPECT_NE(Words(text).find(licenceWords), std::wstring::npos)
-        << "the box holds the fonts' licence";
-    for (const wchar_t* line : {L"\nCopyright 2011 Claudio Matsuoka\n",
-                                L"\n2. Redistributions in binary form must reproduce"}) {
-        EXPECT_NE(text.find(line), std::wstring::npos) << line;
-    }
+    std::string_view licence = bigtext::BuiltinFontsLicense();
+    const std::size_t conditions = licence.find("Redistribution and use");
+    ASSERT_NE(conditions, std::string_view::npos);
+    licence = licence.substr(0, conditions);
+    std::wstring noticeWords = Words(std::wstring(licence.begin(), licence.end()));
+    if (!noticeWords.empty() && noticeWords.back() == L' ') noticeWords.pop_back();
+    EXPECT_NE(Words(text).find(noticeWords), std::wstring::npos)
+        << "the box holds the fonts' notice";
+    EXPECT_NE(text.find(L"\nCopyright 2011 Claudio Matsuoka\n"), std::wstring::npos);
+}
+
+// The whole box on the screen, its OK button included, however long the
+// licences make it.
+TEST(About, FitsOnTheScreen) {
+    RECT box{};
+    std::thread closer([&box] {
+        for (int i = 0; i < 200; ++i) {
+            if (HWND found = ::FindWindowW(L"#32770", kAboutTitle)) {
+                ::GetWindowRect(found, &box);
+                ::PostMessageW(found, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(50);
+        }
+    });
+    ShowAboutBox(nullptr);
+    closer.join();
+    ASSERT_GT(box.bottom, box.top) << "no box";
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.bottom, ::GetSystemMetrics(SM_CYSCREEN));
 }
 
 TEST(About, ShowsTheBoxUntilOk) {
