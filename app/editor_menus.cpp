@@ -91,6 +91,9 @@ constexpr MenuItem kViewMenu[] = {
     Command("Chat Font (Arial)", 601, C::ChatFont),
     Command("Fixed Font (IRC)", 602, C::FixedFont),
 };
+constexpr MenuItem kHelpMenu[] = {
+    Command("About Quillet Vuvod", 701, C::About),
+};
 
 // The program's own menus come after the four of the original layout, which
 // keep their places.
@@ -98,6 +101,7 @@ constexpr MenuItem kMenuBar[] = {
     Submenu("File", kFileMenu),       Submenu("Options", kOptionsMenu),
     Submenu("Filters", kFiltersMenu), Submenu("Scroll", kScrollMenu),
     Submenu("Edit", kEditMenu),       Submenu("View", kViewMenu),
+    Submenu("Help", kHelpMenu),  // stays the last menu
 };
 
 // Every command item of the menu bar, submenus included.

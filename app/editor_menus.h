@@ -1,6 +1,6 @@
 // The editor's menu bar: File, Options, Filters (with its More Filters
-// submenu, both filled from the filter catalogue) and Scroll; then Edit and
-// View. The captions of the items with a shortcut name it after a tab.
+// submenu, both filled from the filter catalogue) and Scroll; then Edit,
+// View and Help. The captions of the items with a shortcut name it after a tab.
 #pragma once
 
 #include <windows.h>
@@ -35,6 +35,7 @@ enum class EditorCommand {
     Edit,  // the Edit menu: one of the art view's edit commands
     ChatFont,
     FixedFont,
+    About,
 };
 
 struct MenuChoice {

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "app/about_box.h"
 #include "app/editor_menus.h"
 #include "app/palettes.h"
 #include "app/recovery/recover_dialog.h"
@@ -370,6 +371,9 @@ void EditorWindow::OnMenuCommand(UINT id) {
             ChooseArtFont(choice->command == EditorCommand::FixedFont ? ArtFont::Fixed
                                                                       : ArtFont::Chat);
             break;
+        case EditorCommand::About:
+            ShowAboutBox(Window());
+            break;
     }
 }
 
@@ -455,6 +459,7 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::ExportPicture:
         case EditorCommand::Exit:
         case EditorCommand::Browser:
+        case EditorCommand::About:
             return true;
     }
     return true;

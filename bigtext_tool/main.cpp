@@ -3,6 +3,7 @@
 //
 //   quillet-bigtext [-f FONT] [-d DIR] [-w WIDTH] [-c|-l|-r|-x] [-k|-W|-S|-s|-o|-m MODE]
 //                   [-p|-n] [-L|-R|-X] [-D|-E] [TEXT...]
+//   quillet-bigtext --version
 //
 // The text comes from the arguments or else standard input, as bytes
 // (Windows-1252; on Windows the arguments are turned into Windows-1252).
@@ -34,6 +35,7 @@
 #include "bigtext/figfont.h"
 #include "bigtext/layout.h"
 #include "bigtext_tool/input_codes.h"
+#include "quillet_version.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ constexpr std::string_view kHelp =
     "  -S        smushing    -o overlapping    -m MODE  figlet's smushing mode\n"
     "  -p        paragraphs: single line ends join lines     -n  every line end breaks\n"
     "  -L -R     left to right, right to left; -X by the font\n"
-    "  -D -E     [\\]{|}~ as German letters, or not\n";
+    "  -D -E     [\\]{|}~ as German letters, or not\n"
+    "  --version print the version\n";
 
 struct Options {
     std::string font = "standard";
@@ -115,6 +118,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
         if (arg == "--") {
             optionsEnd = true;
             continue;
+        }
+        if (arg == "--version") {
+            std::cout << kProgram << ' ' << QV_VERSION << '\n';
+            return 0;
         }
         for (std::size_t k = 1; k < arg.size(); ++k) {
             const char option = arg[k];

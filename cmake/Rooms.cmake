@@ -40,7 +40,7 @@ set(QV_ROOMS
   "app/browser    system    base app/shared artview winui filters"
   "app/channel    system    base winui chat net irc scroll"
   "app/recovery   system    base recovery winui"
-  "app            system    base app/browser app/channel app/recovery app/shared artview recovery chat winui scroll history filters assets"
+  "app            system    base app/browser app/channel app/recovery app/shared artview recovery chat winui scroll history filters bigtext assets"
   "standin        system"
   "tests/support  system    winui artview app"
   "tests          system    all"

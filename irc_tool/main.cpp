@@ -25,6 +25,7 @@
 #include "irc_tool/platform.h"
 #include "net/connection.h"
 #include "net/session_runner.h"
+#include "quillet_version.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ constexpr std::string_view kHelpAfterCert =
     "  --timeout SECONDS     give up when the server makes no progress (login,\n"
     "                        welcome, join, a line confirmed) for this long\n"
     "                        (default 60)\n"
+    "  --version             print the version\n"
     "\n"
     "A blank art line goes out as one no-break space. The last line break of the\n"
     "art ends its last line. Ctrl+C stops after the line being sent and leaves.\n"
@@ -187,6 +189,9 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             for (const std::string_view part : {kHelp, kClientCertHelp, kHelpAfterCert})
                 std::fwrite(part.data(), 1, part.size(), stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::fputs("quillet-scroll " QV_VERSION "\n", stdout);
             return 0;
         } else if (arg == "--server") {
             if (!value(text) || text.empty()) return Usage("--server needs HOST[:PORT]");

@@ -15,6 +15,7 @@ packages=(
   figlet
   ngircd inspircd anope python3-irc
   libssl-dev openssl
+  msitools wixl lintian dpkg-dev man-db zip unzip
 )
 
 missing=()

@@ -50,6 +50,11 @@ bash scripts/fuzz.sh 30
 
 . scripts/winenv.sh
 qv_wine_ready
+# The packaging test's pristine Wine prefix (tests/packaging), made once
+# while the Windows build runs.
+(WINEPREFIX=$(dirname "$WINEPREFIX")/pristine-wine qv_wine_prefix) &
+pristine=$!
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+wait "$pristine" || true
 ctest --preset windows

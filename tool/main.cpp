@@ -2,6 +2,7 @@
 //
 //   quillet-filter [--from utf-8] [--to utf-8] [--strict] NAME... < art > new-art
 //   quillet-filter --list
+//   quillet-filter --version
 //
 // Standard input is read as bytes, the named filters run in the given order,
 // and the result goes to standard output as bytes, streamed: lines go out as
@@ -20,6 +21,7 @@
 
 #include "filters/catalogue.h"
 #include "filters/text_encoding.h"
+#include "quillet_version.h"
 #include "tool/byte_io.h"
 #include "tool/chain_stream.h"
 #include "tool/pipeline.h"
@@ -48,6 +50,7 @@ constexpr std::string_view kHelp =
     "  --strict      with --from: refuse characters with no Windows-1252 form\n"
     "  --list        print the names of the 34 filters, one per line\n"
     "  --help        print this text\n"
+    "  --version     print the version\n"
     "\n"
     "With --from or --to, no NAME is needed: the art is only converted.\n"
     "\n"
@@ -152,6 +155,7 @@ int main(int argc, char** argv) {
 
     for (std::string_view arg : args) {
         if (arg == "--help" || arg == "-h") return Emit(kHelp);
+        if (arg == "--version") return Emit(std::string(kProgram) + " " QV_VERSION "\n");
     }
     if (args.size() == 1 && args[0] == "--list") return List();
 

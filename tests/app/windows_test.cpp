@@ -336,9 +336,10 @@ TEST_F(Editor, SaveStartsAtTheFileTheArtCameFromOrWentTo) {
 
 TEST_F(Editor, MenusComeInTheirOrderWithFiltersFromTheCatalogue) {
     HMENU bar = ::GetMenu(Window());
-    ASSERT_EQ(::GetMenuItemCount(bar), 6);
-    const std::vector<std::string> menus{"File", "Options", "Filters", "Scroll", "Edit", "View"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
+    ASSERT_EQ(::GetMenuItemCount(bar), 7);
+    const std::vector<std::string> menus{"File", "Options", "Filters", "Scroll",
+                                         "Edit", "View",    "Help"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(MenuCaption(bar, i), menus[static_cast<size_t>(i)]);
 
     HMENU file = ::GetSubMenu(bar, 0);
     ASSERT_EQ(::GetMenuItemCount(file), 8);
