@@ -16,7 +16,7 @@
 #include "app/editor_menus.h"
 #include "bigtext/builtin_fonts.h"
 #include "quillet_version.h"
-#include "tests/app/menu_lookup.h"
+#include "tests/support/menu_lookup.h"
 
 namespace qv::test {
 namespace {
