@@ -75,25 +75,18 @@ constexpr MenuItem kScrollMenu[] = {
     Command("Stop Scroll", 499, C::StopScroll),  // stays the last item
 };
 
-constexpr MenuItem kEditMenu[] = {
-    Command("Undo\tCtrl+Z", 501, C::Undo),
-    Command("Redo\tCtrl+Y", 502, C::Redo),
-    kSeparator,
-    Command("Cut\tCtrl+X", 503, C::Cut),
-    Command("Copy\tCtrl+C", 504, C::Copy),
-    Command("Paste\tCtrl+V", 505, C::Paste),
-    Command("Paste Over\tCtrl+Shift+V", 508, C::PasteOver),
-    Command("Delete\tDel", 506, C::Delete),
-    kSeparator,
-    Command("Select All\tCtrl+A", 507, C::SelectAll),
-    kSeparator,
-    Command("Fill", 509, C::Fill),
-    Command("Flip Left-Right", 510, C::FlipLeftRight),
-    Command("Flip Upside-Down", 511, C::FlipUpsideDown),
-    kSeparator,
-    Command("Type-Over\tIns", 512, C::TypeOver),
-    Command("Transparent Spaces", 513, C::TransparentSpaces),
-};
+// The Edit menu: the art view's edit commands, captions and ids from their
+// table, in the menu's own order.
+constexpr MenuItem EditItem(const EditMenuEntry& entry) {
+    if (!entry) return kSeparator;
+    const EditCommandSpec& spec = SpecOf(*entry);
+    return Command(spec.menuCaption, spec.id, C::Edit);
+}
+constexpr auto kEditMenu = [] {
+    std::array<MenuItem, std::size(kEditMenuOrder)> items{};
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = EditItem(kEditMenuOrder[i]);
+    return items;
+}();
 constexpr MenuItem kViewMenu[] = {
     Command("Chat Font (Arial)", 601, C::ChatFont),
     Command("Fixed Font (IRC)", 602, C::FixedFont),
@@ -186,6 +179,8 @@ std::optional<MenuChoice> MenuChoiceFromId(UINT id) {
     if (id >= kFirstFilterId && id - kFirstFilterId < catalogue.size() &&
         id - kFirstFilterId < kFilterIdCount)
         return MenuChoice{C::Filter, &catalogue[id - kFirstFilterId]};
+    if (const EditCommandSpec* edit = EditCommandById(id))
+        return MenuChoice{C::Edit, nullptr, edit->command};
     for (const MenuItem& item : kCommands)
         if (item.id == id) return MenuChoice{item.command};
     return std::nullopt;
@@ -205,24 +200,30 @@ constexpr UINT IdOf(EditorCommand command) {
     return 0;
 }
 
-// In Text1 the box's own keys cut, copy, paste, undo and redo; in the
-// palettes the editor does (Ctrl+Z and Ctrl+Y reach the box through
-// SendUndoKeysTo).
-constexpr CtrlKeyCommand kArtBoxShortcuts[] = {
+// In Text1 the art view's own keys run its edit commands; in the palettes
+// the editor does (Ctrl+Z and Ctrl+Y reach the box through SendUndoKeysTo).
+constexpr CtrlKeyCommand kText1Shortcuts[] = {
     {'N', IdOf(C::New)},
     {'O', IdOf(C::Open)},
     {'S', IdOf(C::Save)},
-    {'A', IdOf(C::SelectAll)},
 };
+constexpr UINT EditId(EditCommand command) {
+    return SpecOf(command).id;
+}
 constexpr CtrlKeyCommand kPaletteShortcuts[] = {
-    {'N', IdOf(C::New)}, {'O', IdOf(C::Open)}, {'S', IdOf(C::Save)},  {'A', IdOf(C::SelectAll)},
-    {'X', IdOf(C::Cut)}, {'C', IdOf(C::Copy)}, {'V', IdOf(C::Paste)},
+    {'N', IdOf(C::New)},
+    {'O', IdOf(C::Open)},
+    {'S', IdOf(C::Save)},
+    {'A', EditId(EditCommand::SelectAll)},
+    {'X', EditId(EditCommand::Cut)},
+    {'C', EditId(EditCommand::Copy)},
+    {'V', EditId(EditCommand::Paste)},
 };
 
 }  // namespace
 
-std::span<const CtrlKeyCommand> ArtBoxShortcuts() {
-    return kArtBoxShortcuts;
+std::span<const CtrlKeyCommand> Text1Shortcuts() {
+    return kText1Shortcuts;
 }
 
 std::span<const CtrlKeyCommand> PaletteShortcuts() {
@@ -234,8 +235,14 @@ void CheckFontCommand(HMENU bar, EditorCommand command) {
     ::CheckMenuRadioItem(bar, first, last, MenuId(command), MF_BYCOMMAND);
 }
 
-void CheckCommand(HMENU bar, EditorCommand command, bool checked) {
-    ::CheckMenuItem(bar, MenuId(command), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+void CheckEditCommand(HMENU bar, EditCommand command, bool checked) {
+    ::CheckMenuItem(bar, SpecOf(command).id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void EnableArtChangingEdits(HMENU bar, bool enabled) {
+    for (const EditCommandSpec& spec : kEditCommands)
+        if (spec.needs & kChangesArt)
+            ::EnableMenuItem(bar, spec.id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void EnableCommand(HMENU bar, EditorCommand command, bool enabled) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "artview/edit_commands.h"
 #include "filters/catalogue.h"
 #include "winui/controls.h"
 
@@ -31,26 +32,15 @@ enum class EditorCommand {
     ScrollIrc,
     DisconnectIrc,
     StopScroll,
-    Undo,
-    Redo,
-    Cut,
-    Copy,
-    Paste,
-    Delete,
-    SelectAll,
+    Edit,  // the Edit menu: one of the art view's edit commands
     ChatFont,
     FixedFont,
-    PasteOver,
-    Fill,
-    FlipLeftRight,
-    FlipUpsideDown,
-    TypeOver,
-    TransparentSpaces
 };
 
 struct MenuChoice {
     EditorCommand command;
-    const Filter* filter = nullptr;  // for EditorCommand::Filter
+    const Filter* filter = nullptr;        // for EditorCommand::Filter
+    EditCommand edit = EditCommand::Undo;  // for EditorCommand::Edit
 };
 
 // A new menu bar; the caller owns it until it is set on a window.
@@ -59,23 +49,27 @@ HMENU BuildEditorMenuBar();
 // The command of a menu item id, or nullopt for ids that are not ours.
 std::optional<MenuChoice> MenuChoiceFromId(UINT id);
 
-// The menu item id of a command other than Filter.
+// The menu item id of a command other than Filter and Edit (an edit
+// command's is in its table).
 UINT MenuId(EditorCommand command);
 
 // The menus' shortcuts that the controls do not handle themselves: those
-// of the art box Text1, and those of the palettes.
-std::span<const CtrlKeyCommand> ArtBoxShortcuts();
+// of the art box Text1 (the art view runs its own edit commands' keys), and
+// those of the palettes.
+std::span<const CtrlKeyCommand> Text1Shortcuts();
 std::span<const CtrlKeyCommand> PaletteShortcuts();
 
 // Puts the View menu's mark on `command` (ChatFont or FixedFont) alone.
 void CheckFontCommand(HMENU bar, EditorCommand command);
 
-// Puts the mark on a command's item or takes it off (the Edit menu's
-// Type-Over and Transparent Spaces).
-void CheckCommand(HMENU bar, EditorCommand command, bool checked);
+// Puts the mark on an edit command's item or takes it off (Type-Over and
+// Transparent Spaces).
+void CheckEditCommand(HMENU bar, EditCommand command, bool checked);
 
 // Greys or enables the items of `bar` that run `command`; for Filter, every
 // filter item.
 void EnableCommand(HMENU bar, EditorCommand command, bool enabled);
+// Greys or enables the Edit menu's items that change the art (kChangesArt).
+void EnableArtChangingEdits(HMENU bar, bool enabled);
 
 }  // namespace qv

@@ -12,9 +12,9 @@
 #include "app/shared/view_settings.h"
 #include "app/shared/window_look.h"
 #include "app/status_counts.h"
+#include "artview/art_view.h"
 #include "chat/copy_lock.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
 #include "winui/controls.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
@@ -143,7 +143,6 @@ EditorWindow::EditorWindow(HINSTANCE instance, EditorServices services)
 EditorWindow::~EditorWindow() {
     browser_.reset();
     recovery_.reset();
-    art_.reset();
     DestroyWindowNow();
 }
 
@@ -169,13 +168,10 @@ bool EditorWindow::OnCreate() {
     // Esc in any of them stops a running scroll, as Scroll, Stop Scroll does.
     for (HWND control : {text1_, list1_, list2_})
         SendEscapeAsCommand(control, MenuId(EditorCommand::StopScroll));
-    SendCtrlKeysAsCommands(text1_, ArtBoxShortcuts());
+    SendCtrlKeysAsCommands(text1_, Text1Shortcuts());
     for (HWND list : {list1_, list2_}) SendCtrlKeysAsCommands(list, PaletteShortcuts());
 
-    art_ = std::make_unique<ArtBox>(text1_, [this] {
-        RefreshCounts();
-        if (recovery_) recovery_->ArtChanged();
-    });
+    art_ = ArtView::Of(text1_);
     if (!services_.recoveryFolder.empty()) {
         recovery_ = std::make_unique<RecoveryKeeper>(
             services_.recoveryFolder, [this]() -> const std::string& { return art_->Art(); },
@@ -183,7 +179,7 @@ bool EditorWindow::OnCreate() {
         recoveryNotice_ = recovery_->StartNotice();
     }
     for (HWND list : {list1_, list2_}) SendUndoKeysTo(list, text1_);
-    ArtView* view = ArtView::Of(text1_);
+    ArtView* view = art_;
     view->SetTypeOver(viewSettings_.typeOver);
     view->SetTransparentSpaces(viewSettings_.transparentSpaces);
     view->OnOptionsChanged([this] { OnViewOptionsChanged(); });
@@ -285,7 +281,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (control == text1_ && code == EN_CHANGE)
-        art_->OnBoxChanged();
+        OnArtChanged();
     else if ((control == list1_ || control == list2_) && code == LBN_SELCHANGE)
         OnListSelection(control);
 }
@@ -293,7 +289,7 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 void EditorWindow::OnMenuCommand(UINT id) {
     const std::optional<MenuChoice> choice = MenuChoiceFromId(id);
     // A greyed command may still arrive (a key, a posted message): ignored.
-    if (!choice || !Available(choice->command)) return;
+    if (!choice || !Available(*choice)) return;
     switch (choice->command) {
         case EditorCommand::New:
             ReplaceArt({}, {}, {});
@@ -365,47 +361,9 @@ void EditorWindow::OnMenuCommand(UINT id) {
         case EditorCommand::StopScroll:
             scrolls_.RequestStop(ScrollStop::Finish);
             break;
-        case EditorCommand::Undo:
-            ::SendMessageW(text1_, WM_UNDO, 0, 0);
-            break;
-        case EditorCommand::Redo:
-            static_cast<void>(art_->Redo());
-            break;
-        case EditorCommand::Cut:
-            ::SendMessageW(text1_, WM_CUT, 0, 0);
-            break;
-        case EditorCommand::Copy:
-            ::SendMessageW(text1_, WM_COPY, 0, 0);
-            break;
-        case EditorCommand::Paste:
-            ::SendMessageW(text1_, WM_PASTE, 0, 0);
-            break;
-        case EditorCommand::Delete:
-            ::SendMessageW(text1_, WM_CLEAR, 0, 0);
-            break;
-        case EditorCommand::SelectAll:
-            ::SendMessageW(text1_, EM_SETSEL, 0, -1);
-            ::SetFocus(text1_);
-            break;
-        case EditorCommand::PasteOver:
-            art_->View().PasteOver();
-            break;
-        case EditorCommand::Fill:
-            art_->View().Fill();
-            break;
-        case EditorCommand::FlipLeftRight:
-            art_->View().FlipBlock(Flip::LeftRight);
-            break;
-        case EditorCommand::FlipUpsideDown:
-            art_->View().FlipBlock(Flip::UpsideDown);
-            break;
-        case EditorCommand::TypeOver:
-            art_->View().SetTypeOver(!art_->View().TypeOver());
-            OnViewOptionsChanged();
-            break;
-        case EditorCommand::TransparentSpaces:
-            art_->View().SetTransparentSpaces(!art_->View().TransparentSpaces());
-            OnViewOptionsChanged();
+        case EditorCommand::Edit:
+            art_->Run(choice->edit);
+            if (choice->edit == EditCommand::SelectAll) ::SetFocus(text1_);
             break;
         case EditorCommand::ChatFont:
         case EditorCommand::FixedFont:
@@ -447,10 +405,10 @@ void EditorWindow::ChooseArtFont(ArtFont font) {
 }
 
 void EditorWindow::OnViewOptionsChanged() {
-    const ArtView& view = art_->View();
+    const ArtView& view = *art_;
     HMENU bar = ::GetMenu(Window());
-    CheckCommand(bar, EditorCommand::TypeOver, view.TypeOver());
-    CheckCommand(bar, EditorCommand::TransparentSpaces, view.TransparentSpaces());
+    CheckEditCommand(bar, EditCommand::TypeOver, view.TypeOver());
+    CheckEditCommand(bar, EditCommand::TransparentSpaces, view.TransparentSpaces());
     if (view.TypeOver() == viewSettings_.typeOver &&
         view.TransparentSpaces() == viewSettings_.transparentSpaces)
         return;
@@ -465,6 +423,12 @@ void EditorWindow::OnViewOptionsChanged() {
 // filter's result is about to replace: not another filter, New, Open, nor a
 // scroll (which, started inside the filter's event processing, would hold
 // the filter up until the scroll's end).
+bool EditorWindow::Available(const MenuChoice& choice) const {
+    if (choice.command == EditorCommand::Edit)
+        return !(SpecOf(choice.edit).needs & kChangesArt) || !filtering_;
+    return Available(choice.command);
+}
+
 bool EditorWindow::Available(EditorCommand command) const {
     switch (command) {
         case EditorCommand::Scroll:
@@ -482,22 +446,10 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::Open:
         case EditorCommand::Recover:
         case EditorCommand::Filter:
-        case EditorCommand::Undo:
-        case EditorCommand::Redo:
-        case EditorCommand::Cut:
-        case EditorCommand::Paste:
-        case EditorCommand::Delete:
-        case EditorCommand::PasteOver:
-        case EditorCommand::Fill:
-        case EditorCommand::FlipLeftRight:
-        case EditorCommand::FlipUpsideDown:
             return !filtering_;
-        case EditorCommand::Copy:
-        case EditorCommand::SelectAll:
+        case EditorCommand::Edit:  // as each edit command is (above)
         case EditorCommand::ChatFont:
         case EditorCommand::FixedFont:
-        case EditorCommand::TypeOver:
-        case EditorCommand::TransparentSpaces:
         case EditorCommand::Save:
         case EditorCommand::ExportText:
         case EditorCommand::ExportPicture:
@@ -511,12 +463,10 @@ bool EditorWindow::Available(EditorCommand command) const {
 void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
-    for (C command :
-         {C::New,           C::Open,      C::Recover, C::Adv1,          C::Adv2,
-          C::Adv3,          C::Filter,    C::Scroll,  C::ScrollIrc,     C::StopScroll,
-          C::DisconnectIrc, C::Undo,      C::Redo,    C::Cut,           C::Paste,
-          C::Delete,        C::PasteOver, C::Fill,    C::FlipLeftRight, C::FlipUpsideDown})
+    for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc})
         EnableCommand(bar, command, Available(command));
+    EnableArtChangingEdits(bar, !filtering_);
 }
 
 void EditorWindow::RunScroll(const std::function<void(ScrollRun&)>& scroll) {
@@ -553,11 +503,12 @@ void EditorWindow::RunFilter(const Filter& filter) {
     // art. A block's rows are an art of their own.
     const HWND box = text1_;
     const std::optional<ArtBlock> block = art_->ShownBlock();
-    const std::size_t partAt = art_->SelectionStart();
-    const bool part = !block && !art_->Selected().empty();
+    const std::size_t partAt = art_->Model().SelectionLow();
+    const std::string_view selected = art_->Model().SelectedText();
+    const bool part = !block && !selected.empty();
     // A copy: the filter lets events in.
     const std::string art = block  ? art_->BlockRows(*block)
-                            : part ? std::string(art_->Selected())
+                            : part ? std::string(selected)
                                    : art_->Art();
     std::string result;
     {
@@ -575,7 +526,7 @@ void EditorWindow::RunFilter(const Filter& filter) {
     } else if (part) {
         art_->ReplacePart(partAt, art.size(), result);
     } else {
-        art_->Replace(result);
+        art_->ReplaceAll(result);
     }
 }
 
@@ -607,6 +558,12 @@ void EditorWindow::OnListSelection(HWND list) {
     ::SetFocus(text1_);
 }
 
+void EditorWindow::OnArtChanged() {
+    if (!art_) return;  // the box is not yet the editor's
+    RefreshCounts();
+    if (recovery_) recovery_->ArtChanged();
+}
+
 void EditorWindow::RefreshCounts() {
     // The art as the box holds it, kept by art_: nothing is read back here.
     if (!art_) return;
@@ -629,7 +586,9 @@ void EditorWindow::ShowNotice(std::string_view text) {
 void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
                               const std::wstring& fileName) {
     if (recovery_) recovery_->ArtReplacing();
-    art_->ReplaceFromFile(art, asRead);
+    // A conversion is one undo away from the file's bytes.
+    if (!asRead.empty()) art_->ReplaceAll(asRead);
+    art_->ReplaceAll(art);
     artPath_ = fileName;
     if (recovery_) recovery_->ArtOpened(fileName);
 }
@@ -654,7 +613,7 @@ void EditorWindow::RecoverArt() {
         return;
     }
     recovery_->ArtReplacing();
-    art_->Replace(copy->art);
+    art_->ReplaceAll(copy->art);
     recovery_->ArtRecovered(*copy);
 }
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/art_box.h"
 #include "app/browser/browser_window.h"
 #include "app/editor_menus.h"
 #include "app/recovery/recovery_keeper.h"
 #include "app/shared/file_commands.h"
 #include "app/shared/view_settings.h"
 #include "app/shared/window_look.h"
+#include "artview/art_view.h"
 #include "chat/chat_lines.h"
 #include "chat/scroll_guard.h"
 #include "chat/send_chat.h"
@@ -64,8 +64,11 @@ public:
     HWND List1() const { return list1_; }
     HWND List2() const { return list2_; }
     HWND StatusBar1() const { return statusBar1_; }
-    // The art with its undo history.
-    ArtBox& Art() const { return *art_; }
+    // The art view Text1: the art with its undo history. Every change of the
+    // art goes into one history: typing and deleting (grouped as editors
+    // do), cut, paste, palette insertions, and the whole-art changes of the
+    // commands (filters, New, Open, "load in shop").
+    ArtView& Art() const { return *art_; }
     // The art browser, once Options, "Browser" has opened it.
     BrowserWindow* Browser() const { return browser_.get(); }
 
@@ -82,6 +85,8 @@ private:
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnMenuCommand(UINT id);
+    // The art changed (EN_CHANGE): the counts and the recovery copy follow.
+    void OnArtChanged();
     void OnListSelection(HWND list);
     void ShowBrowser();
     void RefreshCounts();
@@ -96,6 +101,7 @@ private:
 
     // Chat commands and filters, one at a time (see Available).
     bool Available(EditorCommand command) const;
+    bool Available(const MenuChoice& choice) const;
     void UpdateMenus();
     void RunScroll(const std::function<void(ScrollRun&)>& scroll);
     void RunBanner(Banner banner);
@@ -117,7 +123,7 @@ private:
     bool activatedOnce_ = false;
     std::string_view startNotice_;  // why the status-on banner stopped, shown once the window is up
     std::size_t foreignUntold_ = 0;  // characters that became '?', not yet in the status bar
-    std::unique_ptr<ArtBox> art_;
+    ArtView* art_ = nullptr;         // Text1's, living as long as the window
     std::unique_ptr<RecoveryKeeper> recovery_;  // reads art_, so goes first
     std::string recoveryNotice_;                // shown once the window is up
     std::unique_ptr<BrowserWindow> browser_;

@@ -72,6 +72,16 @@ using PenHandle = Owned<HPEN, &::DeleteObject>;
 using FontHandle = Owned<HFONT, &::DeleteObject>;
 // A memory device context, from CreateCompatibleDC.
 using MemoryDc = Owned<HDC, &::DeleteDC>;
+// A menu not (or no longer) attached to a window, from CreatePopupMenu.
+using MenuHandle = Owned<HMENU, &::DestroyMenu>;
+
+// GlobalFree says success with a null result; Owned's close() wants nonzero.
+inline BOOL FreeGlobal(HGLOBAL memory) {
+    return ::GlobalFree(memory) == nullptr;
+}
+// Global memory from GlobalAlloc, until the clipboard (or another owner)
+// takes it: release() it then.
+using GlobalMemory = Owned<HGLOBAL, &FreeGlobal>;
 
 // A window's device context from GetDC, released at the end of its life.
 class WindowDc {
@@ -112,6 +122,8 @@ public:
     PaintScope& operator=(const PaintScope&) = delete;
     ~PaintScope() { ::EndPaint(window_, &ps_); }
     HDC dc() const { return dc_; }
+    // The part to paint.
+    const RECT& Dirty() const { return ps_.rcPaint; }
 
 private:
     HWND window_;
@@ -180,6 +192,7 @@ public:
     }
     // Null when the memory could not be locked.
     const void* get() const { return bytes_; }
+    void* get() { return bytes_; }
 
 private:
     HGLOBAL memory_;

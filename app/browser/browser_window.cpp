@@ -8,8 +8,8 @@
 #include "app/browser/folder_scan.h"
 #include "app/shared/file_commands.h"
 #include "app/shared/window_look.h"
+#include "artview/art_view.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
 #include "winui/controls.h"
 #include "winui/text_box.h"
 

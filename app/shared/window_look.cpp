@@ -1,7 +1,7 @@
 #include "app/shared/window_look.h"
 
+#include "artview/art_view.h"
 #include "assets/resource_ids.h"
-#include "winui/art_view.h"
 #include "winui/handles.h"
 
 namespace qv {

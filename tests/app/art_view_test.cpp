@@ -17,13 +17,13 @@
 
 #include "app/editor_window.h"
 #include "app/status_counts.h"
+#include "artview/art_view.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
 #include "winui/pause.h"
 #include "winui/text_box.h"
 
@@ -203,7 +203,7 @@ TEST_F(RealInput, TypingAndShiftArrowsWithCountsAfterEachChange) {
 }
 
 TEST_F(RealInput, MouseSelectsByDragShiftClickAndDoubleClick) {
-    editor_->Art().Replace("one two three\r\nfour five");
+    editor_->Art().ReplaceAll("one two three\r\nfour five");
     Hand hand;
     hand.Press(PointOf(4)).MoveTo(PointOf(5)).MoveTo(PointOf(7)).Release(PointOf(7)).Give();
     EXPECT_EQ(Selected(), (Selection{4, 7}));
@@ -229,7 +229,7 @@ TEST_F(RealInput, MouseSelectsByDragShiftClickAndDoubleClick) {
 
 TEST_F(RealInput, ClipboardWithAnotherProgramThroughTheContextMenu) {
     const std::string shrug = "\xAF\\_(\x95)_/\xAF";
-    editor_->Art().Replace(shrug);
+    editor_->Art().ReplaceAll(shrug);
     ScratchFolder folder;
     const std::wstring peer = L"\"" + WindowsPath(QV_CLIPBOARD_PEER_EXE) + L"\"";
     const POINT inside = PointOf(2);
@@ -273,7 +273,7 @@ TEST_F(RealInput, KeysPressedWhileAFilterWorksAreDroppedAndTold) {
     std::string art;
     art.reserve(5 << 20);
     while (art.size() < (5u << 20)) art += "ab\xAF\r\n";
-    editor_->Art().Replace(art);
+    editor_->Art().ReplaceAll(art);
     Hand hand;
     for (int i = 0; i < 10; ++i) hand.With(VK_CONTROL, 'Z');
     hand.Type(L"xyz").GiveNow();

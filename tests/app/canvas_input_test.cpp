@@ -21,6 +21,7 @@
 
 #include "app/editor_window.h"
 #include "art/canvas.h"
+#include "artview/art_view.h"
 #include "filters/catalogue.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
@@ -28,7 +29,6 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
 #include "winui/file_io.h"
 #include "winui/pause.h"
 #include "winui/settings_file.h"
@@ -471,7 +471,7 @@ TEST_F(Canvas, TheEditMenuHoldsTheCanvasCommandsWithTheirShortcuts) {
     Command("Flip Upside-Down");
     FlipBlock(expectedArt, block, Flip::UpsideDown, 0);
     ASSERT_EQ(Art(), expectedArt.Text()) << "flipped";
-    editor_->Art().View().SetFillCharacter('*');
+    editor_->Art().SetFillCharacter('*');
     Command("Fill");
     FillBlock(expectedArt, block, '*', 0);
     EXPECT_EQ(Art(), expectedArt.Text()) << "filled";

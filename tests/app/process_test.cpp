@@ -21,13 +21,13 @@
 
 #include "app/editor_menus.h"
 #include "app/status_counts.h"
+#include "artview/art_view.h"
 #include "chat/chat_lines.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
 
 namespace qv::test {
 namespace {

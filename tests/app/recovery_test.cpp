@@ -25,13 +25,13 @@
 
 #include "app/editor_menus.h"
 #include "app/recovery/recover_dialog.h"
+#include "artview/art_view.h"
 #include "recovery/recovery_copy.h"
 #include "tests/app/menu_lookup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/art_codec.h"
-#include "winui/art_view.h"
 
 namespace qv::test {
 namespace {

@@ -1,9 +1,12 @@
 // The art view: a window class of the program's own that shows and edits
-// an ArtModel. It paints only the lines in sight, one ExtTextOut per line
-// (or per run of a line that is partly selected) into a back buffer, every
-// character at the width the view keeps for it, so the caret, the mouse and
-// the drawing always agree; in fixed-cell mode every character gets one
-// width, so columns line up whatever font stands in.
+// an ArtModel. Every character is drawn at the width its layout (ArtLayout)
+// keeps for it, so the caret, the mouse and the drawing always agree; in
+// fixed-cell mode every character gets one width, so columns line up
+// whatever font stands in. Its parts: the edit-control messages
+// (edit_messages.cpp), the keys and the mouse (art_input.cpp), the block
+// (art_blocks.cpp), scrolling and the caret (art_scrolling.cpp), the painter
+// (art_painter.h), the clipboard (art_clipboard.h) and its edit commands
+// (edit_commands.h: the context menu, the keys, and the program's Edit menu).
 //
 // To its parent it is a multi-line edit control: it answers WM_GETTEXT,
 // WM_SETTEXT, WM_GETTEXTLENGTH, EM_GETLINECOUNT, EM_GETSEL, EM_SETSEL,
@@ -23,6 +26,7 @@
 //
 // The undo history is the model's: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
 // redo, and so do the context menu's Undo, EM_UNDO and WM_UNDO.
+// Run(command) runs an edit command as its menu item does.
 //
 //   RegisterArtView(instance);
 //   HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, kArtViewClass, L"", WS_CHILD | WS_VISIBLE |
@@ -40,8 +44,11 @@
 #include <string_view>
 #include <vector>
 
+#include "art/art_layout.h"
 #include "art/art_model.h"
 #include "art/canvas.h"
+#include "artview/art_painter.h"
+#include "artview/edit_commands.h"
 
 namespace qv {
 
@@ -83,16 +90,27 @@ public:
     void ReplaceBlockRows(ArtBlock block, std::string_view rows);
     // Fill writes this character over the block or the selection.
     void SetFillCharacter(char c) { fillCharacter_ = c; }
-    // The commands of the context menu (and of a window's Edit menu) that
-    // an edit control has no message for: the clipboard's text stamped
-    // over the art at the caret (or the block's corner), the block or the
-    // selection filled, the block flipped within its place.
+    // The edit commands (edit_commands.h), each as its menu item runs it.
+    void Run(EditCommand command) { SpecOf(command).run(*this); }
+    // What the commands need, as the view is now.
+    EditState CommandState() const;
+    // The commands of the context menu (and of a window's Edit menu): the
+    // clipboard's text stamped over the art at the caret (or the block's
+    // corner), the block or the selection filled, the block flipped within
+    // its place; and those an edit control has messages for.
     void PasteOver();
     void Fill();
     void FlipBlock(Flip flip);
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
+    void SelectAll();
     // False when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
+    // True (and the listener told) when the view is read-only.
+    bool Refused();
 
     // Type-over: typed characters replace those under the caret (shown as a
     // block caret), and Backspace blanks the character left of the caret
@@ -103,14 +121,17 @@ public:
     // moved or copied by dragging) lets the art show through its spaces.
     void SetTransparentSpaces(bool transparent) { transparentSpaces_ = transparent; }
     bool TransparentSpaces() const { return transparentSpaces_; }
+    // The user's toggles (Insert, the menus): the listener hears of them.
+    void ToggleTypeOver();
+    void ToggleTransparentSpaces();
     // Hears every change of type-over or transparent spaces made by the
-    // user (the Insert key, the context menu).
+    // user (the Insert key, the menus).
     void OnOptionsChanged(std::function<void()> told) { optionsTold_ = std::move(told); }
 
     // Fixed cells: every character drawn in a cell of the font's average
     // character width. Otherwise each character has the font's own width.
     void SetFixedCells(bool fixed);
-    bool FixedCells() const { return fixedCells_; }
+    bool FixedCells() const { return layout_.FixedCells(); }
 
     // Hears how many characters typed, pasted or set became '?'.
     void OnForeignCharacters(std::function<void(std::size_t replaced)> told) {
@@ -125,14 +146,47 @@ private:
     explicit ArtView(HWND box);
     static LRESULT CALLBACK Proc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnCreate(const CREATESTRUCTW& create);
+    void OnFocus(bool focused);
+    void OnSize();
+    void OnPaint();
+
+    // The edit-control messages (edit_messages.cpp): nullopt for others.
+    std::optional<LRESULT> OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnTextMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnLineMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnStateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT CopyTextOut(std::size_t room, wchar_t* out) const;
+    void SetSelection(int start, int end);         // EM_SETSEL
+    LRESULT PositionOf(std::size_t offset) const;  // EM_POSFROMCHAR
+
+    // The keys and the mouse (art_input.cpp): nullopt for other messages.
+    std::optional<LRESULT> OnInput(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnKeyMessage(UINT message, WPARAM wParam);
+    std::optional<LRESULT> OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnKeyDown(WPARAM key);
+    void OnChar(wchar_t c);
+    void OnBackspace();
+    void OnControlBackspace();
+    void OnDeleteKey(bool control);
+    void OnLeftKey(bool shift, bool control);
+    void OnRightKey(bool shift, bool control);
+    void OnPageKey(WPARAM key, bool shift);
+    void OnHomeOrEnd(WPARAM key, bool shift, bool control);
+    void OnLeftButtonDown(POINT at, WPARAM buttons);
+    void OnDoubleClick(POINT at);
+    void OnMouseDown(POINT at, bool extend);
+    void OnMouseMove(POINT at);
+    void OnLeftButtonUp(POINT at);
+    void OnDragTimer();
+    void OnWheel(int delta, bool horizontal);
+    void OnScroll(int bar, int request);
+    void OnContextMenu(POINT at);
 
     // Text crossing in from the system: '?' for what has no art form.
     std::string ArtFromSystem(std::wstring_view wide);
     bool ReadOnly() const;
-    bool Refused();  // true (and told) when read-only
 
-    void OnKeyDown(WPARAM key);
-    void OnChar(wchar_t c);
     void TypeBytes(std::string_view bytes);
     void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
     // The caret to any place: past a line's end or below the last line it
@@ -140,20 +194,8 @@ private:
     void MoveCaretTo(ArtPoint point, bool keepGoal = false);
     bool InText(ArtPoint point) const;
     void MoveVertically(std::ptrdiff_t lines, bool extend);
-    void OnMouseDown(POINT at, bool extend);
-    void OnMouseMove(POINT at);
-    void OnWheel(int delta, bool horizontal);
-    void OnScroll(int bar, int request);
-    void OnContextMenu(POINT at);
     void OptionsChanged();
     Stamp Stamping() const { return transparentSpaces_ ? Stamp::SpacesTransparent : Stamp::Opaque; }
-
-    void Copy();
-    void Cut();
-    void Paste();
-    void Clear();
-    void SelectAll();
-    void PutOnClipboardAsArt(std::string_view bytes, bool block);
 
     // The rectangular block (Alt+drag, Alt+Shift+arrows): its corners may
     // lie past line ends and below the last line.
@@ -164,11 +206,7 @@ private:
     void OnBlockMoved(POINT at, bool copy);
     void BlockEdited(const BlockEdit& edit);
     ArtPoint PointAt(POINT at) const;  // past line ends and the last line too
-    // The column nearest `x` pixels from the start of `line`; with
-    // `pastEnd`, columns past the line's end (and lines below the last)
-    // count as spaces.
-    std::size_t ColumnAtX(std::size_t line, long long x, bool pastEnd) const;
-    int XOfPoint(ArtPoint point) const;
+    std::size_t OffsetAt(POINT at) const;
     ArtPoint CaretPoint() const;
 
     // After a change of the art: measures, scrolls, repaints and tells the
@@ -178,11 +216,7 @@ private:
     void Notify(WORD code);
 
     void SetFont(HFONT font, bool redraw);
-    int CharWidth(unsigned char byte) const { return fixedCells_ ? cellWidth_ : widths_[byte]; }
-    int WidthOf(std::string_view bytes) const;
     int LongestWidth();
-    int XOf(std::size_t offset) const;  // within its line
-    std::size_t OffsetAt(POINT at) const;
     int VisibleLines() const;
     // What the view scrolls over: the art's lines and its widest line, and
     // the caret's row and column where it stands below or past them.
@@ -195,15 +229,12 @@ private:
     void PlaceCaret();
     void UpdateScrollBars();
     void InvalidateLines(std::size_t first, std::size_t last);
-    void Paint(HDC target, const RECT& dirty);
 
     HWND box_;
     ArtModel model_;
+    ArtLayout layout_;
+    ArtPainter painter_;
     HFONT font_ = nullptr;
-    int lineHeight_ = 16;
-    int cellWidth_ = 8;
-    std::array<int, 256> widths_{};
-    bool fixedCells_ = false;
     bool typeOver_ = false;
     bool blockShown_ = false;
     ArtPoint blockAnchor_, blockCaret_;
@@ -235,10 +266,6 @@ private:
         friend bool operator==(const ScrollState&, const ScrollState&) = default;
     };
     ScrollState scrollState_;  // as the scroll bars were last set
-    HBITMAP back_ = nullptr;   // the back buffer, at least the client's size
-    SIZE backSize_{};
-    std::vector<wchar_t> glyphs_;  // one line's characters and advances, reused
-    std::vector<INT> advances_;
 };
 
 }  // namespace qv
