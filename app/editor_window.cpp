@@ -585,12 +585,16 @@ void EditorWindow::ShowNotice(std::string_view text) {
 
 void EditorWindow::ReplaceArt(std::string_view art, std::string_view asRead,
                               const std::wstring& fileName) {
-    if (recovery_) recovery_->ArtReplacing();
-    // A conversion is one undo away from the file's bytes.
-    if (!asRead.empty()) art_->ReplaceAll(asRead);
-    art_->ReplaceAll(art);
+    const auto replace = [&] {
+        // A conversion is one undo away from the file's bytes.
+        if (!asRead.empty()) art_->ReplaceAll(asRead);
+        art_->ReplaceAll(art);
+    };
+    if (recovery_)
+        recovery_->ReplaceArt(OpenedArt{fileName}, replace);
+    else
+        replace();
     artPath_ = fileName;
-    if (recovery_) recovery_->ArtOpened(fileName);
 }
 
 // File, Recover Unsaved Art...: the chosen copy becomes the art, as one step
@@ -606,15 +610,12 @@ void EditorWindow::RecoverArt() {
     }
     const std::optional<std::size_t> chosen = ChooseKeptCopy(instance_, Window(), kept);
     if (!chosen || !::IsWindow(text1_) || filtering_) return;
-    std::wstring why;
-    const std::optional<RecoveryCopy> copy = recovery_->Claim(kept[*chosen], why);
+    const Result<RecoveryCopy, std::wstring> copy = recovery_->Claim(kept[*chosen]);
     if (!copy) {
-        if (dialogs.report) dialogs.report(Window(), why);
+        if (dialogs.report) dialogs.report(Window(), copy.Error());
         return;
     }
-    recovery_->ArtReplacing();
-    art_->ReplaceAll(copy->art);
-    recovery_->ArtRecovered(*copy);
+    recovery_->ReplaceArt(RecoveredArt{*copy}, [&] { art_->ReplaceAll(copy->art); });
 }
 
 void EditorWindow::Unload() {

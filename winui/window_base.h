@@ -2,10 +2,13 @@
 // one way for each to come alive. The constructor creates the window with
 // Create: the class is registered once, the object is the creation
 // parameter, attached on WM_NCCREATE and detached on WM_NCDESTROY; every
-// message in between goes to HandleMessage, and the window builds its
-// children in WM_CREATE. The placement names the client area, and Create
-// makes the frame around it, so every window gets exactly the client area
-// it was laid out for, whatever its borders, caption and menu bar.
+// message in between goes to HandleMessage. A window with child windows
+// (the editor, the browser, the modal dialogs of modal_dialog.h) makes them
+// all in its WM_CREATE, none after Create returns; the splash and the
+// message windows of message_window.h have none. The placement names the
+// client area, and Create makes the frame around it, so every window gets
+// exactly the client area it was laid out for, whatever its borders,
+// caption and menu bar (a message-only window, owner HWND_MESSAGE, has none).
 //
 //   class NoteWindow : public WindowBase<NoteWindow> {
 //   public:
@@ -43,7 +46,7 @@ struct WindowPlacement {
     DWORD exStyle;
     RECT client;  // the client area, in screen coordinates
     HMENU menu = nullptr;
-    HWND owner = nullptr;  // the window it stays above, for a pop-up
+    HWND owner = nullptr;  // the window it stays above, for a pop-up; HWND_MESSAGE: message-only
 };
 
 template <typename Derived>
@@ -82,7 +85,7 @@ protected:
         ::CreateWindowExW(placement.exStyle, windowClass.name, placement.caption, placement.style,
                           frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                           placement.owner, placement.menu, instance, static_cast<Derived*>(this));
-        if (window_) PutClientArea(placement.client);
+        if (window_ && placement.owner != HWND_MESSAGE) PutClientArea(placement.client);
         return window_ != nullptr;
     }
 

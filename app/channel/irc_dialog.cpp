@@ -6,8 +6,7 @@
 #include "net/connection.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"
-#include "winui/modal_loop.h"
-#include "winui/window_base.h"
+#include "winui/modal_dialog.h"
 
 namespace qv {
 
@@ -66,44 +65,15 @@ bool HasSpaceOrComma(std::wstring_view text) {
     return false;
 }
 
-class IrcDialog final : public WindowBase<IrcDialog> {
+class IrcDialog final : public ModalDialog<IrcDialog, IrcDialogValues> {
 public:
     IrcDialog(HINSTANCE instance, HWND owner, const IrcDialogValues& values)
-        : owner_(owner), values_(values) {
-        RECT client{0, 0, kClientSize.cx, kClientSize.cy};
-        RECT around{};
-        if (owner && ::GetWindowRect(owner, &around)) {
-            ::OffsetRect(&client, around.left + 40, around.top + 60);
-        }
-        ready_ = Create(instance, {L"QuilletIrcDialog", nullptr, ::GetSysColorBrush(COLOR_BTNFACE)},
-                        {kIrcDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                         WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, client, nullptr, owner});
-    }
-
-    ~IrcDialog() { DestroyWindowNow(); }
-
-    std::optional<IrcDialogValues> Run() {
-        if (!ready_) return std::nullopt;
-        // The first empty field, or the server's, takes the keyboard.
-        int first = kIrcServerField;
-        for (int id : {kIrcServerField, kIrcPortField, kIrcNickField, kIrcChannelField}) {
-            if (::GetWindowTextLengthW(::GetDlgItem(Window(), id)) == 0) {
-                first = id;
-                break;
-            }
-        }
-        const std::optional<int> quit =
-            RunModalLoop(Window(), owner_, ::GetDlgItem(Window(), first), [this] { return done_; });
-        DestroyWindowNow();
-        if (quit) ::PostQuitMessage(*quit);
-        return result_;
+        : ModalDialog(owner), values_(values) {
+        Open(instance, {L"QuilletIrcDialog", kIrcDialogTitle, kClientSize, {40, 60}, kControls});
     }
 
 private:
-    bool OnCreate() {
-        const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-        if (!CreateControls(Window(), kControls, font)) return false;
-        SetChildrenFont(Window(), font);
+    void FillChildren() override {
         const HWND encoding = ::GetDlgItem(Window(), kIrcEncodingField);
         ::SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"UTF-8"));
         ::SendMessageW(encoding, CB_ADDSTRING, 0,
@@ -121,34 +91,27 @@ private:
                        values_.rememberPassword ? BST_CHECKED : BST_UNCHECKED, 0);
         ::SendMessageW(::GetDlgItem(Window(), kIrcTlsField), BM_SETCHECK,
                        values_.tls ? BST_CHECKED : BST_UNCHECKED, 0);
-        return true;
     }
 
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-            case WM_CREATE:
-                return OnCreate() ? 0 : -1;
-            case WM_COMMAND:
-                if (LOWORD(wParam) == IDOK) {
-                    Confirm();
-                    return 0;
-                }
-                if (LOWORD(wParam) == IDCANCEL) {
-                    done_ = true;
-                    return 0;
-                }
-                if (LOWORD(wParam) == kIrcTlsField && HIWORD(wParam) == BN_CLICKED) {
-                    FollowTls();
-                    return 0;
-                }
-                break;
-            case WM_CLOSE:
-                done_ = true;
-                return 0;
-            default:
-                break;
+    // The first empty field, or the server's, takes the keyboard.
+    HWND FirstFocus() override {
+        for (int id : {kIrcServerField, kIrcPortField, kIrcNickField, kIrcChannelField}) {
+            if (::GetWindowTextLengthW(::GetDlgItem(Window(), id)) == 0)
+                return ::GetDlgItem(Window(), id);
         }
-        return DefaultHandling(message, wParam, lParam);
+        return ::GetDlgItem(Window(), kIrcServerField);
+    }
+
+    bool OnCommand(int id, int code) override {
+        if (id == IDOK) {
+            Confirm();
+            return true;
+        }
+        if (id == kIrcTlsField && code == BN_CLICKED) {
+            FollowTls();
+            return true;
+        }
+        return false;
     }
 
     // The usual port goes with the choice: 6697 for TLS, 6667 without.
@@ -193,15 +156,10 @@ private:
             ::MessageBoxW(Window(), problem.c_str(), kIrcDialogTitle, MB_OK | MB_ICONWARNING);
             return;
         }
-        result_ = values;
-        done_ = true;
+        Finish(values);
     }
 
-    HWND owner_;
     IrcDialogValues values_;
-    bool ready_ = false;
-    bool done_ = false;
-    std::optional<IrcDialogValues> result_;
 };
 
 }  // namespace
@@ -257,8 +215,7 @@ std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
 
 std::optional<IrcDialogValues> AskIrcDialogValues(HINSTANCE instance, HWND owner,
                                                   const IrcDialogValues& values) {
-    IrcDialog dialog(instance, owner, values);
-    return dialog.Run();
+    return IrcDialog(instance, owner, values).Run();
 }
 
 }  // namespace qv

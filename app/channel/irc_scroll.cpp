@@ -60,19 +60,18 @@ IrcScrolls::~IrcScrolls() {
 }
 
 bool IrcScrolls::Ask(HWND owner) {
-    std::wstring problem;
-    const IrcDialogValues start = values_ ? *values_ : LoadIrcSettings(problem);
-    if (!problem.empty()) Tell(owner, problem, MB_ICONWARNING);
-    const std::optional<IrcDialogValues> values = AskIrcDialogValues(instance_, owner, start);
+    const IrcSettingsRead start = values_ ? IrcSettingsRead{*values_, {}} : LoadIrcSettings();
+    if (!start.problem.empty()) Tell(owner, start.problem, MB_ICONWARNING);
+    const std::optional<IrcDialogValues> values =
+        AskIrcDialogValues(instance_, owner, start.values);
     if (!values) return false;
     values_ = values;
-    bool passwordLeftOut = false;
-    if (const FileResult<Written> saved = SaveIrcSettings(*values, passwordLeftOut); !saved) {
+    if (const FileResult<IrcSettingsKept> saved = SaveIrcSettings(*values); !saved) {
         Tell(owner,
              L"The settings could not be remembered in " + IrcSettingsPath() + L": " +
                  saved.Error().Sentence(),
              MB_ICONWARNING);
-    } else if (passwordLeftOut) {
+    } else if (*saved == IrcSettingsKept::kPasswordLeftOut) {
         Tell(owner,
              L"The password could not be encrypted for your account, so it was not remembered "
              L"(the other settings were). It is still used for this connection.",

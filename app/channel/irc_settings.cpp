@@ -74,8 +74,8 @@ constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
 
 }  // namespace
 
-std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftOut) {
-    if (passwordLeftOut) *passwordLeftOut = false;
+IrcSettingsText FormatIrcSettings(const IrcDialogValues& values) {
+    IrcSettingsKept kept = IrcSettingsKept::kAsAsked;
     std::string text;
     text += "server=" + OneLine(values.server) + "\r\n";
     text += "port=" + OneLine(values.port) + "\r\n";
@@ -90,11 +90,11 @@ std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftO
         const std::string encrypted = ProtectPassword(values.password);
         if (!encrypted.empty()) {
             text += std::string(kPasswordLine) + "=" + encrypted + "\r\n";
-        } else if (passwordLeftOut) {
-            *passwordLeftOut = true;
+        } else {
+            kept = IrcSettingsKept::kPasswordLeftOut;
         }
     }
-    return text;
+    return {std::move(text), kept};
 }
 
 IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring>* refused) {
@@ -146,8 +146,7 @@ std::wstring IrcSettingsPath() {
     return SettingsFilePath(kIrcSettingsName);
 }
 
-IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem) {
-    problem.clear();
+IrcSettingsRead ReadIrcSettings(const std::wstring& path) {
     const FileResult<FileStart> read = ReadFileStart(path, kMostIrcSettingsBytes);
     if (!read) return {};
     std::string_view text = read->bytes;
@@ -166,8 +165,8 @@ IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem)
         }
     }
     IrcDialogValues values = ParseIrcSettings(text, &refused);
-    if (refused.empty() && read->whole) return values;
-    problem = L"Some of the IRC settings in " + path + L" were left out";
+    if (refused.empty() && read->whole) return {std::move(values), {}};
+    std::wstring problem = L"Some of the IRC settings in " + path + L" were left out";
     if (!refused.empty()) {
         problem += L": ";
         for (std::size_t i = 0; i < refused.size(); ++i) {
@@ -184,18 +183,20 @@ IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem)
                    L" KB a settings file may have, so only its start was read";
     }
     problem += L". Enter them again in the dialog.";
-    return values;
+    return {std::move(values), std::move(problem)};
 }
 
-IrcDialogValues LoadIrcSettings(std::wstring& problem) {
-    problem.clear();
+IrcSettingsRead LoadIrcSettings() {
     const std::wstring path = IrcSettingsPath();
     if (path.empty()) return {};
-    return ReadIrcSettings(path, problem);
+    return ReadIrcSettings(path);
 }
 
-FileResult<Written> SaveIrcSettings(const IrcDialogValues& values, bool& passwordLeftOut) {
-    return WriteSettingsFile(kIrcSettingsName, FormatIrcSettings(values, &passwordLeftOut));
+FileResult<IrcSettingsKept> SaveIrcSettings(const IrcDialogValues& values) {
+    const IrcSettingsText file = FormatIrcSettings(values);
+    const FileResult<Written> written = WriteSettingsFile(kIrcSettingsName, file.text);
+    if (!written) return written.Error();
+    return file.kept;
 }
 
 }  // namespace qv

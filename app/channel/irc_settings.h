@@ -1,12 +1,14 @@
 // The values of the "Scroll to IRC" dialog, remembered for the next run in a
 // small text file of the user's own: %APPDATA%\Quillet Vuvod\irc.txt, one
 // "name=value" line each, in UTF-8 (a byte-order mark before the first is
-// allowed). It is the only thing the program stores. The login's password is
-// kept only when the user asks, and then only encrypted for the user
-// (CryptProtectData: "password-dpapi=" and the blob in base64), never as
-// plain text. Every field and the
-// file are bounded: a longer value is refused with a word to the user, never
-// cut, and the file is read no further than a settings file may go.
+// allowed), beside view.txt, the View menu's choice (app/shared/
+// view_settings.h); the recovery copies of unsaved art are kept elsewhere
+// (app/recovery/recovery_keeper.h). The login's password is kept only when
+// the user asks, and then only encrypted for the user (CryptProtectData:
+// "password-dpapi=" and the blob in base64), never as plain text. Every
+// field and the file are bounded: a longer value is refused with a word to
+// the user, never cut, and the file is read no further than a settings file
+// may go.
 #pragma once
 
 #include <cstddef>
@@ -44,32 +46,50 @@ inline constexpr std::size_t kMostIrcFieldBytes = 255;
 // is well within it.
 inline constexpr std::size_t kMostIrcSettingsBytes = 4096;
 
+// What of the values a settings file holds: all that were to be kept, or
+// all but the password, which the system could not encrypt (and which is
+// never written plain).
+enum class IrcSettingsKept { kAsAsked, kPasswordLeftOut };
+
+// The text of a settings file, and what of the values it holds.
+struct IrcSettingsText {
+    std::string text;
+    IrcSettingsKept kept;
+};
+
 // The settings file's text for `values`, and `values` read back from it;
 // lines that are not ours are skipped, missing ones keep their defaults,
 // except that a file without a "tls" line, from before TLS, keeps plain text
 // for the plain-text port 6667. A value longer than a field may hold is left
 // out as well, and when `refused` is given, the words for it ("the
 // nickname") are added to it. The password is written (encrypted) only with
-// `rememberPassword`; when the system cannot encrypt it, it is left out
-// (never written plain) and `passwordLeftOut`, when given, is set. One that
-// cannot be decrypted (another user's, or another machine's) is read as none.
-std::string FormatIrcSettings(const IrcDialogValues& values, bool* passwordLeftOut = nullptr);
+// `rememberPassword`, and left out when the system cannot encrypt it. One
+// that cannot be decrypted (another user's, or another machine's) is read as
+// none.
+IrcSettingsText FormatIrcSettings(const IrcDialogValues& values);
 IrcDialogValues ParseIrcSettings(std::string_view text,
                                  std::vector<std::wstring>* refused = nullptr);
 
 // Where the file lives; empty when the system names no application-data folder.
 std::wstring IrcSettingsPath();
 
-// The values in the settings file at `path` (the defaults when it cannot be
-// read). `problem` is set to a sentence for the user when values were left
-// out; else it is emptied.
-IrcDialogValues ReadIrcSettings(const std::wstring& path, std::wstring& problem);
+// The values read from a settings file, and what of it was left out. A file
+// that cannot be read (there is none before the first scroll) gives the
+// defaults and no problem.
+struct IrcSettingsRead {
+    IrcDialogValues values;
+    // A sentence for the user when values were left out; else empty.
+    std::wstring problem;
+};
+
+// The values in the settings file at `path`.
+IrcSettingsRead ReadIrcSettings(const std::wstring& path);
 
 // The remembered values, as ReadIrcSettings reads them from IrcSettingsPath().
-IrcDialogValues LoadIrcSettings(std::wstring& problem);
-// Writes the values (creating the folder) with WriteFileSafely;
-// `passwordLeftOut` as FormatIrcSettings sets it.
-[[nodiscard]] FileResult<Written> SaveIrcSettings(const IrcDialogValues& values,
-                                                  bool& passwordLeftOut);
+IrcSettingsRead LoadIrcSettings();
+
+// Writes the values (creating the folder) with WriteFileSafely; what of them
+// the file holds.
+[[nodiscard]] FileResult<IrcSettingsKept> SaveIrcSettings(const IrcDialogValues& values);
 
 }  // namespace qv

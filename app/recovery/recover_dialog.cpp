@@ -4,8 +4,7 @@
 
 #include "winui/art_codec.h"
 #include "winui/controls.h"
-#include "winui/modal_loop.h"
-#include "winui/window_base.h"
+#include "winui/modal_dialog.h"
 
 namespace qv {
 namespace {
@@ -30,78 +29,38 @@ std::wstring SizeText(std::uint64_t bytes) {
            (mega ? L" MB" : L" KB");
 }
 
-class RecoverDialog final : public WindowBase<RecoverDialog> {
+class RecoverDialog final : public ModalDialog<RecoverDialog, std::size_t> {
 public:
     RecoverDialog(HINSTANCE instance, HWND owner, std::span<const KeptCopy> copies)
-        : owner_(owner) {
-        RECT frame{0, 0, 550, 264 + ::GetSystemMetrics(SM_CYCAPTION)};
-        RECT around{};
-        if (owner && ::GetWindowRect(owner, &around))
-            ::OffsetRect(&frame, around.left + 20, around.top + 40);
-        if (!Create(instance, {L"QuilletRecoverDialog", nullptr, ::GetSysColorBrush(COLOR_BTNFACE)},
-                    {kRecoverDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, frame}))
-            return;
-        if (owner)
-            ::SetWindowLongPtrW(Window(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-        const auto font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-        if (!CreateControls(Window(), kControls, font)) return;
-        SetChildrenFont(Window(), font);
-        list_ = ::GetDlgItem(Window(), kRecoverList);
-        // Columns: time, file name, first line, size (in dialog units).
-        std::array<int, 3> stops{76, 150, 250};
-        ::SendMessageW(list_, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
-        for (const KeptCopy& copy : copies) {
-            const std::wstring line = KeptCopyLine(copy);
-            ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-        }
-        ::SendMessageW(list_, LB_SETCURSEL, 0, 0);
-        ready_ = true;
-    }
-
-    ~RecoverDialog() { DestroyWindowNow(); }
-
-    std::optional<std::size_t> Run() {
-        if (!ready_) return std::nullopt;
-        const std::optional<int> quit =
-            RunModalLoop(Window(), owner_, list_, [this] { return done_; });
-        DestroyWindowNow();
-        if (quit) ::PostQuitMessage(*quit);
-        return result_;
+        : ModalDialog(owner), copies_(copies) {
+        Open(instance,
+             {L"QuilletRecoverDialog", kRecoverDialogTitle, {550, 264}, {20, 40}, kControls});
     }
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-            case WM_COMMAND:
-                if (LOWORD(wParam) == IDOK ||
-                    (LOWORD(wParam) == kRecoverList && HIWORD(wParam) == LBN_DBLCLK)) {
-                    const LRESULT chosen = ::SendMessageW(list_, LB_GETCURSEL, 0, 0);
-                    if (chosen != LB_ERR) {
-                        result_ = static_cast<std::size_t>(chosen);
-                        done_ = true;
-                    }
-                    return 0;
-                }
-                if (LOWORD(wParam) == IDCANCEL) {
-                    done_ = true;
-                    return 0;
-                }
-                break;
-            case WM_CLOSE:
-                done_ = true;
-                return 0;
-            default:
-                break;
+    void FillChildren() override {
+        const HWND list = ::GetDlgItem(Window(), kRecoverList);
+        // Columns: time, file name, first line, size (in dialog units).
+        std::array<int, 3> stops{76, 150, 250};
+        ::SendMessageW(list, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+        for (const KeptCopy& copy : copies_) {
+            const std::wstring line = KeptCopyLine(copy);
+            ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         }
-        return DefaultHandling(message, wParam, lParam);
+        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
     }
 
-    HWND owner_;
-    HWND list_ = nullptr;
-    bool ready_ = false;
-    bool done_ = false;
-    std::optional<std::size_t> result_;
+    HWND FirstFocus() override { return ::GetDlgItem(Window(), kRecoverList); }
+
+    // Recover, Enter or a double click: the copy selected.
+    bool OnCommand(int id, int code) override {
+        if (id != IDOK && !(id == kRecoverList && code == LBN_DBLCLK)) return false;
+        const LRESULT chosen = ::SendDlgItemMessageW(Window(), kRecoverList, LB_GETCURSEL, 0, 0);
+        if (chosen != LB_ERR) Finish(static_cast<std::size_t>(chosen));
+        return true;
+    }
+
+    std::span<const KeptCopy> copies_;
 };
 
 }  // namespace
@@ -118,8 +77,7 @@ std::wstring KeptCopyLine(const KeptCopy& copy) {
 
 std::optional<std::size_t> ChooseKeptCopy(HINSTANCE instance, HWND owner,
                                           std::span<const KeptCopy> copies) {
-    RecoverDialog dialog(instance, owner, copies);
-    return dialog.Run();
+    return RecoverDialog(instance, owner, copies).Run();
 }
 
 }  // namespace qv

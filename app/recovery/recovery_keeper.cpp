@@ -1,6 +1,5 @@
 #include "app/recovery/recovery_keeper.h"
 
-#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -43,10 +42,8 @@ std::wstring RunningName(std::string_view instance) {
 }
 
 bool InstanceRunning(std::string_view instance) {
-    const HANDLE running = ::OpenMutexW(SYNCHRONIZE, FALSE, RunningName(instance).c_str());
-    if (!running) return false;
-    ::CloseHandle(running);
-    return true;
+    const EventHandle running(::OpenMutexW(SYNCHRONIZE, FALSE, RunningName(instance).c_str()));
+    return static_cast<bool>(running);
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -124,9 +121,9 @@ std::wstring StandardRecoveryFolder() {
     } else {
         base.clear();
         PWSTR known = nullptr;
-        if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known)))
-            base = known;
-        ::CoTaskMemFree(known);
+        const HRESULT found = ::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known);
+        const CoTaskMemory owned(known);  // set on failure too, or null
+        if (SUCCEEDED(found)) base = known;
     }
     if (base.empty()) return {};
     if (base.back() != L'\\') base += L'\\';
@@ -135,20 +132,20 @@ std::wstring StandardRecoveryFolder() {
 
 RecoveryKeeper::RecoveryKeeper(std::wstring folder, std::function<const std::string&()> readArt,
                                std::function<void(std::string_view)> notice)
-    : folder_(std::move(folder)), readArt_(std::move(readArt)), notice_(std::move(notice)) {
-    instance_ = InstanceName(Now(), ::GetCurrentProcessId());
-    running_ = ::CreateMutexW(nullptr, FALSE, RunningName(instance_).c_str());
-    messages_ = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
-    if (messages_)
-        ::SetWindowSubclass(messages_, &RecoveryKeeper::MessageProc, 1,
-                            reinterpret_cast<DWORD_PTR>(this));
+    : folder_(std::move(folder)),
+      readArt_(std::move(readArt)),
+      notice_(std::move(notice)),
+      instance_(InstanceName(Now(), ::GetCurrentProcessId())),
+      running_(::CreateMutexW(nullptr, FALSE, RunningName(instance_).c_str())),
+      messages_(::GetModuleHandleW(nullptr), [this](UINT message, WPARAM wParam, LPARAM lParam) {
+          return OnMessage(message, wParam, lParam);
+      }) {
     cleanArt_ = readArt_();
     NextOwnPath();
 
     const std::vector<KeptCopy> kept = Scan(true);
     if (!kept.empty()) startNotice_ = KeptNotice(kept.front().summary.time);
-    writer_ = std::thread([this] { Work(); });
+    writer_ = std::thread([this, reports = messages_.Window()] { Work(reports); });
 }
 
 RecoveryKeeper::~RecoveryKeeper() {
@@ -159,31 +156,24 @@ RecoveryKeeper::~RecoveryKeeper() {
     }
     wake_.notify_all();
     writer_.join();
-    if (messages_) {
-        ::RemoveWindowSubclass(messages_, &RecoveryKeeper::MessageProc, 1);
-        ::DestroyWindow(messages_);
-    }
-    if (running_) ::CloseHandle(running_);
 }
 
-LRESULT CALLBACK RecoveryKeeper::MessageProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    auto* keeper = reinterpret_cast<RecoveryKeeper*>(self);
+bool RecoveryKeeper::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kTimerId) {
-        keeper->OnTimer();
-        return 0;
+        OnTimer();
+        return true;
     }
     if (message == kWrittenMessage) {
-        keeper->OnWritten(static_cast<DWORD>(wParam), static_cast<std::uint64_t>(lParam));
-        return 0;
+        OnWritten(static_cast<DWORD>(wParam), static_cast<std::uint64_t>(lParam));
+        return true;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return false;
 }
 
 void RecoveryKeeper::ArtChanged() {
     ++generation_;
-    if (!timerSet_ && messages_)
-        timerSet_ = ::SetTimer(messages_, kTimerId, kWriteDelayMs, nullptr);
+    if (!timerSet_ && messages_.Window())
+        timerSet_ = ::SetTimer(messages_.Window(), kTimerId, kWriteDelayMs, nullptr);
 }
 
 std::optional<std::string> RecoveryKeeper::HeaderToWrite() {
@@ -198,7 +188,7 @@ std::optional<std::string> RecoveryKeeper::HeaderToWrite() {
 }
 
 void RecoveryKeeper::OnTimer() {
-    ::KillTimer(messages_, kTimerId);
+    ::KillTimer(messages_.Window(), kTimerId);
     timerSet_ = false;
     std::optional<std::string> header = HeaderToWrite();
     if (!header) return;
@@ -211,7 +201,7 @@ void RecoveryKeeper::OnTimer() {
     wake_.notify_all();
 }
 
-void RecoveryKeeper::Work() {
+void RecoveryKeeper::Work(HWND reports) {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || pending_; });
@@ -224,8 +214,8 @@ void RecoveryKeeper::Work() {
         lock.lock();
         busy_ = false;
         wake_.notify_all();
-        if (messages_)
-            ::PostMessageW(messages_, kWrittenMessage, error, static_cast<LPARAM>(job.generation));
+        if (reports)
+            ::PostMessageW(reports, kWrittenMessage, error, static_cast<LPARAM>(job.generation));
     }
 }
 
@@ -249,8 +239,8 @@ void RecoveryKeeper::OnWritten(DWORD error, std::uint64_t generation) {
         // Tried again in a while (a reader may have held the file), and with
         // the next change.
         queued_ = written_;
-        if (!timerSet_ && messages_)
-            timerSet_ = ::SetTimer(messages_, kTimerId, kRetryDelayMs, nullptr) != 0;
+        if (!timerSet_ && messages_.Window())
+            timerSet_ = ::SetTimer(messages_.Window(), kTimerId, kRetryDelayMs, nullptr) != 0;
     }
     Tell(error);
 }
@@ -263,14 +253,14 @@ void RecoveryKeeper::Tell(DWORD error) {
 
 void RecoveryKeeper::KeepNow() {
     if (timerSet_) {
-        ::KillTimer(messages_, kTimerId);
+        ::KillTimer(messages_.Window(), kTimerId);
         timerSet_ = false;
     }
     WaitForWriter();
     // A report of the write just finished may still wait in the queue.
     MSG report;
-    while (messages_ &&
-           ::PeekMessageW(&report, messages_, kWrittenMessage, kWrittenMessage, PM_REMOVE))
+    while (messages_.Window() &&
+           ::PeekMessageW(&report, messages_.Window(), kWrittenMessage, kWrittenMessage, PM_REMOVE))
         OnWritten(static_cast<DWORD>(report.wParam), static_cast<std::uint64_t>(report.lParam));
     const std::optional<std::string> header = HeaderToWrite();
     if (!header) return;
@@ -290,7 +280,7 @@ void RecoveryKeeper::Retire(std::wstring& path) {
     path.clear();
 }
 
-void RecoveryKeeper::ArtReplacing() {
+void RecoveryKeeper::LetArtGo() {
     if (!adoptedPath_.empty() && readArt_() == cleanArt_) {
         // A recovered art the user looked at and replaced unchanged.
         WaitForWriter();
@@ -300,17 +290,26 @@ void RecoveryKeeper::ArtReplacing() {
     KeepNow();
 }
 
-void RecoveryKeeper::ArtOpened(const std::wstring& fileName) {
+void RecoveryKeeper::ReplaceArt(const ArtReplacement& by, const std::function<void()>& replace) {
+    LetArtGo();
+    replace();
     NextOwnPath();
-    adoptedPath_.clear();
-    artFileName_ = fileName;
-    cleanArt_ = readArt_();
+    if (const auto* recovered = std::get_if<RecoveredArt>(&by)) {
+        // Kept as it is until the art is saved or replaced unchanged.
+        adoptedPath_ = std::exchange(claimedPath_, {});
+        artFileName_ = WideFromUtf8(recovered->copy.fileName);
+        cleanArt_ = recovered->copy.art;
+    } else {
+        adoptedPath_.clear();
+        artFileName_ = std::get<OpenedArt>(by).fileName;
+        cleanArt_ = readArt_();
+    }
     queued_ = written_ = generation_;
 }
 
 void RecoveryKeeper::ArtSaved(const std::wstring& fileName) {
     if (timerSet_) {
-        ::KillTimer(messages_, kTimerId);
+        ::KillTimer(messages_.Window(), kTimerId);
         timerSet_ = false;
     }
     WaitForWriter();
@@ -326,34 +325,24 @@ std::vector<KeptCopy> RecoveryKeeper::Kept() const {
     return Scan(false);
 }
 
-std::optional<RecoveryCopy> RecoveryKeeper::Claim(const KeptCopy& copy, std::wstring& why) {
+Result<RecoveryCopy, std::wstring> RecoveryKeeper::Claim(const KeptCopy& copy) {
     const std::wstring claimed =
         folder_ + L"\\" + WideFromUtf8(CopyFileName(instance_, ++ownNumber_));
     if (!::MoveFileExW(copy.path.c_str(), claimed.c_str(), 0)) {
-        why =
+        return std::wstring(
             L"This unsaved art is no longer kept: another copy of the program may have "
-            L"recovered it.";
-        return std::nullopt;
+            L"recovered it.");
     }
     FileResult<std::string> bytes = ReadFileBytes(claimed, kMostArtFileBytes + kSummaryBytes);
     std::optional<RecoveryCopy> read;
     if (bytes) read = ParseRecoveryCopy(*bytes);
     if (!read) {
         ::MoveFileExW(claimed.c_str(), copy.path.c_str(), 0);  // left for another try
-        why = L"This unsaved art could not be read" +
-              (bytes ? std::wstring(L": the file is damaged.") : L": " + bytes.Error().Sentence());
-        return std::nullopt;
+        return L"This unsaved art could not be read" +
+               (bytes ? std::wstring(L": the file is damaged.") : L": " + bytes.Error().Sentence());
     }
     claimedPath_ = claimed;
-    return read;
-}
-
-void RecoveryKeeper::ArtRecovered(const RecoveryCopy& copy) {
-    NextOwnPath();
-    adoptedPath_ = std::exchange(claimedPath_, {});
-    artFileName_ = WideFromUtf8(copy.fileName);
-    cleanArt_ = copy.art;
-    queued_ = written_ = generation_;
+    return std::move(*read);
 }
 
 std::vector<KeptCopy> RecoveryKeeper::Scan(bool removeOld) const {

@@ -21,9 +21,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "recovery/recovery_copy.h"
+#include "winui/handles.h"
+#include "winui/message_window.h"
+#include "winui/result.h"
 
 namespace qv {
 
@@ -35,6 +39,17 @@ struct KeptCopy {
     std::wstring path;
     RecoverySummary summary;
 };
+
+// What replaced the editor's art: a new one, or one read from a file (New,
+// Open, "load in shop").
+struct OpenedArt {
+    std::wstring fileName;  // the file it was read from; empty: none
+};
+// A copy claimed with RecoveryKeeper::Claim (File, Recover).
+struct RecoveredArt {
+    const RecoveryCopy& copy;
+};
+using ArtReplacement = std::variant<OpenedArt, RecoveredArt>;
 
 class RecoveryKeeper {
 public:
@@ -56,27 +71,24 @@ public:
     // The art changed.
     void ArtChanged();
     // Writes the copy of a changed art now, if it is not written yet: for
-    // the end of the program, and before the art is replaced.
+    // the end of the program.
     void KeepNow();
-    // The art is about to be replaced (New, Open, "load in shop", a
-    // recovery): a changed art keeps its copy (KeepNow), and a recovered
-    // art that was not changed is discarded with its copy.
-    void ArtReplacing();
-    // The art was replaced by a new one (New, Open, "load in shop"), read
-    // from `fileName` if any (ArtReplacing came first): the new art is
-    // unsaved only once it changes.
-    void ArtOpened(const std::wstring& fileName);
+    // Replaces the art: `replace` puts the new one in the editor (and may
+    // call ArtChanged). Before it, a changed art keeps its copy (as with
+    // KeepNow) and a recovered art that was not changed is discarded with
+    // its copy; after it, the new art is unsaved only once it changes, and a
+    // recovered art's copy stays as it is until the art is saved (then it
+    // goes) or replaced unchanged (it goes too).
+    void ReplaceArt(const ArtReplacement& by, const std::function<void()>& replace);
     // The art was saved to `fileName`: its copy goes.
     void ArtSaved(const std::wstring& fileName);
 
     // The copies that may be recovered, newest first.
     std::vector<KeptCopy> Kept() const;
     // Takes `copy` over for this run (no other copy of the program will
-    // list it) and returns it; nullopt with `why` when it cannot be read.
-    std::optional<RecoveryCopy> Claim(const KeptCopy& copy, std::wstring& why);
-    // The claimed copy's art now is the editor's (ArtReplacing came first): it is kept as it is
-    // until the art is saved (then it goes) or replaced unchanged (it goes too).
-    void ArtRecovered(const RecoveryCopy& copy);
+    // list it) and returns it, for ReplaceArt; or a sentence for the user
+    // when it cannot be read.
+    [[nodiscard]] Result<RecoveryCopy, std::wstring> Claim(const KeptCopy& copy);
 
     // The file the current art's copy is written to (written or not yet).
     const std::wstring& CopyPath() const { return ownPath_; }
@@ -89,11 +101,14 @@ private:
         std::uint64_t generation = 0;
     };
 
-    static LRESULT CALLBACK MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR self);
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnTimer();
     void OnWritten(DWORD error, std::uint64_t generation);
-    void Work();
+    // The writer thread: writes the jobs and reports each to `reports`.
+    void Work(HWND reports);
+    // Before the art is replaced: keeps a changed art, discards a recovered
+    // one not changed.
+    void LetArtGo();
     // Drops a job not yet begun and waits for the one being written.
     void WaitForWriter();
     // The header of the current art's copy, or nullopt when it needs no
@@ -108,15 +123,15 @@ private:
     std::function<const std::string&()> readArt_;
     std::function<void(std::string_view)> notice_;
     std::string instance_;
-    HANDLE running_ = nullptr;  // a named mutex: this instance is alive
-    HWND messages_ = nullptr;   // timer and writer reports
+    EventHandle running_;     // a named mutex: this instance is alive
+    MessageWindow messages_;  // timer and writer reports
     std::string startNotice_;
 
     // The current art (window thread).
     std::wstring ownPath_;  // its copy
     unsigned ownNumber_ = 0;
     std::wstring adoptedPath_;  // the recovered copy it came from, if any
-    std::wstring claimedPath_;  // a copy claimed, until ArtRecovered
+    std::wstring claimedPath_;  // a copy claimed, until it replaces the art
     std::wstring artFileName_;
     std::string cleanArt_;          // as opened, saved or recovered
     std::uint64_t generation_ = 0;  // counts changes

@@ -127,8 +127,7 @@ TEST(IrcScroll, TheFilledInDialogScrollsTheArtIntoTheChannel) {
     EXPECT_TRUE(progressShown) << "panel texts: " << gPanelTexts.size();
 
     // The values are remembered for the next run.
-    std::wstring problem;
-    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    const auto [remembered, problem] = LoadIrcSettings();
     EXPECT_EQ(problem, L"");
     EXPECT_EQ(remembered.server, L"127.0.0.1");
     EXPECT_EQ(remembered.port, Env("QV_IRC_PORT"));
@@ -155,8 +154,7 @@ TEST(IrcScroll, TheDialogWithTlsScrollsOverTls) {
     gTlsPort.clear();
     gFingerprint.clear();
     EXPECT_TRUE(gFilled);
-    std::wstring problem;
-    const IrcDialogValues remembered = LoadIrcSettings(problem);
+    const auto [remembered, problem] = LoadIrcSettings();
     EXPECT_EQ(problem, L"");
     EXPECT_TRUE(remembered.tls);
     EXPECT_EQ(remembered.port, Env("QV_IRC_TLS_PORT"));
@@ -342,7 +340,7 @@ TEST(IrcScroll, DialogValuesAreCheckedAndSettingsRoundTrip) {
     }
     IrcDialogValues odd{
         L"irc.\u00e9xample.net", L"7000", L"k\u00fcnstler", L"#\u00e4rt", L"s=1", true};
-    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(odd)), odd);
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(odd).text), odd);
     IrcDialogValues defaults;
     defaults.port = L"6697";
     EXPECT_EQ(ParseIrcSettings("junk\r\nport=6697\r\n"), defaults);
@@ -388,8 +386,8 @@ TEST(IrcScroll, SettingsAreBoundedAndMayStartWithAByteOrderMark) {
         SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
         const std::wstring path = folder.File(c.name);
         WriteBytes(path, c.text);
-        std::wstring problem = L"stale";
-        EXPECT_EQ(ReadIrcSettings(path, problem), c.expected);
+        const auto [settings, problem] = ReadIrcSettings(path);
+        EXPECT_EQ(settings, c.expected);
         if (c.problem.empty()) {
             EXPECT_EQ(problem, L"");
         } else {
@@ -415,11 +413,11 @@ TEST(IrcScroll, TlsSettingsAreCheckedAndRemembered) {
                            true,
                            std::wstring(32, L'a') + L":" + std::wstring(32, L'B')};
     EXPECT_EQ(CheckIrcDialogValues(pinned), L"");
-    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(pinned)), pinned);
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(pinned).text), pinned);
     IrcDialogValues plain = pinned;
     plain.tls = false;
     EXPECT_NE(CheckIrcDialogValues(plain), L"");  // a fingerprint without TLS
-    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(plain)), plain);
+    EXPECT_EQ(ParseIrcSettings(FormatIrcSettings(plain).text), plain);
     for (const wchar_t* bad : {L"abc", L"zz", L"\u00e9"}) {
         IrcDialogValues values = pinned;
         values.fingerprint = bad;
@@ -436,8 +434,8 @@ TEST(IrcScroll, APasswordIsKeptOnlyEncryptedAndOnlyWhenAsked) {
         L"irc.example.net", L"6697",           L"artist", L"#ascii", L"", false, true, L"",
         L"artacct",         L"s\u00e9same-42", true};
     EXPECT_EQ(CheckIrcDialogValues(values), L"");
-    bool leftOut = true;
-    const std::string kept = FormatIrcSettings(values, &leftOut);
+    const auto [kept, what] = FormatIrcSettings(values);
+    const bool leftOut = what == IrcSettingsKept::kPasswordLeftOut;
     EXPECT_FALSE(leftOut);
     EXPECT_NE(kept.find("account=artacct\r\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("password-dpapi="), std::string::npos) << kept;
@@ -451,7 +449,7 @@ TEST(IrcScroll, APasswordIsKeptOnlyEncryptedAndOnlyWhenAsked) {
 
     IrcDialogValues forgotten = values;
     forgotten.rememberPassword = false;
-    const std::string text = FormatIrcSettings(forgotten);
+    const std::string text = FormatIrcSettings(forgotten).text;
     EXPECT_EQ(text.find("password"), std::string::npos) << text;
     forgotten.password.clear();
     EXPECT_EQ(ParseIrcSettings(text), forgotten);
@@ -506,8 +504,7 @@ TEST(IrcScroll, TheDialogLogsInAndRemembersThePasswordEncrypted) {
     std::string file = ReadBytes(IrcSettingsPath());
     EXPECT_NE(file.find("password-dpapi="), std::string::npos) << file;
     EXPECT_EQ(file.find(password), std::string::npos) << file;
-    std::wstring problem;
-    IrcDialogValues remembered = LoadIrcSettings(problem);
+    IrcDialogValues remembered = LoadIrcSettings().values;
     EXPECT_EQ(remembered.account, gAccount);
     EXPECT_EQ(remembered.password, gPassword);
     EXPECT_TRUE(remembered.rememberPassword);
@@ -521,7 +518,7 @@ TEST(IrcScroll, TheDialogLogsInAndRemembersThePasswordEncrypted) {
     EXPECT_EQ(gRefusal.find(gPassword), std::wstring::npos) << gRefusal;
     file = ReadBytes(IrcSettingsPath());
     EXPECT_EQ(file.find("password"), std::string::npos) << file;
-    remembered = LoadIrcSettings(problem);
+    remembered = LoadIrcSettings().values;
     EXPECT_EQ(remembered.password, L"");
     EXPECT_FALSE(remembered.rememberPassword);
     gPlainPort.clear();

@@ -100,10 +100,10 @@ TEST_F(Keeper, EachArtKeepsItsCopyUntilItIsSaved) {
 
     // Open replaces it: its copy stays, and the opened art has none until
     // it changes; then it has its own, with the file's name.
-    keeper->ArtReplacing();
-    art_ = "opened";
-    keeper->ArtChanged();
-    keeper->ArtOpened(L"C:\\art\\opened.txt");
+    keeper->ReplaceArt(OpenedArt{L"C:\\art\\opened.txt"}, [&] {
+        art_ = "opened";
+        keeper->ArtChanged();
+    });
     keeper->KeepNow();
     EXPECT_EQ(Arts(), std::vector<std::string>{"drawn"});
     art_ += "!";
@@ -144,24 +144,23 @@ TEST_F(Keeper, OffersEarlierCopiesRemovesOldOnesAndDiscardsARecoveredArtReplaced
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].summary.firstLine, "kept art");
 
-    std::wstring why;
-    const std::optional<RecoveryCopy> copy = keeper->Claim(kept[0], why);
-    ASSERT_TRUE(copy) << qv::Utf8FromWide(why);
+    const Result<RecoveryCopy, std::wstring> copy = keeper->Claim(kept[0]);
+    ASSERT_TRUE(copy) << qv::Utf8FromWide(copy.Error());
     EXPECT_EQ(copy->art, "kept art");
-    keeper->ArtReplacing();
-    art_ = copy->art;
-    keeper->ArtChanged();
-    keeper->ArtRecovered(*copy);
+    keeper->ReplaceArt(RecoveredArt{*copy}, [&] {
+        art_ = copy->art;
+        keeper->ArtChanged();
+    });
     EXPECT_TRUE(keeper->Kept().empty()) << "taken over by this run";
-    EXPECT_FALSE(keeper->Claim(kept[0], why)) << "claimed twice";
+    EXPECT_FALSE(keeper->Claim(kept[0])) << "claimed twice";
     keeper->KeepNow();
     EXPECT_EQ(Arts(), std::vector<std::string>{"kept art"});
 
     // Replaced without a change: the user has seen it and let it go.
-    keeper->ArtReplacing();
-    art_.clear();
-    keeper->ArtChanged();
-    keeper->ArtOpened({});
+    keeper->ReplaceArt(OpenedArt{}, [&] {
+        art_.clear();
+        keeper->ArtChanged();
+    });
     EXPECT_TRUE(Arts().empty());
 }
 

@@ -2,16 +2,20 @@
 // creation on, a window closed first leaves the object ready to create it
 // afresh, and an object destroyed first takes its window along without being
 // called back. And the control table: controls found by id, in tab order,
-// with the table's text and places. And the loop of a modal window.
+// with the table's text and places. And the loop of a modal window, and the
+// modal dialogs made on both.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "winui/controls.h"
 #include "winui/handles.h"
+#include "winui/modal_dialog.h"
 #include "winui/modal_loop.h"
 #include "winui/window_base.h"
 
@@ -140,6 +144,105 @@ TEST(RunModalLoop, DisablesTheOwnerUntilDoneAndHandsBackAQuit) {
     ::PostQuitMessage(7);
     EXPECT_EQ(RunModalLoop(dialog.Window(), owner.Window(), nullptr, [] { return false; }), 7);
     EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
+}
+
+// A dialog that asks for a name: an edit field and OK.
+constexpr int kNameField = 11;
+constexpr ControlSpec kNameControls[] = {
+    {L"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, {10, 10, 150, 32}, kNameField},
+    {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {70, 44, 150, 70}, IDOK, "OK"},
+};
+
+class NameDialog final : public ModalDialog<NameDialog, std::wstring> {
+public:
+    NameDialog(HWND owner, std::wstring start) : ModalDialog(owner), start_(std::move(start)) {
+        Open(::GetModuleHandleW(nullptr),
+             {L"QvNameDialog", L"name", {160, 80}, {30, 50}, kNameControls});
+    }
+
+    // Whether the children were there, and the window not yet shown, when
+    // FillChildren was called.
+    bool filledWhileCreated = false;
+
+private:
+    void FillChildren() override {
+        const HWND field = ::GetDlgItem(Window(), kNameField);
+        filledWhileCreated = field && ::GetDlgItem(Window(), IDOK) && !::IsWindowVisible(Window());
+        ::SetWindowTextW(field, start_.c_str());
+    }
+    HWND FirstFocus() override { return ::GetDlgItem(Window(), kNameField); }
+    bool OnCommand(int id, int) override {
+        if (id != IDOK) return false;
+        wchar_t text[64] = {};
+        ::GetDlgItemTextW(Window(), kNameField, text, 64);
+        Finish(text);
+        return true;
+    }
+
+    std::wstring start_;
+};
+
+// A modal dialog is made whole in its creation (children filled, placed
+// over its owner with the client area it is laid out for), gives back its
+// answer, or nothing when it is left any of the ways a dialog is left, and
+// is gone afterwards with its owner enabled; a WM_QUIT that came meanwhile
+// is posted again.
+TEST(ModalDialog, IsMadeInItsCreationAndAnsweredOrLeft) {
+    std::vector<UINT> ownerSeen;
+    NoteWindow owner(ownerSeen);
+    ASSERT_TRUE(owner.Open());
+    ::ShowWindow(owner.Window(), SW_SHOW);
+    RECT ownerBox{};
+    ::GetWindowRect(owner.Window(), &ownerBox);
+
+    {
+        NameDialog dialog(owner.Window(), L"caf\u00e9");
+        ASSERT_NE(dialog.Window(), nullptr);
+        EXPECT_TRUE(dialog.filledWhileCreated);
+        EXPECT_EQ(::GetWindow(dialog.Window(), GW_OWNER), owner.Window());
+        RECT client{};
+        ::GetClientRect(dialog.Window(), &client);
+        POINT origin{0, 0};
+        ::ClientToScreen(dialog.Window(), &origin);
+        EXPECT_EQ(client.right, 160);
+        EXPECT_EQ(client.bottom, 80);
+        EXPECT_EQ(origin.x, ownerBox.left + 30);
+        EXPECT_EQ(origin.y, ownerBox.top + 50);
+
+        const HWND window = dialog.Window();
+        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(dialog.Run(), std::wstring(L"caf\u00e9"));
+        EXPECT_FALSE(::IsWindow(window));
+        EXPECT_EQ(dialog.Window(), nullptr);
+        EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
+    }
+
+    struct Way {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool toField;  // sent to the edit field, else to the dialog
+    };
+    for (const Way& way :
+         {Way{"Cancel", WM_COMMAND, IDCANCEL, false}, Way{"close box", WM_CLOSE, 0, false},
+          Way{"Esc", WM_KEYDOWN, VK_ESCAPE, true}}) {
+        SCOPED_TRACE(way.name);
+        NameDialog dialog(owner.Window(), L"x");
+        ASSERT_NE(dialog.Window(), nullptr);
+        const HWND window = dialog.Window();
+        ::PostMessageW(way.toField ? ::GetDlgItem(window, kNameField) : window, way.message,
+                       way.wParam, 0);
+        EXPECT_EQ(dialog.Run(), std::nullopt);
+        EXPECT_FALSE(::IsWindow(window));
+        EXPECT_TRUE(::IsWindowEnabled(owner.Window()));
+    }
+
+    NameDialog dialog(owner.Window(), L"x");
+    ::PostQuitMessage(3);
+    EXPECT_EQ(dialog.Run(), std::nullopt);
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
 }
 
 }  // namespace
