@@ -268,6 +268,12 @@ private:
         const std::optional<std::wstring> path =
             ask_.chooseFontFile ? ask_.chooseFontFile(Window()) : ChooseWithOpenDialog(Window());
         if (!path) return;
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            if (!fonts_[i].builtin && ::lstrcmpiW(fonts_[i].path.c_str(), path->c_str()) == 0) {
+                Choose(i);  // listed already
+                return;
+            }
+        }
         const std::size_t slash = path->find_last_of(L"\\/");
         FontEntry entry{
             slash == std::wstring::npos ? *path : path->substr(slash + 1), nullptr, *path, {}};
