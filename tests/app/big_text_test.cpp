@@ -85,6 +85,9 @@ protected:
         DoEvents();
     }
     void TearDown() override {
+        // The View menu's choice is kept for the next run: the chat font,
+        // as the other tests expect it, goes back.
+        Command("Chat Font (Arial)");
         editor_.reset();
         gInDialog = nullptr;
     }
