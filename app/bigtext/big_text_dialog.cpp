@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -129,6 +130,32 @@ std::string RowsOf(std::string_view lines) {
         lines.remove_prefix(end + 1);
     }
     return rows;
+}
+
+// Text wrapped at about 70 columns, its paragraphs made whole again so that
+// a message box wraps them at its own width: a line goes on the line before
+// it when that one was wrapped (long), unless it starts a numbered item.
+std::string Unwrapped(std::string_view text) {
+    constexpr std::size_t kWrapped = 60;
+    std::string out;
+    std::size_t previous = 0;  // the length of the line before
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t start = line.find_first_not_of(' ');
+        const bool item = start != std::string_view::npos && start + 1 < line.size() &&
+                          line[start] >= '0' && line[start] <= '9' && line[start + 1] == '.';
+        if (previous >= kWrapped && start != std::string_view::npos && !item) {
+            out += ' ';
+            out += line.substr(start);
+        } else {
+            if (!out.empty()) out += '\n';
+            out += line;
+        }
+        previous = line.size();
+    }
+    return out;
 }
 
 std::optional<std::wstring> ChooseWithOpenDialog(HWND owner) {
@@ -303,7 +330,7 @@ private:
     }
 
     void ShowLicence() {
-        const std::wstring licence = WideFromUtf8(bigtext::BuiltinFontsLicense());
+        const std::wstring licence = WideFromUtf8(Unwrapped(bigtext::BuiltinFontsLicense()));
         ::MessageBoxW(Window(), licence.c_str(), L"Font Licence", MB_OK | MB_ICONINFORMATION);
     }
 
