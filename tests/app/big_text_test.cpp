@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_windows.h"
 #include "winui/pause.h"
+#include "winui/settings_file.h"
 #include "winui/text_box.h"
 
 namespace qv::test {
@@ -172,40 +174,59 @@ TEST_F(BigText, OkStampsFigletsRenderingAtTheCaretAsOneUndoStep) {
     EXPECT_TRUE(reports_.empty());
 }
 
-// "Font File...": a broken font is reported with its file and line and
-// stays out of the list; a good one joins it and is chosen. In the fixed
-// font there is no note; Cancel leaves the art alone.
-TEST_F(BigText, FontFilesAreReadAndABrokenOneIsReportedByFileAndLine) {
+// Fonts from the user's fonts folder and from "Font File...": a broken
+// font is reported with its file and line and stays out of the list (the
+// font before it stays chosen); a good one joins the list and is chosen.
+// In the fixed font there is no note; Cancel leaves the art alone.
+TEST_F(BigText, FontFilesAreListedAndChosenAndABrokenOneIsReportedByFileAndLine) {
     Command("Fixed Font (IRC)");
     SetBoxText(Text1(), "art");
+    const std::string mini = ReadBytes(L"Z:" QV_FIGLET_FONT_DIR "/mini.flf");
+    ASSERT_FALSE(mini.empty());
+    const std::wstring fontsFolder = SettingsFilePath(L"fonts");
+    ASSERT_FALSE(fontsFolder.empty());
+    std::error_code ignored;
+    const bool madeFolder = std::filesystem::create_directories(fontsFolder, ignored);
+    const std::wstring userFont = fontsFolder + L"\\quillet-test-mine.flf";
+    WriteBytes(userFont, mini);
     // The first glyph is cut short: the file ends in its third line.
     folder_.AddFile(L"bad.flf", "flf2a$ 3 2 8 0 0\n @\n @\n");
     fontFiles_ = {folder_.File(L"bad.flf"), L"Z:" QV_FIGLET_FONT_DIR "/mini.flf"};
-    LRESULT builtIn = 0, afterBad = 0, afterGood = 0;
+    LRESULT listed = 0, afterBad = 0, afterGood = 0;
     std::wstring chosenAfterBad, chosenAfterGood;
-    std::string preview, note = "?";
+    std::string fromFolder, fromFile, note = "?";
     RunBigText([&](HWND dialog) {
         const HWND list = ::GetDlgItem(dialog, kBigTextFontList);
-        builtIn = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+        const HWND preview = ::GetDlgItem(dialog, kBigTextPreview);
+        listed = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
         ::SetWindowTextW(::GetDlgItem(dialog, kBigTextField), L"ok");
+        ::SendMessageW(list, LB_SETCURSEL,
+                       ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(L"quillet-test-mine.flf")),
+                       0);
+        Notify(dialog, kBigTextFontList, LBN_SELCHANGE);
+        fromFolder = GetBoxText(preview);
         Click(dialog, kBigTextFontFileButton);
         afterBad = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
         chosenAfterBad = SelectedFont(dialog);
         Click(dialog, kBigTextFontFileButton);
         afterGood = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
         chosenAfterGood = SelectedFont(dialog);
-        preview = GetBoxText(::GetDlgItem(dialog, kBigTextPreview));
+        fromFile = GetBoxText(preview);
         note = GetBoxText(::GetDlgItem(dialog, kBigTextNote));
         Click(dialog, IDCANCEL);
     });
+    ::DeleteFileW(userFont.c_str());
+    if (madeFolder) ::RemoveDirectoryW(fontsFolder.c_str());
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find(L"bad.flf:3: "), std::wstring::npos) << reports_[0];
-    EXPECT_GE(builtIn, 18);
-    EXPECT_EQ(afterBad, builtIn);
-    EXPECT_EQ(chosenAfterBad, L"standard");
-    EXPECT_EQ(afterGood, builtIn + 1);
+    EXPECT_GE(listed, 19);  // the 18 built-in fonts and the folder's
+    EXPECT_EQ(afterBad, listed);
+    EXPECT_EQ(chosenAfterBad, L"quillet-test-mine.flf");
+    EXPECT_EQ(afterGood, listed + 1);
     EXPECT_EQ(chosenAfterGood, L"mini.flf");
-    EXPECT_NE(preview.find("\r\n"), std::string::npos) << preview;
+    EXPECT_NE(fromFolder.find("\r\n"), std::string::npos) << fromFolder;
+    EXPECT_EQ(fromFile, fromFolder);
     EXPECT_EQ(note, "");
     EXPECT_EQ(Art(), "art");
 }
