@@ -86,7 +86,7 @@ int main() {
         const auto id = FindMenuId(::GetMenu(window), caption);
         if (id) ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
     };
-    auto set = [&editor](const std::string& art) { editor.Art().Replace(art); };
+    auto set = [&editor](const std::string& art) { editor.Art().ReplaceAll(art); };
 
     const std::string art1 = qv::bench::SyntheticArt(1 << 20);
     const std::string art5 = qv::bench::SyntheticArt(5 << 20);
