@@ -76,15 +76,21 @@ constexpr MenuItem kScrollMenu[] = {
 };
 
 // The Edit menu: the art view's edit commands, captions and ids from their
-// table, in the menu's own order.
+// table, in the menu's own order; then the editor's own.
 constexpr MenuItem EditItem(const EditMenuEntry& entry) {
     if (!entry) return kSeparator;
     const EditCommandSpec& spec = SpecOf(*entry);
     return Command(spec.menuCaption, spec.id, C::Edit);
 }
+constexpr MenuItem kEditorEditItems[] = {
+    kSeparator,
+    Command("Big Text...", 590, C::BigText),
+};
 constexpr auto kEditMenu = [] {
-    std::array<MenuItem, std::size(kEditMenuOrder)> items{};
-    for (std::size_t i = 0; i < items.size(); ++i) items[i] = EditItem(kEditMenuOrder[i]);
+    std::array<MenuItem, std::size(kEditMenuOrder) + std::size(kEditorEditItems)> items{};
+    std::size_t next = 0;
+    for (const EditMenuEntry& entry : kEditMenuOrder) items[next++] = EditItem(entry);
+    for (const MenuItem& item : kEditorEditItems) items[next++] = item;
     return items;
 }();
 constexpr MenuItem kViewMenu[] = {

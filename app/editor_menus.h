@@ -33,6 +33,7 @@ enum class EditorCommand {
     DisconnectIrc,
     StopScroll,
     Edit,  // the Edit menu: one of the art view's edit commands
+    BigText,
     ChatFont,
     FixedFont,
     About,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/about_box.h"
+#include "app/bigtext/big_text_dialog.h"
 #include "app/editor_menus.h"
 #include "app/palettes.h"
 #include "app/recovery/recover_dialog.h"
@@ -366,6 +367,13 @@ void EditorWindow::OnMenuCommand(UINT id) {
             art_->Run(choice->edit);
             if (choice->edit == EditCommand::SelectAll) ::SetFocus(text1_);
             break;
+        case EditorCommand::BigText:
+            if (const std::optional<std::string> rows =
+                    AskBigText(instance_, Window(),
+                               {artFont_, services_.chooseFontFile, services_.dialogs.report});
+                rows && !rows->empty() && ::IsWindow(text1_) && !filtering_)
+                art_->StampText(*rows);
+            break;
         case EditorCommand::ChatFont:
         case EditorCommand::FixedFont:
             ChooseArtFont(choice->command == EditorCommand::FixedFont ? ArtFont::Fixed
@@ -450,6 +458,7 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::Open:
         case EditorCommand::Recover:
         case EditorCommand::Filter:
+        case EditorCommand::BigText:
             return !filtering_;
         case EditorCommand::Edit:  // as each edit command is (above)
         case EditorCommand::ChatFont:
@@ -469,7 +478,7 @@ void EditorWindow::UpdateMenus() {
     using C = EditorCommand;
     HMENU bar = ::GetMenu(Window());
     for (C command : {C::New, C::Open, C::Recover, C::Adv1, C::Adv2, C::Adv3, C::Filter, C::Scroll,
-                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc})
+                      C::ScrollIrc, C::StopScroll, C::DisconnectIrc, C::BigText})
         EnableCommand(bar, command, Available(command));
     EnableArtChangingEdits(bar, !filtering_);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/browser/browser_window.h"
@@ -48,6 +49,9 @@ struct EditorServices {
     std::function<void()> endProgram;
     // Where recovery copies of unsaved art are kept; empty: none are.
     std::wstring recoveryFolder;
+    // Edit, Big Text..., "Font File...": the font file chosen; when not
+    // set, the common open dialog asks.
+    std::function<std::optional<std::wstring>(HWND owner)> chooseFontFile;
 };
 
 class EditorWindow final : public WindowBase<EditorWindow> {

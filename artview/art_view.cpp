@@ -291,6 +291,13 @@ void ArtView::PasteOver() {
     BlockEdited(StampBlock(model_, at, ArtFromSystem(*text), Stamping(), view::Now()));
 }
 
+void ArtView::StampText(std::string_view rows) {
+    if (Refused()) return;
+    const ArtBlock block = Block();
+    const ArtPoint at = blockShown_ ? ArtPoint{block.top, block.left} : CaretPoint();
+    BlockEdited(StampBlock(model_, at, rows, Stamping(), view::Now()));
+}
+
 void ArtView::Clear() {
     if (Refused()) return;
     if (blockShown_) {

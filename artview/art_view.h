@@ -99,6 +99,10 @@ public:
     // corner), the block or the selection filled, the block flipped within
     // its place; and those an edit control has messages for.
     void PasteOver();
+    // `rows` (lines joined by CR LF) stamped over the art as Paste Over
+    // stamps the clipboard's text: one undo step, spaces transparent when
+    // Transparent Spaces is on.
+    void StampText(std::string_view rows);
     void Fill();
     void FlipBlock(Flip flip);
     void Copy();

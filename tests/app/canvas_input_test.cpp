@@ -432,12 +432,13 @@ TEST_F(Canvas, TheEditMenuHoldsTheCanvasCommandsWithTheirShortcuts) {
         ::GetMenuStringW(edit, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
         if (*caption) captions.emplace_back(caption);
     }
-    const std::vector<std::wstring> expected{
+    std::vector<std::wstring> expected{
         L"Undo\tCtrl+Z",      L"Redo\tCtrl+Y",       L"Cut\tCtrl+X",
         L"Copy\tCtrl+C",      L"Paste\tCtrl+V",      L"Paste Over\tCtrl+Shift+V",
         L"Delete\tDel",       L"Select All\tCtrl+A", L"Fill",
         L"Flip Left-Right",   L"Flip Upside-Down",   L"Type-Over\tIns",
         L"Transparent Spaces"};
+    expected.push_back(L"Big Text...");  // the editor's own, after the view's commands
     EXPECT_EQ(captions, expected);
 
     // Flip Upside-Down from the menu on a block: the art as the canvas
