@@ -24,10 +24,10 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "recovery/recovery_copy.h"
 #include "winui/handles.h"
 #include "winui/message_window.h"
-#include "base/result.h"
 
 namespace qv {
 
