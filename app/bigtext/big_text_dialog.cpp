@@ -1,7 +1,5 @@
 #include "app/bigtext/big_text_dialog.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <iterator>
 #include <span>
@@ -15,6 +13,7 @@
 #include "bigtext/builtin_fonts.h"
 #include "bigtext/figfont.h"
 #include "bigtext/layout.h"
+#include "winui/art_codec.h"
 #include "winui/file_io.h"
 #include "winui/handles.h"
 #include "winui/modal_dialog.h"
@@ -82,26 +81,6 @@ constexpr std::string_view kDefaultFont = "standard";
 // A font file is some kilobytes; one of megabytes is no font.
 constexpr std::size_t kMostFontBytes = std::size_t{16} << 20;
 
-std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty()) return {};
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                          nullptr, nullptr);
-    return text;
-}
-
 // The typed text as the codes fonts tag their glyphs with (Unicode).
 std::vector<bigtext::Code> CodesOf(std::wstring_view text) {
     std::vector<bigtext::Code> codes;
@@ -159,18 +138,7 @@ std::string Unwrapped(std::string_view text) {
 }
 
 std::optional<std::wstring> ChooseWithOpenDialog(HWND owner) {
-    const std::wstring filter = DialogFilter(L"FIGlet fonts (*.flf)|*.flf|All files (*.*)|*.*|");
-    std::vector<wchar_t> file(32768, L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_FILEMUSTEXIST;
-    if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
-    return std::wstring(file.data());
+    return ChooseFileToOpen(owner, L"FIGlet fonts (*.flf)|*.flf|All files (*.*)|*.*|");
 }
 
 // One entry of the font list: a built-in font or a file, read when first

@@ -149,6 +149,10 @@ FilePreview NoticeInPlace(std::string text) {
 
 }  // namespace
 
+std::optional<std::wstring> ChooseFileToOpen(HWND owner, std::wstring_view filterText) {
+    return RunFileDialog(owner, filterText, false);
+}
+
 std::wstring DialogFilter(std::wstring_view barSeparated) {
     std::wstring filter(barSeparated);
     for (wchar_t& c : filter)

@@ -55,6 +55,10 @@ FileDialogs StandardFileDialogs();
 // '|' becomes a NUL, and the list ends with two NULs.
 std::wstring DialogFilter(std::wstring_view barSeparated);
 
+// The common open dialog over the files `filterText` ("Description|pattern|")
+// lists: the file chosen, or nothing when the user cancelled.
+std::optional<std::wstring> ChooseFileToOpen(HWND owner, std::wstring_view filterText);
+
 // The art in the file at `path`, read whole, recognised (Windows-1252,
 // UTF-8 or UTF-16) and checked; or why it cannot be art, in a sentence for
 // the user that names the file: a file holding NUL bytes, larger than an art
