@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "artview/art_view.h"
 #include "winui/art_codec.h"
 #include "winui/handles.h"
 
@@ -16,46 +15,6 @@ bool Matches(Held wanted, bool held) {
 }  // namespace
 
 namespace edit_run {
-// Undo and redo say so when the art is read-only, as their keys do.
-void Undo(ArtView& view) {
-    if (!view.Refused()) (void)view.Undo();
-}
-void Redo(ArtView& view) {
-    if (!view.Refused()) (void)view.Redo();
-}
-void Cut(ArtView& view) {
-    view.Cut();
-}
-void Copy(ArtView& view) {
-    view.Copy();
-}
-void Paste(ArtView& view) {
-    view.Paste();
-}
-void PasteOver(ArtView& view) {
-    view.PasteOver();
-}
-void Delete(ArtView& view) {
-    view.Clear();
-}
-void SelectAll(ArtView& view) {
-    view.SelectAll();
-}
-void Fill(ArtView& view) {
-    view.Fill();
-}
-void FlipLeftRight(ArtView& view) {
-    view.FlipBlock(Flip::LeftRight);
-}
-void FlipUpsideDown(ArtView& view) {
-    view.FlipBlock(Flip::UpsideDown);
-}
-void TypeOver(ArtView& view) {
-    view.ToggleTypeOver();
-}
-void TransparentSpaces(ArtView& view) {
-    view.ToggleTransparentSpaces();
-}
 bool TypeOverOn(const EditState& state) {
     return state.typeOver;
 }
