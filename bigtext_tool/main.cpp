@@ -23,23 +23,17 @@
 #include <variant>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-// After windows.h, which it builds on.
-#include <shellapi.h>
-#endif
-
 #include "bigtext/builtin_fonts.h"
 #include "bigtext/figfont.h"
 #include "bigtext/layout.h"
 #include "bigtext_tool/input_codes.h"
+#include "bigtext_tool/platform.h"
 #include "quillet_version.h"
 
 namespace {
 
 using namespace qv::bigtext;
+using qv::bigtext_tool::PathOf;
 
 constexpr std::string_view kProgram = "quillet-bigtext";
 constexpr int kFailure = 1;
@@ -226,15 +220,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::move(bytes).str();
 }
 
-// A name from the arguments: UTF-8 on Windows, the system's bytes elsewhere.
-std::filesystem::path PathOf(const std::string& name) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-#else
-    return std::filesystem::path(name);
-#endif
-}
-
 // The font's name and bytes: FONT.flf in the folder (when one is given),
 // the built-in font, then FONT.flf as a path.
 struct FontFile {
@@ -263,33 +248,12 @@ std::optional<FontFile> FindFont(const Options& options) {
     return std::nullopt;
 }
 
-#ifdef _WIN32
-std::string Narrow(const wchar_t* text, UINT codePage) {
-    const int length = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return {};
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, text, -1, bytes.data(), length, nullptr, nullptr);
-    bytes.pop_back();
-    return bytes;
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-#ifdef _WIN32
-    // Text in Windows-1252, the art's bytes; names of files in UTF-8.
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(Narrow(wide[i], CP_UTF8));
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-#else
-    args.assign(argv + 1, argv + argc);
-#endif
+    // Text in Windows-1252, the art's bytes; names of files as the system gives them.
+    const qv::bigtext_tool::Arguments arguments = qv::bigtext_tool::ReadArguments(argc, argv);
+    const std::vector<std::string>& args = arguments.names;
     Options options;
     if (const std::optional<int> status = ParseArguments(args, options)) return *status;
 
@@ -313,11 +277,7 @@ int main(int argc, char** argv) {
     if (options.textFromArguments) {
         std::vector<std::string> words;
         for (const std::size_t i : options.words) {
-#ifdef _WIN32
-            words.push_back(Narrow(wide[i + 1], 1252));
-#else
-            words.push_back(args[i]);
-#endif
+            words.push_back(arguments.text[i]);
         }
         text = ArgumentText(words);
     } else {

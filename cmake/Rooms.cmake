@@ -31,7 +31,7 @@ set(QV_ROOMS
   "net            system    base irc scroll"
   "irc_tool       system    base net irc scroll"
   "bigtext        portable"
-  "bigtext_tool   system    bigtext"
+  "bigtext_tool   halves    bigtext"
   "assets         system"
   "winui          system    base net"
   "artview        system    base winui art history filters assets"
