@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "bigtext/builtin_fonts.h"
 #include "bigtext/figfont.h"
@@ -20,7 +19,7 @@ constexpr std::string_view kLine =
 static_assert(kLine.size() == 80);
 
 Font Load(const char* name) {
-    return std::get<Font>(ParseFont(FindBuiltinFont(name)->bytes, name));
+    return *ParseFont(FindBuiltinFont(name)->bytes, name);
 }
 
 void LayOutLine(benchmark::State& state, const char* name, int width) {

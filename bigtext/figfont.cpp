@@ -251,7 +251,7 @@ std::string FontError::Text() const {
     return file + ":" + std::to_string(line) + ": " + message;
 }
 
-std::variant<Font, FontError> ParseFont(std::string_view bytes, std::string_view fileName) {
+Result<Font, FontError> ParseFont(std::string_view bytes, std::string_view fileName) {
     FontReader reader{fileName, Lines(bytes), Font{}, std::nullopt};
     if (!reader.ReadHeader() || !reader.ReadGlyphs()) return std::move(*reader.error);
     return std::move(reader.font);

@@ -25,8 +25,9 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "base/result.h"
 
 namespace qv::bigtext {
 
@@ -81,7 +82,6 @@ struct FontError {
 };
 
 // The font in `bytes`; `fileName` names it in an error.
-[[nodiscard]] std::variant<Font, FontError> ParseFont(std::string_view bytes,
-                                                      std::string_view fileName);
+[[nodiscard]] Result<Font, FontError> ParseFont(std::string_view bytes, std::string_view fileName);
 
 }  // namespace qv::bigtext

@@ -7,7 +7,7 @@
 // for a line goes on one of its own, cut at the width) and justified left,
 // centred or right within `width`. Hard blanks print as spaces.
 //
-//   Font font = std::get<Font>(ParseFont(bytes, "standard.flf"));
+//   Font font = *ParseFont(bytes, "standard.flf");
 //   std::string out = Render(font, Codes("Hi"), {});   // " _   _ _ \n| | | (_)\n..."
 #pragma once
 

@@ -20,7 +20,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "bigtext/builtin_fonts.h"
@@ -267,9 +266,9 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": " << options.font << ": Unable to open font file\n";
         return kFailure;
     }
-    std::variant<Font, FontError> parsed = ParseFont(file->bytes, file->name);
-    if (const FontError* error = std::get_if<FontError>(&parsed)) {
-        std::cerr << kProgram << ": " << error->Text() << '\n';
+    const qv::Result<Font, FontError> parsed = ParseFont(file->bytes, file->name);
+    if (!parsed) {
+        std::cerr << kProgram << ": " << parsed.Error().Text() << '\n';
         return kFailure;
     }
 
@@ -283,8 +282,7 @@ int main(int argc, char** argv) {
     } else {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
-    const std::string out =
-        Render(std::get<Font>(parsed), InputCodes(text, options.german), options.layout);
+    const std::string out = Render(*parsed, InputCodes(text, options.german), options.layout);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : kFailure;
 }

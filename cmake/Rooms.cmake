@@ -30,7 +30,7 @@ set(QV_ROOMS
   "tool           halves    base filters"
   "net            system    base irc scroll"
   "irc_tool       system    base net irc scroll"
-  "bigtext        portable"
+  "bigtext        portable  base"
   "bigtext_tool   halves    bigtext"
   "assets         system"
   "winui          system    base net"

@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "app/shared/file_commands.h"
@@ -251,11 +250,11 @@ private:
         const std::string name =
             entry.builtin ? std::string(entry.builtin->name) + ".flf" : Utf8FromWide(entry.path);
         auto parsed = bigtext::ParseFont(bytes, name);
-        if (auto* error = std::get_if<bigtext::FontError>(&parsed)) {
-            Report(WideFromUtf8(error->Text()));
+        if (!parsed) {
+            Report(WideFromUtf8(parsed.Error().Text()));
             return false;
         }
-        entry.font = std::move(std::get<bigtext::Font>(parsed));
+        entry.font = std::move(*parsed);
         return true;
     }
 

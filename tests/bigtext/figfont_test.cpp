@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <variant>
 
 #include "bigtext/builtin_fonts.h"
 #include "bigtext/figfont.h"
@@ -36,12 +35,12 @@ std::string German() {
 }
 
 Font Parsed(std::string_view bytes) {
-    std::variant<Font, FontError> parsed = ParseFont(bytes, "tiny.flf");
-    if (const FontError* error = std::get_if<FontError>(&parsed)) {
-        ADD_FAILURE() << error->Text();
-        return std::get<Font>(ParseFont(TinyFont(), "tiny.flf"));
+    Result<Font, FontError> parsed = ParseFont(bytes, "tiny.flf");
+    if (!parsed) {
+        ADD_FAILURE() << parsed.Error().Text();
+        return *ParseFont(TinyFont(), "tiny.flf");
     }
-    return std::get<Font>(std::move(parsed));
+    return std::move(*parsed);
 }
 
 std::string Replace(std::string text, std::string_view from, std::string_view to) {
@@ -61,8 +60,8 @@ class BadFonts : public testing::TestWithParam<BadFont> {};
 
 TEST_P(BadFonts, AreRefusedWithFileAndLine) {
     const BadFont& c = GetParam();
-    const std::variant<Font, FontError> parsed = ParseFont(c.bytes, "bad.flf");
-    const FontError* error = std::get_if<FontError>(&parsed);
+    const Result<Font, FontError> parsed = ParseFont(c.bytes, "bad.flf");
+    const FontError* error = parsed ? nullptr : &parsed.Error();
     ASSERT_NE(error, nullptr) << c.what;
     EXPECT_EQ(error->file, "bad.flf");
     EXPECT_EQ(error->line, c.line) << c.what << ": " << error->Text();
@@ -112,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Fonts, BuiltInFontsAllParseWithTheirLayouts) {
     ASSERT_EQ(BuiltinFonts().size(), 18u);
     for (const BuiltinFont& builtin : BuiltinFonts()) {
-        const std::variant<Font, FontError> parsed = ParseFont(builtin.bytes, builtin.name);
-        ASSERT_TRUE(std::holds_alternative<Font>(parsed)) << std::get<FontError>(parsed).Text();
+        const Result<Font, FontError> parsed = ParseFont(builtin.bytes, builtin.name);
+        ASSERT_TRUE(parsed) << parsed.Error().Text();
     }
     EXPECT_TRUE(std::is_sorted(BuiltinFonts().begin(), BuiltinFonts().end(),
                                [](auto& a, auto& b) { return a.name < b.name; }));
@@ -121,9 +120,9 @@ TEST(Fonts, BuiltInFontsAllParseWithTheirLayouts) {
     EXPECT_EQ(FindBuiltinFont("standard.flf"), nullptr);
     EXPECT_NE(BuiltinFontsLicense().find("Redistribution and use"), std::string_view::npos);
 
-    const Font ivrit = std::get<Font>(ParseFont(FindBuiltinFont("ivrit")->bytes, "ivrit"));
+    const Font ivrit = *ParseFont(FindBuiltinFont("ivrit")->bytes, "ivrit");
     EXPECT_TRUE(ivrit.RightToLeft());
-    const Font standard = std::get<Font>(ParseFont(FindBuiltinFont("standard")->bytes, "s"));
+    const Font standard = *ParseFont(FindBuiltinFont("standard")->bytes, "s");
     EXPECT_EQ(standard.Layout() & 255, kSmushing | 15);
     EXPECT_EQ(standard.Height(), 6);
 }
@@ -175,7 +174,7 @@ TEST(Fonts, LineEndsMayBeCrLfOrCr) {
 // Windows-1252 glyphs print as the bytes they are (figlet, built for UTF-8
 // fonts, cannot show these).
 TEST(Fonts, GlyphBytesAreKept) {
-    const Font term = std::get<Font>(ParseFont(FindBuiltinFont("term")->bytes, "term"));
+    const Font term = *ParseFont(FindBuiltinFont("term")->bytes, "term");
     EXPECT_EQ(Render(term, Codes("A\xc4\xdf"), {}), "A\xc4\xdf\n");
 }
 
@@ -188,8 +187,8 @@ TEST(Fonts, DamagedFontsAreReadOrRefused) {
     };
     for (std::size_t cut = 0; cut < standard.size(); cut += 41) {
         const std::string_view part = standard.substr(0, cut);
-        const std::variant<Font, FontError> parsed = ParseFont(part, "cut.flf");
-        if (const FontError* error = std::get_if<FontError>(&parsed)) {
+        const Result<Font, FontError> parsed = ParseFont(part, "cut.flf");
+        if (const FontError* error = parsed ? nullptr : &parsed.Error()) {
             EXPECT_GE(error->line, 1);
             EXPECT_LE(error->line, lines(part)) << error->Text();
         }
@@ -199,11 +198,11 @@ TEST(Fonts, DamagedFontsAreReadOrRefused) {
     for (int i = 0; i < 2000; ++i) {
         std::string bytes = tiny;
         bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
-        const std::variant<Font, FontError> parsed = ParseFont(bytes, "changed.flf");
-        if (const Font* font = std::get_if<Font>(&parsed)) {
-            (void)Render(*font, Codes("Hi there"), {});
+        const Result<Font, FontError> parsed = ParseFont(bytes, "changed.flf");
+        if (parsed) {
+            (void)Render(*parsed, Codes("Hi there"), {});
         } else {
-            EXPECT_LE(std::get<FontError>(parsed).line, lines(bytes));
+            EXPECT_LE(parsed.Error().line, lines(bytes));
         }
     }
 }
