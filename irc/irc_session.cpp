@@ -16,22 +16,7 @@ namespace {
 constexpr std::size_t kMaxServerLine = 64 * 1024;
 constexpr int kNickTries = 9;
 constexpr double kQuitWait = 10;
-constexpr double kSlowRoundTrip = 1.5;
-// Once the server's rate is known: lines between PINGs, and at most twice
-// that many sent and not yet confirmed by a PONG.
-constexpr std::size_t kPacedGroup = 30;
-// The rate is measured over the newest PONGs that span this many seconds,
-// long enough to even out servers that work in turns of a second.
-constexpr double kLearnSpan = 2;
-// A server that works off more commands a second than this never made us
-// wait: its PONGs keep setting the pace.
-constexpr double kUnmeteredRate = 20;
-// Sending a little faster than the rate measured finds out whether the
-// server can take more; the PONGs rein it in.
-constexpr double kProbe = 1.1;
-// How much later than the rate promised a PONG may come (plus two
-// commands' time) before the rate is no longer trusted.
-constexpr double kLateSlack = 1.5;
+constexpr std::size_t kPacedGroup = Pacer::kGroup;
 // A SASL payload goes in base64 pieces of this many bytes.
 constexpr std::size_t kLoginPiece = 400;
 // The capabilities the session can use; no other is kept from the list.
@@ -126,7 +111,8 @@ std::string_view Reason(int numeric) {
 
 }  // namespace
 
-Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
+Session::Session(SessionSettings settings)
+    : settings_(std::move(settings)), pacer_(settings_.window) {
     nick_ = settings_.nick;
     if (settings_.window == 0) settings_.window = 1;
 }
@@ -252,51 +238,9 @@ void Session::OnPong(const Message& m, double now) {
         accepted_ = std::max(accepted_, ping.linesBefore);
         progressAt_ = now;
         Count();
-        lastRoundTrip_ = now - ping.sentAt;
-        LearnFromPong(ping, now);
-        anchored_ = true;
-        anchorCommands_ = std::max(anchorCommands_, ping.commands);
-        anchorAt_ = now;
-        sentByAnchor_ = commands_;
-        fullSince_ = Paced();
+        pacer_.Pong(ping.number, now);
         pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        late_ = Overdue(now);
         break;
-    }
-}
-
-// What a PONG tells of the server's rate: it came the time the commands
-// before its PING took the server since the last PONG.
-void Session::LearnFromPong(const Ping& ping, double now) {
-    // The commands since the last PONG were worked off in the time
-    // between the two, if the server had them queued all along: the
-    // PING went out before the last PONG came, or the lines went out
-    // as fast as the learned rate allowed (or faster than the server
-    // took them: this PONG is late).
-    if (anchored_ && ping.commands > anchorCommands_) {
-        const bool late = Overdue(now);
-        if (late) samples_.clear();
-        const std::size_t commands = ping.commands - anchorCommands_;
-        // A server that takes the lines as fast as they come shows
-        // nothing of its own rate but that it kept up: it ends its
-        // work in whole seconds, say, so the time between PONGs
-        // rounds up. Then the rate at which they went is its rate
-        // at least, and the next lines go faster still.
-        // A PONG that waited longer than a turn of a second and two
-        // commands did wait behind a queue, even if not yet late.
-        const double roundTrip = now - ping.sentAt;
-        const bool keptUp = Paced() && fullSince_ && !late &&
-                            roundTrip < std::min(kLateSlack, 1 + 1 / rate_) + 1 / rate_ &&
-                            ping.sentAt > anchorAt_;
-        if (ping.sentAt <= anchorAt_ || fullSince_ || late) Learn(commands, now - anchorAt_);
-        if (keptUp && rate_ > 0) {
-            // Only what went out after the last PONG: the commands
-            // sent while it was awaited came at an earlier pace.
-            const double sent =
-                static_cast<double>(ping.commands - sentByAnchor_) / (ping.sentAt - anchorAt_);
-            rate_ = std::max(rate_, sent);
-            if (rate_ >= kUnmeteredRate) rate_ = 0;
-        }
     }
 }
 
@@ -665,33 +609,18 @@ void Session::Refused(const Message& m, int numeric) {
 
 void Session::SendPing(double now) {
     Expect(now);
-    Ping ping{"qv" + std::to_string(++pingCount_), sent_, ++commands_, now};
+    Ping ping{"qv" + std::to_string(++pingCount_), sent_, pacer_.PingSent(now)};
     Send("PING :" + ping.token);
     pings_.push_back(std::move(ping));
     pingedUpTo_ = sent_;
-    if (Paced()) slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
-}
-
-void Session::Learn(std::size_t commands, double seconds) {
-    if (seconds <= 0) return;
-    samples_.push_back({commands, seconds});
-    // The newest samples that span kLearnSpan, no more: the rate is the
-    // server's as it is now, not as it was during a burst at the start.
-    double span = 0;
-    for (const Sample& sample : samples_) span += sample.seconds;
-    while (samples_.size() > 1 && span - samples_.front().seconds >= kLearnSpan) {
-        span -= samples_.front().seconds;
-        samples_.pop_front();
-    }
-    if (span < kLearnSpan) return;
-    std::size_t total = 0;
-    for (const Sample& sample : samples_) total += sample.commands;
-    const double rate = static_cast<double>(total) / span;
-    rate_ = rate < kUnmeteredRate ? rate : 0;
 }
 
 bool Session::Paced() const {
-    return rate_ > 0 && !echo_;
+    return pacer_.Rate() > 0 && !echo_;
+}
+
+bool Session::RateLeads() const {
+    return pacer_.Leads() && !echo_;
 }
 
 std::optional<std::size_t> Session::LabeledLine(const Message& m) const {
@@ -733,37 +662,12 @@ std::string Session::LineName(std::size_t line) const {
            VisibleText(lines_[line]) + "\")";
 }
 
-double Session::PacedLineAt() const {
-    const double rate = rate_ * kProbe;
-    double at = slot_ + 1 / rate;
-    // No more than `window` commands that the rate says are still queued,
-    // less one for the rate being a little more than measured.
-    const std::size_t window = std::max<std::size_t>(1, settings_.window - 1);
-    if (anchored_ && commands_ + 1 > anchorCommands_ + window) {
-        at = std::max(
-            at, anchorAt_ + static_cast<double>(commands_ + 1 - window - anchorCommands_) / rate);
-    }
-    return at;
-}
-
-bool Session::Overdue(double now) const {
-    if (!Paced() || !anchored_ || pings_.empty()) return false;
-    const Ping& oldest = pings_.front();
-    if (oldest.commands <= anchorCommands_) return false;
-    const double due = anchorAt_ + static_cast<double>(oldest.commands - anchorCommands_) / rate_;
-    return now > due + kLateSlack + 2 / rate_;
-}
-
-bool Session::SlowServer() const {
-    return lastRoundTrip_ > kSlowRoundTrip;
-}
-
 bool Session::MayStartLine() const {
     if (phase_ != irc::Phase::Scrolling || stopping_ || sent_ >= lines_.size()) return false;
-    if (Paced() && !late_) return sent_ - accepted_ < 2 * kPacedGroup;
+    if (RateLeads()) return sent_ - accepted_ < 2 * kPacedGroup;
     if (sent_ - accepted_ >= settings_.window) return false;
     // On a slow server a new group starts only when the last one is handled.
-    return !(SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
+    return !(pacer_.SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
 }
 
 void Session::Pump(double now) {
@@ -775,12 +679,12 @@ void Session::Pump(double now) {
     // Once the server's rate is known, lines go at that rate and a PING
     // only every kPacedGroup lines; a late PONG brings back the rule above
     // until it comes.
-    late_ = Overdue(now);
+    pacer_.Check(now);
     const std::size_t group =
-        SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
+        pacer_.SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
     while (MayStartLine()) {
-        const bool paced = Paced() && !late_;
-        if (now < (paced ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_)) break;
+        const bool paced = RateLeads();
+        if (now < (paced ? std::max(nextLineAt_, pacer_.LineAt()) : nextLineAt_)) break;
         const std::string label =
             labels_ ? "@label=qv" + std::to_string(scrolls_) + "-" + std::to_string(sent_ + 1) + " "
                     : std::string();
@@ -791,14 +695,12 @@ void Session::Pump(double now) {
             nextLineAt_ = now + settings_.minDelay;
             continue;
         }
-        ++commands_;
         nextLineAt_ = now + settings_.minDelay;
+        pacer_.LineSent(now, paced);
         if (paced) {
-            slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
             if (sent_ - pingedUpTo_ >= kPacedGroup || sent_ == lines_.size()) SendPing(now);
             continue;
         }
-        slot_ = now;
         const bool full = sent_ - accepted_ >= settings_.window;
         if (sent_ - pingedUpTo_ >= group || full || sent_ == lines_.size()) {
             SendPing(now);
@@ -806,10 +708,9 @@ void Session::Pump(double now) {
     }
     // Lines held back for another reason than the rate: the time until the
     // next PONG tells nothing of the server's.
-    if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) fullSince_ = false;
+    if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) pacer_.HeldBack();
     if (!echo_ && stopping_ && sent_ > pingedUpTo_) SendPing(now);
-    if (!echo_ && !(Paced() && !late_) && sent_ > pingedUpTo_ &&
-        sent_ - accepted_ >= settings_.window) {
+    if (!echo_ && !RateLeads() && sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
         SendPing(now);
     }
     if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
@@ -844,8 +745,7 @@ double Session::NextWake() const {
                                                           : settings_.timeout);
     }
     if (MayStartLine()) {
-        wake =
-            std::min(wake, Paced() && !late_ ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_);
+        wake = std::min(wake, RateLeads() ? std::max(nextLineAt_, pacer_.LineAt()) : nextLineAt_);
     }
     return wake;
 }
@@ -878,13 +778,11 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     stopping_ = false;
     pingedUpTo_ = 0;
     pings_.clear();
-    commands_ = anchorCommands_ = sentByAnchor_ = 0;
+    pacer_.Begin(now);
     echo_ = Enabled("echo-message");
     labels_ = echo_ && Enabled("labeled-response");
     ++scrolls_;
     batches_.clear();
-    anchored_ = late_ = fullSince_ = false;
-    slot_ = now - 1;
     nextLineAt_ = now;
     phase_ = irc::Phase::Scrolling;
     Pump(now);

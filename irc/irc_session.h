@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "irc/irc_message.h"
+#include "irc/pacer.h"
 #include "scroll/scroll_progress.h"
 
 namespace qv::irc {
@@ -147,7 +148,6 @@ private:
     void Handle(const Message& m, double now);
     void OnPing(const Message& m, double now);
     void OnPong(const Message& m, double now);
-    void LearnFromPong(const Ping& ping, double now);
     void OnBatch(const Message& m, double now);
     void OnEcho(const Message& m, double now);
     void OnAck(const Message& m, double now);
@@ -177,12 +177,9 @@ private:
     void SendPing(double now);
     void Pump(double now);
     bool Waiting() const;
-    bool SlowServer() const;
     bool MayStartLine() const;
     bool Paced() const;
-    double PacedLineAt() const;
-    bool Overdue(double now) const;
-    void Learn(std::size_t commands, double seconds);
+    bool RateLeads() const;
     std::optional<std::size_t> LabeledLine(const Message& m) const;
     void Delivered(std::size_t line, double now);
     std::string LineName(std::size_t line) const;
@@ -223,29 +220,12 @@ private:
     struct Ping {
         std::string token;
         std::size_t linesBefore;
-        std::size_t commands;  // commands of the scroll up to and with this PING
-        double sentAt;
+        std::size_t number;  // the pacer's
     };
     std::deque<Ping> pings_;
-    double lastRoundTrip_ = 0;
-
-    // The pace learned from the PONGs: commands (lines and PINGs) the server
-    // works off in a second while it has a queue; 0 while unknown. Kept from
-    // one scroll to the next, as it is the server's.
-    struct Sample {
-        std::size_t commands;
-        double seconds;
-    };
-    std::deque<Sample> samples_;
-    double rate_ = 0;
-    std::size_t commands_ = 0;        // the scroll's commands sent, lines and PINGs
-    std::size_t anchorCommands_ = 0;  // handled when the last PONG came
-    double anchorAt_ = 0;
-    std::size_t sentByAnchor_ = 0;  // the scroll's commands sent when the last PONG came
-    double slot_ = 0;               // when the last command's turn at the learned rate was
-    bool anchored_ = false;
-    bool late_ = false;       // a PONG is later than the learned rate promised
-    bool fullSince_ = false;  // sent as fast as allowed since the last PONG
+    // The pace learned from the PONGs, kept from one scroll to the next, as
+    // it is the server's.
+    Pacer pacer_;
 
     // With echo-message, a line is handled when the server echoes it back,
     // and no PING is needed; with labeled-response too, each line carries a
