@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "irc/base64.h"
 #include "irc/irc_text.h"
 
 namespace qv::irc {
@@ -14,60 +13,8 @@ namespace {
 
 // A server line longer than this without a line end is not IRC.
 constexpr std::size_t kMaxServerLine = 64 * 1024;
-constexpr int kNickTries = 9;
 constexpr double kQuitWait = 10;
 constexpr std::size_t kPacedGroup = Pacer::kGroup;
-// A SASL payload goes in base64 pieces of this many bytes.
-constexpr std::size_t kLoginPiece = 400;
-// The capabilities the session can use; no other is kept from the list.
-constexpr std::string_view kUsable[] = {"sasl", "echo-message", "labeled-response", "batch"};
-
-// The words of a space-separated list, empty ones skipped.
-std::vector<std::string_view> Words(std::string_view list) {
-    std::vector<std::string_view> words;
-    while (!list.empty()) {
-        const std::size_t space = list.find(' ');
-        const std::string_view word = list.substr(0, space);
-        if (!word.empty()) words.push_back(word);
-        if (space == std::string_view::npos) break;
-        list.remove_prefix(space + 1);
-    }
-    return words;
-}
-
-bool InCommaList(std::string_view list, std::string_view name) {
-    while (true) {
-        const std::size_t comma = list.find(',');
-        if (list.substr(0, comma) == name) return true;
-        if (comma == std::string_view::npos) return false;
-        list.remove_prefix(comma + 1);
-    }
-}
-
-std::string_view MechanismName(Login login) {
-    return login == Login::External ? "EXTERNAL" : "PLAIN";
-}
-
-// Why a login failed, for the SASL numerics.
-std::string_view LoginReason(int numeric, Login login) {
-    switch (numeric) {
-        case 902:
-            return "the nickname belongs to another account";
-        case 904:
-            return login == Login::External ? "the client certificate is not registered to it"
-                                            : "the account name or the password is wrong";
-        case 905:
-            return "the login was too long for the server";
-        case 906:
-            return "the login was aborted";
-        case 907:
-            return "the connection is already logged in";
-        case 908:
-            return "the server does not offer this kind of login";
-        default:
-            return "the login failed";
-    }
-}
 
 bool IsRefusal(int numeric) {
     return numeric >= 400 && numeric < 600;
@@ -112,18 +59,33 @@ std::string_view Reason(int numeric) {
 }  // namespace
 
 Session::Session(SessionSettings settings)
-    : settings_(std::move(settings)), pacer_(settings_.window) {
-    nick_ = settings_.nick;
+    : settings_(std::move(settings)),
+      registration_(settings_.nick, settings_.login, settings_.account, settings_.password),
+      pacer_(settings_.window) {
     if (settings_.window == 0) settings_.window = 1;
 }
 
 void Session::Start(double now) {
-    // The server holds registration back from CAP LS until CAP END; one
-    // that knows no CAP answers 421 or simply welcomes us.
-    Send("CAP LS 302");
-    Send("NICK " + nick_);
-    Send("USER quillet 0 * :Quillet Vuvod");
+    registration_.Start();
+    output_.append(registration_.TakeOutput());
     progressAt_ = now;
+}
+
+// Sends what registration has to send, and follows where it leads: true
+// when the session goes on.
+bool Session::Follow(Registration::Step step, double now) {
+    output_.append(registration_.TakeOutput());
+    if (step.progress) progressAt_ = now;
+    if (step.failure.empty()) return true;
+    if (step.quit) {
+        // A refused login: a server that is still there should not keep
+        // our nick for a while.
+        if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return false;
+        Send("QUIT");
+        quitSent_ = true;
+    }
+    Fail(std::move(step.failure));
+    return false;
 }
 
 void Session::Send(std::string_view line) {
@@ -202,7 +164,7 @@ const Session::Handler Session::kHandlers[] = {
     {"PING", &Session::OnPing},   {"PONG", &Session::OnPong},
     {"BATCH", &Session::OnBatch}, {"PRIVMSG", &Session::OnEcho},
     {"NOTICE", &Session::OnEcho}, {"ACK", &Session::OnAck},
-    {"CAP", &Session::HandleCap}, {"AUTHENTICATE", &Session::OnAuthenticate},
+    {"CAP", &Session::OnCap},     {"AUTHENTICATE", &Session::OnAuthenticate},
     {"ERROR", &Session::OnError}, {"JOIN", &Session::OnJoin},
     {"NICK", &Session::OnNick},   {"CHGHOST", &Session::OnChangedHost},
     {"KICK", &Session::OnKick},
@@ -256,7 +218,7 @@ void Session::OnBatch(const Message& m, double) {
 }
 
 void Session::OnEcho(const Message& m, double now) {
-    if (!SameName(m.Nick(), nick_) || !echo_ || phase_ != irc::Phase::Scrolling ||
+    if (!SameName(m.Nick(), registration_.Nick()) || !echo_ || phase_ != irc::Phase::Scrolling ||
         !SameName(m.Param(0), settings_.channel))
         return;
     // Our own line, echoed: without a label, echoes come in the order
@@ -272,10 +234,11 @@ void Session::OnAck(const Message& m, double now) {
 }
 
 void Session::OnAuthenticate(const Message&, double now) {
-    if (caps_ == Caps::Authenticating && !loginSent_) {
-        progressAt_ = now;
-        SendLogin();
-    }
+    Follow(registration_.OnAuthenticate(), now);
+}
+
+void Session::OnCap(const Message& m, double now) {
+    Follow(registration_.OnCap(m), now);
 }
 
 void Session::OnError(const Message& m, double) {
@@ -287,7 +250,8 @@ void Session::OnError(const Message& m, double) {
 }
 
 void Session::OnJoin(const Message& m, double now) {
-    if (!SameName(m.Nick(), nick_) || !SameName(m.Param(0), settings_.channel)) return;
+    if (!SameName(m.Nick(), registration_.Nick()) || !SameName(m.Param(0), settings_.channel))
+        return;
     const std::string_view mask = m.prefix;
     const std::size_t bang = mask.find('!');
     const std::size_t at = mask.find('@');
@@ -302,284 +266,61 @@ void Session::OnJoin(const Message& m, double now) {
 }
 
 void Session::OnNick(const Message& m, double) {
-    if (SameName(m.Nick(), nick_)) nick_ = m.Param(0);
+    registration_.OnNick(m);
 }
 
 void Session::OnChangedHost(const Message& m, double) {
-    if (!SameName(m.Nick(), nick_)) return;
+    if (!SameName(m.Nick(), registration_.Nick())) return;
     user_ = m.Param(0);
     host_ = m.Param(1);
 }
 
 void Session::OnKick(const Message& m, double) {
-    if (SameName(m.Param(0), settings_.channel) && SameName(m.Param(1), nick_)) {
+    if (SameName(m.Param(0), settings_.channel) && SameName(m.Param(1), registration_.Nick())) {
         Fail("kicked from " + settings_.channel + " by " + std::string(m.Nick()) + ": " +
              std::string(m.Param(2)));
     }
 }
 
-void Session::HandleCap(const Message& m, double now) {
-    // "CAP <target> <subcommand> [*] :<list>": a "*" before the list says
-    // that more lines of the same reply follow.
-    const std::string_view sub = m.Param(1);
-    const bool more = m.params.size() >= 4 && m.params[2] == "*";
-    const std::string_view list = m.params.size() >= 3 ? std::string_view(m.params.back()) : "";
-    if (sub == "LS") {
-        if (caps_ != Caps::Listing) return;
-        // Only the capabilities the session can use are kept, so a server
-        // that lists without end holds a few names at most; and only the
-        // last line of the list is progress.
-        for (const std::string_view word : Words(list)) {
-            const std::size_t equals = word.find('=');
-            const std::string_view name = word.substr(0, equals);
-            if (std::ranges::find(kUsable, name) == std::end(kUsable) || Offered(name)) continue;
-            offered_.emplace_back(std::string(name), equals == std::string_view::npos
-                                                         ? std::string()
-                                                         : std::string(word.substr(equals + 1)));
-        }
-        if (!more) {
-            progressAt_ = now;
-            RequestCapabilities();
-        }
-    } else if (sub == "ACK") {
-        // Only what was asked for counts; an ACK that grants none of it is
-        // no answer to the request.
-        bool granted = false;
-        for (std::string_view word : Words(list)) {
-            const bool removed = word.starts_with('-');
-            while (!word.empty() && (word[0] == '-' || word[0] == '~' || word[0] == '='))
-                word.remove_prefix(1);
-            if (std::ranges::find(requested_, word) == requested_.end()) continue;
-            granted = true;
-            std::erase(enabled_, word);
-            if (!removed) enabled_.emplace_back(word);
-        }
-        if (caps_ == Caps::Requesting && !more && granted) {
-            progressAt_ = now;
-            AfterCapabilities();
-        }
-    } else if (sub == "NAK") {
-        if (caps_ == Caps::Requesting) {
-            progressAt_ = now;
-            AfterCapabilities();
-        }
-    } else if (sub == "DEL") {
-        for (const std::string_view word : Words(list)) std::erase(enabled_, word);
-    }
-}
-
-bool Session::Offered(std::string_view capability) const {
-    return std::ranges::any_of(offered_, [&](const auto& c) { return c.first == capability; });
-}
-
-bool Session::Enabled(std::string_view capability) const {
-    return std::ranges::find(enabled_, capability) != enabled_.end();
-}
-
-void Session::RequestCapabilities() {
-    const bool login = settings_.login != Login::None;
-    if (login) {
-        const auto sasl =
-            std::ranges::find_if(offered_, [](const auto& c) { return c.first == "sasl"; });
-        if (sasl == offered_.end()) {
-            RefuseLogin("the server offers no SASL login");
-            return;
-        }
-        if (!sasl->second.empty() && !InCommaList(sasl->second, MechanismName(settings_.login))) {
-            RefuseLogin("the server does not offer the SASL login " +
-                        std::string(MechanismName(settings_.login)) + " (it offers " +
-                        sasl->second + ")");
-            return;
-        }
-    }
-    std::string wanted;
-    const auto want = [&](std::string_view capability) {
-        if (!Offered(capability)) return;
-        if (!wanted.empty()) wanted += ' ';
-        wanted += capability;
-    };
-    if (login) want("sasl");
-    want("echo-message");
-    // A labelled response may come as a batch, so the one goes with the other.
-    if (Offered("batch")) want("labeled-response");
-    want("batch");
-    if (wanted.empty()) {
-        EndCapabilities();
-        return;
-    }
-    Send("CAP REQ :" + wanted);
-    for (const std::string_view name : Words(wanted)) requested_.emplace_back(name);
-    caps_ = Caps::Requesting;
-}
-
-void Session::AfterCapabilities() {
-    if (settings_.login == Login::None) {
-        EndCapabilities();
-        return;
-    }
-    if (!Enabled("sasl")) {
-        RefuseLogin("the server refused the SASL capability");
-        return;
-    }
-    caps_ = Caps::Authenticating;
-    Send("AUTHENTICATE " + std::string(MechanismName(settings_.login)));
-}
-
-void Session::SendLogin() {
-    loginSent_ = true;
-    std::string payload;
-    if (settings_.login == Login::Plain) {
-        payload = settings_.account;
-        payload += '\0';
-        payload += settings_.account;
-        payload += '\0';
-        payload += settings_.password;
-    }
-    const std::string encoded = Base64Encode(payload);
-    for (std::size_t at = 0; at < encoded.size(); at += kLoginPiece)
-        Send("AUTHENTICATE " + encoded.substr(at, kLoginPiece));
-    // A last piece of full length, or no payload at all, is closed by "+".
-    if (encoded.size() % kLoginPiece == 0) Send("AUTHENTICATE +");
-}
-
-void Session::EndCapabilities() {
-    caps_ = Caps::Done;
-    Send("CAP END");
-}
-
-void Session::RefuseLogin(std::string message) {
-    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
-    Send("QUIT");
-    quitSent_ = true;
-    Fail(std::move(message));
-}
-
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
     if (numeric >= 900 && numeric <= 908) {
-        OnLoginNumeric(m, numeric, now);
+        Follow(registration_.OnLoginNumeric(m, numeric), now);
     } else if (numeric == 421 && SameName(m.Param(1), "CAP")) {
-        OnNoCapabilities(now);
+        Follow(registration_.OnNoCapabilities(), now);
     } else if (numeric == 410) {  // a CAP subcommand the server does not know
-        if (caps_ == Caps::Requesting) AfterCapabilities();
+        Follow(registration_.OnUnknownSubcommand(), now);
     } else if (numeric == 1) {
         OnWelcome(m, now);
     } else if (numeric == 5) {
-        OnFeatures(m);
+        registration_.OnFeatures(m);
     } else if (numeric == 396) {
-        if (SameName(m.Param(0), nick_)) host_ = m.Param(1);
+        if (SameName(m.Param(0), registration_.Nick())) host_ = m.Param(1);
     } else if (!IsRefusal(numeric) || phase_ == irc::Phase::Quitting) {
         return;
     } else if (phase_ == irc::Phase::Registering && (numeric == 433 || numeric == 437)) {
-        RetryNick(now);
+        Follow(registration_.RetryNick(), now);
     } else {
         Refused(m, numeric);
     }
 }
 
-void Session::OnLoginNumeric(const Message& m, int numeric, double now) {
-    if (caps_ != Caps::Authenticating) return;
-    // Steps forward are progress: the first word of being logged in, and
-    // the end of the login. Repeats of 900 and 901 are not.
-    if (numeric == 900) {
-        // "900 nick nick!user@host account :You are now logged in as account"
-        if (account_.empty()) progressAt_ = now;
-        account_ = m.Param(2);
-    } else if (numeric == 903) {
-        progressAt_ = now;
-        loggedIn_ = true;
-        EndCapabilities();
-    } else if (numeric != 901) {
-        std::string message = "the server refused the login";
-        if (!settings_.account.empty()) message += " for account " + settings_.account;
-        message.append(": ").append(LoginReason(numeric, settings_.login));
-        if (numeric == 908) message.append(" (it offers ").append(m.Param(1)).append(")");
-        message.append(" (server: ").append(m.command);
-        const std::string_view text =
-            m.params.size() > 1 ? std::string_view(m.params.back()) : std::string_view();
-        if (!text.empty()) message.append(" ").append(text);
-        message.append(")");
-        RefuseLogin(std::move(message));
-    }
-}
-
-void Session::OnNoCapabilities(double now) {
-    // A server that knows no capabilities: registration goes on without.
-    if (caps_ == Caps::Done) return;
-    progressAt_ = now;
-    if (settings_.login != Login::None) {
-        RefuseLogin("the server offers no SASL login");
-        return;
-    }
-    caps_ = Caps::Done;
-}
-
 void Session::OnWelcome(const Message& m, double now) {
-    if (settings_.login != Login::None && !loggedIn_) {
-        // Welcomed without a login: the server ignored CAP altogether.
-        RefuseLogin("the server offers no SASL login");
-        return;
-    }
-    caps_ = Caps::Done;
-    const std::string_view welcomed = m.Param(0);
-    if (!welcomed.empty() && welcomed != nick_) {
-        nickNote_ = (nickTries_ > 0 ? "the nickname " + settings_.nick + " is in use, and "
-                                    : std::string()) +
-                    (std::string_view(nick_).starts_with(welcomed)
-                         ? "the server shortened the nickname " + nick_ + " to " +
-                               std::string(welcomed) + ", the longest it allows"
-                         : "the server renamed " + nick_ + " to " + std::string(welcomed));
-        nick_ = welcomed;
-    } else if (nickTries_ > 0) {
-        nickNote_ = "the nickname " + settings_.nick + " is in use; scrolling as " + nick_;
-    }
-    nickNote_ = VisibleText(nickNote_);
-    if (phase_ == irc::Phase::Registering) {
-        phase_ = irc::Phase::Joining;
-        progressAt_ = now;
-        // The key goes as the last parameter, behind a colon when it
-        // begins with one, so that the colon is part of the key.
-        std::string join = "JOIN " + settings_.channel;
-        if (!settings_.key.empty())
-            join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
-        Send(join);
-    }
-}
-
-void Session::OnFeatures(const Message& m) {
-    // "NICKLEN=9" among the server's features: variants of a nickname
-    // in use are made to fit.
-    for (std::size_t i = 1; i + 1 < m.params.size(); ++i) {
-        const std::string_view feature = m.params[i];
-        if (!feature.starts_with("NICKLEN=")) continue;
-        std::size_t length = 0;
-        for (const char c : feature.substr(8)) {
-            if (c < '0' || c > '9' || length > 1000) break;
-            length = length * 10 + static_cast<std::size_t>(c - '0');
-        }
-        nickLength_ = length;
-    }
-}
-
-void Session::RetryNick(double now) {
-    if (++nickTries_ >= kNickTries) {
-        Fail("the nickname " + settings_.nick + " and " + std::to_string(kNickTries - 1) +
-             " variants of it are in use");
-        return;
-    }
-    const std::string digit = std::to_string(nickTries_ + 1);
-    std::string base = settings_.nick;
-    if (nickLength_ > digit.size() && base.size() + digit.size() > nickLength_)
-        base.resize(nickLength_ - digit.size());
-    nick_ = base + digit;
-    Send("NICK " + nick_);
+    if (!Follow(registration_.OnWelcome(m), now) || phase_ != irc::Phase::Registering) return;
+    phase_ = irc::Phase::Joining;
     progressAt_ = now;
+    // The key goes as the last parameter, behind a colon when it begins
+    // with one, so that the colon is part of the key.
+    std::string join = "JOIN " + settings_.channel;
+    if (!settings_.key.empty())
+        join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
+    Send(join);
 }
 
 void Session::Refused(const Message& m, int numeric) {
     std::string message;
     switch (phase_) {
         case irc::Phase::Registering:
-            message = numeric == 432 ? "the nickname " + nick_ + " is refused"
+            message = numeric == 432 ? "the nickname " + registration_.Nick() + " is refused"
                                      : std::string("the server refused the connection");
             break;
         case irc::Phase::Joining:
@@ -751,7 +492,7 @@ double Session::NextWake() const {
 }
 
 std::size_t Session::RelayOverhead() const {
-    return RelayPrefixLength(nick_, user_, host_, settings_.channel);
+    return RelayPrefixLength(registration_.Nick(), user_, host_, settings_.channel);
 }
 
 void Session::Count() {

@@ -45,16 +45,10 @@
 
 #include "irc/irc_message.h"
 #include "irc/pacer.h"
+#include "irc/registration.h"
 #include "scroll/scroll_progress.h"
 
 namespace qv::irc {
-
-// How the session logs in to an account during registration (SASL).
-enum class Login {
-    None,
-    Plain,     // account and password
-    External,  // the client certificate the connection presented
-};
 
 struct SessionSettings {
     std::string nick;
@@ -109,16 +103,16 @@ public:
     irc::Phase Phase() const { return phase_; }
     const std::string& Failure() const { return failure_; }
     // The nick the server knows us by (a suffix added if ours was taken).
-    const std::string& Nick() const { return nick_; }
+    const std::string& Nick() const { return registration_.Nick(); }
     // What became of the nickname asked for, when the server knows us by
     // another: "the nickname artist is in use; scrolling as artist2", or
     // that the server shortened it; empty otherwise.
-    const std::string& NickNote() const { return nickNote_; }
+    const std::string& NickNote() const { return registration_.NickNote(); }
     // Whether the server granted `capability` ("echo-message",
     // "labeled-response", "batch", "sasl"); known once Joining.
-    bool Enabled(std::string_view capability) const;
+    bool Enabled(std::string_view capability) const { return registration_.Enabled(capability); }
     // The account the server logged us in to; empty without a login.
-    const std::string& Account() const { return account_; }
+    const std::string& Account() const { return registration_.Account(); }
     // The bytes a server adds when it relays one of our messages; known once Ready.
     std::size_t RelayOverhead() const;
 
@@ -157,21 +151,12 @@ private:
     void OnNick(const Message& m, double now);
     void OnChangedHost(const Message& m, double now);
     void OnKick(const Message& m, double now);
-    void HandleCap(const Message& m, double now);
+    void OnCap(const Message& m, double now);
+    bool Follow(Registration::Step step, double now);
     // Numerics: registration, the login, and refusals.
     void HandleNumeric(const Message& m, int numeric, double now);
-    void OnLoginNumeric(const Message& m, int numeric, double now);
-    void OnNoCapabilities(double now);
     void OnWelcome(const Message& m, double now);
-    void OnFeatures(const Message& m);
-    void RetryNick(double now);
     void Refused(const Message& m, int numeric);
-    void RequestCapabilities();
-    void AfterCapabilities();
-    void SendLogin();
-    void EndCapabilities();
-    void RefuseLogin(std::string message);
-    bool Offered(std::string_view capability) const;
     void Fail(std::string message);
     void Send(std::string_view line);
     void SendPing(double now);
@@ -192,21 +177,10 @@ private:
     std::string output_;
     std::string input_;
 
-    std::string nick_;
     std::string user_;
     std::string host_;
-    int nickTries_ = 0;
-    std::size_t nickLength_ = 0;  // the server's NICKLEN, 0 while unknown
-    std::string nickNote_;
-
-    enum class Caps { Listing, Requesting, Authenticating, Done };
-    Caps caps_ = Caps::Listing;
-    std::vector<std::pair<std::string, std::string>> offered_;  // name, value
-    std::vector<std::string> requested_;                        // names in our CAP REQ
-    std::vector<std::string> enabled_;
-    bool loginSent_ = false;
-    bool loggedIn_ = false;
-    std::string account_;
+    // Capabilities, the login and the nickname.
+    Registration registration_;
 
     std::vector<std::string> lines_;
     FrameSize frame_;
