@@ -110,7 +110,7 @@ bool Session::Waiting() const {
         case irc::Phase::Quitting:
             return true;
         case irc::Phase::Scrolling:
-            return echo_ ? sent_ > accepted_ : !pings_.empty();
+            return delivery_.Awaiting();
         default:
             return false;
     }
@@ -193,44 +193,26 @@ void Session::OnPing(const Message& m, double) {
 }
 
 void Session::OnPong(const Message& m, double now) {
-    const std::string_view token = m.Param(m.params.size() - 1);
-    for (std::size_t i = 0; i < pings_.size(); ++i) {
-        if (pings_[i].token != token) continue;
-        const Ping& ping = pings_[i];
-        accepted_ = std::max(accepted_, ping.linesBefore);
-        progressAt_ = now;
-        Count();
-        pacer_.Pong(ping.number, now);
-        pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        break;
+    if (const std::optional<std::size_t> ping = delivery_.Pong(m.Param(m.params.size() - 1))) {
+        Confirmed(now);
+        pacer_.Pong(*ping, now);
     }
 }
 
 void Session::OnBatch(const Message& m, double) {
-    // A labelled reply of several messages comes as a batch that the
-    // label opens; its messages name the batch, not the label.
-    const std::string_view ref = m.Param(0);
-    if (ref.starts_with('+') && m.Tag("label") && batches_.size() < 64) {
-        batches_.emplace_back(ref.substr(1), *m.Tag("label"));
-    } else if (ref.starts_with('-')) {
-        std::erase_if(batches_, [&](const auto& b) { return b.first == ref.substr(1); });
-    }
+    delivery_.OnBatch(m);
 }
 
 void Session::OnEcho(const Message& m, double now) {
-    if (!SameName(m.Nick(), registration_.Nick()) || !echo_ || phase_ != irc::Phase::Scrolling ||
+    if (!SameName(m.Nick(), registration_.Nick()) || phase_ != irc::Phase::Scrolling ||
         !SameName(m.Param(0), settings_.channel))
         return;
-    // Our own line, echoed: without a label, echoes come in the order
-    // the lines went.
-    const std::optional<std::size_t> line = LabeledLine(m);
-    if (line || !labels_) Delivered(line ? *line : accepted_, now);
+    if (delivery_.Echoed(m)) Confirmed(now);
 }
 
 void Session::OnAck(const Message& m, double now) {
     // A labelled command the server handled without a word to say.
-    if (phase_ != irc::Phase::Scrolling) return;
-    if (const std::optional<std::size_t> line = LabeledLine(m)) Delivered(*line, now);
+    if (phase_ == irc::Phase::Scrolling && delivery_.Acknowledged(m)) Confirmed(now);
 }
 
 void Session::OnAuthenticate(const Message&, double now) {
@@ -338,9 +320,8 @@ void Session::Refused(const Message& m, int numeric) {
     if (!text.empty()) message.append(" ").append(text);
     message.append(")");
     if (phase_ == irc::Phase::Scrolling) {
-        if (const std::optional<std::size_t> line = LabeledLine(m)) {
+        if (const std::optional<std::size_t> line = delivery_.Refused(m)) {
             // The lines before it were handled: replies come in order.
-            accepted_ = std::max(accepted_, *line);
             Count();
             message.append(", refusing ").append(LineName(*line));
         }
@@ -350,47 +331,18 @@ void Session::Refused(const Message& m, int numeric) {
 
 void Session::SendPing(double now) {
     Expect(now);
-    Ping ping{"qv" + std::to_string(++pingCount_), sent_, pacer_.PingSent(now)};
-    Send("PING :" + ping.token);
-    pings_.push_back(std::move(ping));
-    pingedUpTo_ = sent_;
+    Send("PING :" + delivery_.PingSent(pacer_.PingSent(now)));
 }
 
 bool Session::Paced() const {
-    return pacer_.Rate() > 0 && !echo_;
+    return pacer_.Rate() > 0 && !delivery_.Echo();
 }
 
 bool Session::RateLeads() const {
-    return pacer_.Leads() && !echo_;
+    return pacer_.Leads() && !delivery_.Echo();
 }
 
-std::optional<std::size_t> Session::LabeledLine(const Message& m) const {
-    std::optional<std::string_view> label = m.Tag("label");
-    if (!label) {
-        const std::optional<std::string_view> batch = m.Tag("batch");
-        if (!batch) return std::nullopt;
-        const auto found =
-            std::ranges::find_if(batches_, [&](const auto& b) { return b.first == *batch; });
-        if (found == batches_.end()) return std::nullopt;
-        label = found->second;
-    }
-    // "qv<scroll>-<line>", the line counted from 1.
-    const std::string ours = "qv" + std::to_string(scrolls_) + "-";
-    if (!label->starts_with(ours) || label->size() == ours.size() ||
-        label->size() > ours.size() + 9)
-        return std::nullopt;
-    std::size_t number = 0;
-    for (const char c : label->substr(ours.size())) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (number == 0 || number > sent_) return std::nullopt;
-    return number - 1;
-}
-
-void Session::Delivered(std::size_t line, double now) {
-    if (line >= sent_ || line < accepted_) return;
-    accepted_ = line + 1;
+void Session::Confirmed(double now) {
     progressAt_ = now;
     Count();
 }
@@ -404,11 +356,13 @@ std::string Session::LineName(std::size_t line) const {
 }
 
 bool Session::MayStartLine() const {
-    if (phase_ != irc::Phase::Scrolling || stopping_ || sent_ >= lines_.size()) return false;
-    if (RateLeads()) return sent_ - accepted_ < 2 * kPacedGroup;
-    if (sent_ - accepted_ >= settings_.window) return false;
+    if (phase_ != irc::Phase::Scrolling || stopping_ || delivery_.Sent() >= lines_.size())
+        return false;
+    if (RateLeads()) return delivery_.Unconfirmed() < 2 * kPacedGroup;
+    if (delivery_.Unconfirmed() >= settings_.window) return false;
     // On a slow server a new group starts only when the last one is handled.
-    return !(pacer_.SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
+    return !(pacer_.SlowServer() && delivery_.Sent() == delivery_.PingedUpTo() &&
+             delivery_.PingAwaited());
 }
 
 void Session::Pump(double now) {
@@ -426,35 +380,35 @@ void Session::Pump(double now) {
     while (MayStartLine()) {
         const bool paced = RateLeads();
         if (now < (paced ? std::max(nextLineAt_, pacer_.LineAt()) : nextLineAt_)) break;
-        const std::string label =
-            labels_ ? "@label=qv" + std::to_string(scrolls_) + "-" + std::to_string(sent_ + 1) + " "
-                    : std::string();
-        if (echo_) Expect(now);
-        Send(label + "PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
-        ++sent_;
-        if (echo_) {
+        if (delivery_.Echo()) Expect(now);
+        Send(delivery_.Label() + "PRIVMSG " + settings_.channel + " :" + lines_[delivery_.Sent()]);
+        delivery_.LineSent();
+        if (delivery_.Echo()) {
             nextLineAt_ = now + settings_.minDelay;
             continue;
         }
         nextLineAt_ = now + settings_.minDelay;
         pacer_.LineSent(now, paced);
         if (paced) {
-            if (sent_ - pingedUpTo_ >= kPacedGroup || sent_ == lines_.size()) SendPing(now);
+            if (delivery_.SincePing() >= kPacedGroup || delivery_.Sent() == lines_.size())
+                SendPing(now);
             continue;
         }
-        const bool full = sent_ - accepted_ >= settings_.window;
-        if (sent_ - pingedUpTo_ >= group || full || sent_ == lines_.size()) {
+        const bool full = delivery_.Unconfirmed() >= settings_.window;
+        if (delivery_.SincePing() >= group || full || delivery_.Sent() == lines_.size()) {
             SendPing(now);
         }
     }
     // Lines held back for another reason than the rate: the time until the
     // next PONG tells nothing of the server's.
-    if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) pacer_.HeldBack();
-    if (!echo_ && stopping_ && sent_ > pingedUpTo_) SendPing(now);
-    if (!echo_ && !RateLeads() && sent_ > pingedUpTo_ && sent_ - accepted_ >= settings_.window) {
+    if (stopping_ || delivery_.Sent() >= lines_.size() || now < nextLineAt_) pacer_.HeldBack();
+    if (!delivery_.Echo() && stopping_ && delivery_.SincePing() > 0) SendPing(now);
+    if (!delivery_.Echo() && !RateLeads() && delivery_.SincePing() > 0 &&
+        delivery_.Unconfirmed() >= settings_.window) {
         SendPing(now);
     }
-    if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
+    if (delivery_.Confirmed() == delivery_.Sent() &&
+        (stopping_ || delivery_.Sent() == lines_.size())) {
         phase_ = irc::Phase::Ready;
         lines_.clear();
     }
@@ -500,10 +454,11 @@ void Session::Count() {
     // Art lines stand between the header and the closing lines; Stop may
     // have dropped some of them from `lines_`.
     const std::size_t closingFrom = lines_.size() - frame_.closing;
-    const std::size_t header = std::min(accepted_, frame_.header);
-    const std::size_t closing = accepted_ > closingFrom ? accepted_ - closingFrom : 0;
+    const std::size_t header = std::min(delivery_.Confirmed(), frame_.header);
+    const std::size_t closing =
+        delivery_.Confirmed() > closingFrom ? delivery_.Confirmed() - closingFrom : 0;
     progress_.frameSent = header + closing;
-    progress_.sent = accepted_ - progress_.frameSent;
+    progress_.sent = delivery_.Confirmed() - progress_.frameSent;
 }
 
 void Session::Scroll(std::vector<std::string> messages, double now, FrameSize frame) {
@@ -511,19 +466,13 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     lines_ = std::move(messages);
     frame_.header = std::min(frame.header, lines_.size());
     frame_.closing = std::min(frame.closing, lines_.size() - frame_.header);
-    sent_ = accepted_ = 0;
     progress_ = ScrollProgress{};
     progress_.artRead = true;
     progress_.frameTotal = frame_.header + frame_.closing;
     progress_.total = lines_.size() - progress_.frameTotal;
     stopping_ = false;
-    pingedUpTo_ = 0;
-    pings_.clear();
     pacer_.Begin(now);
-    echo_ = Enabled("echo-message");
-    labels_ = echo_ && Enabled("labeled-response");
-    ++scrolls_;
-    batches_.clear();
+    delivery_.Begin(Enabled("echo-message"), Enabled("labeled-response"));
     nextLineAt_ = now;
     phase_ = irc::Phase::Scrolling;
     Pump(now);
@@ -536,16 +485,16 @@ void Session::Stop(double now, bool closingToo) {
     const std::size_t closingFrom = lines_.size() - frame_.closing;
     if (!closingToo) {
         // Nothing more at all, not even the closing lines not yet sent.
-        frame_.closing = sent_ > closingFrom ? sent_ - closingFrom : 0;
-        lines_.resize(sent_);
+        frame_.closing = delivery_.Sent() > closingFrom ? delivery_.Sent() - closingFrom : 0;
+        lines_.resize(delivery_.Sent());
         stopping_ = true;
     } else if (frame_.closing == 0) {
         stopping_ = true;
-    } else if (sent_ < closingFrom) {
+    } else if (delivery_.Sent() < closingFrom) {
         // The art lines not yet sent go, but the closing ones, so the
         // channel sees the scroll end; once those are going there is
         // nothing left to drop.
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(sent_),
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(delivery_.Sent()),
                      lines_.begin() + static_cast<std::ptrdiff_t>(closingFrom));
     }
     Pump(now);

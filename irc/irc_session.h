@@ -43,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "irc/delivery.h"
 #include "irc/irc_message.h"
 #include "irc/pacer.h"
 #include "irc/registration.h"
@@ -132,7 +133,6 @@ public:
     void Quit(double now, std::string_view message = "");
 
 private:
-    struct Ping;
     // The server's commands, each to its handler (kHandlers).
     struct Handler {
         std::string_view command;
@@ -165,8 +165,7 @@ private:
     bool MayStartLine() const;
     bool Paced() const;
     bool RateLeads() const;
-    std::optional<std::size_t> LabeledLine(const Message& m) const;
-    void Delivered(std::size_t line, double now);
+    void Confirmed(double now);
     std::string LineName(std::size_t line) const;
     void Expect(double now);
     void Count();
@@ -184,30 +183,15 @@ private:
 
     std::vector<std::string> lines_;
     FrameSize frame_;
-    std::size_t sent_ = 0;      // messages sent
-    std::size_t accepted_ = 0;  // messages handled by the server without a refusal
     ScrollProgress progress_;
     bool stopping_ = false;
     double nextLineAt_ = 0;
-    std::size_t pingedUpTo_ = 0;  // lines followed by a PING already
-    unsigned pingCount_ = 0;
-    struct Ping {
-        std::string token;
-        std::size_t linesBefore;
-        std::size_t number;  // the pacer's
-    };
-    std::deque<Ping> pings_;
     // The pace learned from the PONGs, kept from one scroll to the next, as
     // it is the server's.
     Pacer pacer_;
 
-    // With echo-message, a line is handled when the server echoes it back,
-    // and no PING is needed; with labeled-response too, each line carries a
-    // label that its echo, or its refusal, names.
-    bool echo_ = false;
-    bool labels_ = false;
-    unsigned scrolls_ = 0;
-    std::vector<std::pair<std::string, std::string>> batches_;  // reference, label
+    // Which lines the server has handled: by PONG, echo or label.
+    Delivery delivery_;
 
     double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;
