@@ -63,6 +63,12 @@ std::string_view LoginReason(int numeric, Login login) {
     }
 }
 
+// A step that is progress, whatever else it is.
+Registration::Step Forward(Registration::Step step) {
+    step.progress = true;
+    return step;
+}
+
 }  // namespace
 
 Registration::Registration(std::string nick, irc::Login login, std::string account,
@@ -105,11 +111,7 @@ Registration::Step Registration::OnCap(const Message& m) {
                                                          ? std::string()
                                                          : std::string(word.substr(equals + 1)));
         }
-        if (!more) {
-            Step step = RequestCapabilities();
-            step.progress = true;
-            return step;
-        }
+        if (!more) return Forward(RequestCapabilities());
     } else if (sub == "ACK") {
         // Only what was asked for counts; an ACK that grants none of it is
         // no answer to the request.
@@ -123,17 +125,9 @@ Registration::Step Registration::OnCap(const Message& m) {
             std::erase(enabled_, word);
             if (!removed) enabled_.emplace_back(word);
         }
-        if (caps_ == Caps::Requesting && !more && granted) {
-            Step step = AfterCapabilities();
-            step.progress = true;
-            return step;
-        }
+        if (caps_ == Caps::Requesting && !more && granted) return Forward(AfterCapabilities());
     } else if (sub == "NAK") {
-        if (caps_ == Caps::Requesting) {
-            Step step = AfterCapabilities();
-            step.progress = true;
-            return step;
-        }
+        if (caps_ == Caps::Requesting) return Forward(AfterCapabilities());
     } else if (sub == "DEL") {
         for (const std::string_view word : Words(list)) std::erase(enabled_, word);
     }
@@ -263,9 +257,7 @@ Registration::Step Registration::OnNoCapabilities() {
     // A server that knows no capabilities: registration goes on without.
     if (caps_ == Caps::Done) return {};
     if (login_ != Login::None) {
-        Step step = RefuseLogin("the server offers no SASL login");
-        step.progress = true;
-        return step;
+        return Forward(RefuseLogin("the server offers no SASL login"));
     }
     caps_ = Caps::Done;
     return {.progress = true, .failure = {}, .quit = false};
