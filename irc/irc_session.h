@@ -6,6 +6,11 @@
 // `window` lines are ever sent and not yet handled, so the server's flood
 // control delays the scroll but never has cause to disconnect it.
 //
+// It is made of three parts, each without I/O and tested alone: Registration
+// (capabilities, the login, the nickname; registration.h), the Pacer (the
+// server's rate learned from the PONGs; pacer.h) and Delivery (which lines
+// the server has handled, by PONG, echo or label; delivery.h).
+//
 // Many servers charge a PING as much as a line. So once the PONGs have shown
 // how fast the server works off a queue of commands (over two seconds at
 // least), the session sends at that rate, with a PING only every
