@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <utility>
 
-#include "irc/base64.h"
 #include "irc/irc_text.h"
 
 namespace qv::irc {
@@ -14,75 +14,8 @@ namespace {
 
 // A server line longer than this without a line end is not IRC.
 constexpr std::size_t kMaxServerLine = 64 * 1024;
-constexpr int kNickTries = 9;
 constexpr double kQuitWait = 10;
-constexpr double kSlowRoundTrip = 1.5;
-// Once the server's rate is known: lines between PINGs, and at most twice
-// that many sent and not yet confirmed by a PONG.
-constexpr std::size_t kPacedGroup = 30;
-// The rate is measured over the newest PONGs that span this many seconds,
-// long enough to even out servers that work in turns of a second.
-constexpr double kLearnSpan = 2;
-// A server that works off more commands a second than this never made us
-// wait: its PONGs keep setting the pace.
-constexpr double kUnmeteredRate = 20;
-// Sending a little faster than the rate measured finds out whether the
-// server can take more; the PONGs rein it in.
-constexpr double kProbe = 1.1;
-// How much later than the rate promised a PONG may come (plus two
-// commands' time) before the rate is no longer trusted.
-constexpr double kLateSlack = 1.5;
-// A SASL payload goes in base64 pieces of this many bytes.
-constexpr std::size_t kLoginPiece = 400;
-// The capabilities the session can use; no other is kept from the list.
-constexpr std::string_view kUsable[] = {"sasl", "echo-message", "labeled-response", "batch"};
-
-// The words of a space-separated list, empty ones skipped.
-std::vector<std::string_view> Words(std::string_view list) {
-    std::vector<std::string_view> words;
-    while (!list.empty()) {
-        const std::size_t space = list.find(' ');
-        const std::string_view word = list.substr(0, space);
-        if (!word.empty()) words.push_back(word);
-        if (space == std::string_view::npos) break;
-        list.remove_prefix(space + 1);
-    }
-    return words;
-}
-
-bool InCommaList(std::string_view list, std::string_view name) {
-    while (true) {
-        const std::size_t comma = list.find(',');
-        if (list.substr(0, comma) == name) return true;
-        if (comma == std::string_view::npos) return false;
-        list.remove_prefix(comma + 1);
-    }
-}
-
-std::string_view MechanismName(Login login) {
-    return login == Login::External ? "EXTERNAL" : "PLAIN";
-}
-
-// Why a login failed, for the SASL numerics.
-std::string_view LoginReason(int numeric, Login login) {
-    switch (numeric) {
-        case 902:
-            return "the nickname belongs to another account";
-        case 904:
-            return login == Login::External ? "the client certificate is not registered to it"
-                                            : "the account name or the password is wrong";
-        case 905:
-            return "the login was too long for the server";
-        case 906:
-            return "the login was aborted";
-        case 907:
-            return "the connection is already logged in";
-        case 908:
-            return "the server does not offer this kind of login";
-        default:
-            return "the login failed";
-    }
-}
+constexpr std::size_t kPacedGroup = Pacer::kGroup;
 
 bool IsRefusal(int numeric) {
     return numeric >= 400 && numeric < 600;
@@ -126,18 +59,34 @@ std::string_view Reason(int numeric) {
 
 }  // namespace
 
-Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
-    nick_ = settings_.nick;
+Session::Session(SessionSettings settings)
+    : settings_(std::move(settings)),
+      registration_(settings_.nick, settings_.login, settings_.account, settings_.password),
+      pacer_(settings_.window) {
     if (settings_.window == 0) settings_.window = 1;
 }
 
 void Session::Start(double now) {
-    // The server holds registration back from CAP LS until CAP END; one
-    // that knows no CAP answers 421 or simply welcomes us.
-    Send("CAP LS 302");
-    Send("NICK " + nick_);
-    Send("USER quillet 0 * :Quillet Vuvod");
+    registration_.Start();
+    output_.append(registration_.TakeOutput());
     progressAt_ = now;
+}
+
+// Sends what registration has to send, and follows where it leads: true
+// when the session goes on.
+bool Session::Follow(Registration::Step step, double now) {
+    output_.append(registration_.TakeOutput());
+    if (step.progress) progressAt_ = now;
+    if (step.failure.empty()) return true;
+    if (step.quit) {
+        // A refused login: a server that is still there should not keep
+        // our nick for a while.
+        if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return false;
+        Send("QUIT");
+        quitSent_ = true;
+    }
+    Fail(std::move(step.failure));
+    return false;
 }
 
 void Session::Send(std::string_view line) {
@@ -162,7 +111,7 @@ bool Session::Waiting() const {
         case irc::Phase::Quitting:
             return true;
         case irc::Phase::Scrolling:
-            return echo_ ? sent_ > accepted_ : !pings_.empty();
+            return delivery_.Awaiting();
         default:
             return false;
     }
@@ -216,7 +165,7 @@ const Session::Handler Session::kHandlers[] = {
     {"PING", &Session::OnPing},   {"PONG", &Session::OnPong},
     {"BATCH", &Session::OnBatch}, {"PRIVMSG", &Session::OnEcho},
     {"NOTICE", &Session::OnEcho}, {"ACK", &Session::OnAck},
-    {"CAP", &Session::HandleCap}, {"AUTHENTICATE", &Session::OnAuthenticate},
+    {"CAP", &Session::OnCap},     {"AUTHENTICATE", &Session::OnAuthenticate},
     {"ERROR", &Session::OnError}, {"JOIN", &Session::OnJoin},
     {"NICK", &Session::OnNick},   {"CHGHOST", &Session::OnChangedHost},
     {"KICK", &Session::OnKick},
@@ -245,93 +194,34 @@ void Session::OnPing(const Message& m, double) {
 }
 
 void Session::OnPong(const Message& m, double now) {
-    const std::string_view token = m.Param(m.params.size() - 1);
-    for (std::size_t i = 0; i < pings_.size(); ++i) {
-        if (pings_[i].token != token) continue;
-        const Ping& ping = pings_[i];
-        accepted_ = std::max(accepted_, ping.linesBefore);
-        progressAt_ = now;
-        Count();
-        lastRoundTrip_ = now - ping.sentAt;
-        LearnFromPong(ping, now);
-        anchored_ = true;
-        anchorCommands_ = std::max(anchorCommands_, ping.commands);
-        anchorAt_ = now;
-        sentByAnchor_ = commands_;
-        fullSince_ = Paced();
-        pings_.erase(pings_.begin(), pings_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        late_ = Overdue(now);
-        break;
-    }
-}
-
-// What a PONG tells of the server's rate: it came the time the commands
-// before its PING took the server since the last PONG.
-void Session::LearnFromPong(const Ping& ping, double now) {
-    // The commands since the last PONG were worked off in the time
-    // between the two, if the server had them queued all along: the
-    // PING went out before the last PONG came, or the lines went out
-    // as fast as the learned rate allowed (or faster than the server
-    // took them: this PONG is late).
-    if (anchored_ && ping.commands > anchorCommands_) {
-        const bool late = Overdue(now);
-        if (late) samples_.clear();
-        const std::size_t commands = ping.commands - anchorCommands_;
-        // A server that takes the lines as fast as they come shows
-        // nothing of its own rate but that it kept up: it ends its
-        // work in whole seconds, say, so the time between PONGs
-        // rounds up. Then the rate at which they went is its rate
-        // at least, and the next lines go faster still.
-        // A PONG that waited longer than a turn of a second and two
-        // commands did wait behind a queue, even if not yet late.
-        const double roundTrip = now - ping.sentAt;
-        const bool keptUp = Paced() && fullSince_ && !late &&
-                            roundTrip < std::min(kLateSlack, 1 + 1 / rate_) + 1 / rate_ &&
-                            ping.sentAt > anchorAt_;
-        if (ping.sentAt <= anchorAt_ || fullSince_ || late) Learn(commands, now - anchorAt_);
-        if (keptUp && rate_ > 0) {
-            // Only what went out after the last PONG: the commands
-            // sent while it was awaited came at an earlier pace.
-            const double sent =
-                static_cast<double>(ping.commands - sentByAnchor_) / (ping.sentAt - anchorAt_);
-            rate_ = std::max(rate_, sent);
-            if (rate_ >= kUnmeteredRate) rate_ = 0;
-        }
+    if (const std::optional<std::size_t> ping = delivery_.Pong(m.Param(m.params.size() - 1))) {
+        Confirmed(now);
+        pacer_.Pong(*ping, now);
     }
 }
 
 void Session::OnBatch(const Message& m, double) {
-    // A labelled reply of several messages comes as a batch that the
-    // label opens; its messages name the batch, not the label.
-    const std::string_view ref = m.Param(0);
-    if (ref.starts_with('+') && m.Tag("label") && batches_.size() < 64) {
-        batches_.emplace_back(ref.substr(1), *m.Tag("label"));
-    } else if (ref.starts_with('-')) {
-        std::erase_if(batches_, [&](const auto& b) { return b.first == ref.substr(1); });
-    }
+    delivery_.OnBatch(m);
 }
 
 void Session::OnEcho(const Message& m, double now) {
-    if (!SameName(m.Nick(), nick_) || !echo_ || phase_ != irc::Phase::Scrolling ||
+    if (!SameName(m.Nick(), registration_.Nick()) || phase_ != irc::Phase::Scrolling ||
         !SameName(m.Param(0), settings_.channel))
         return;
-    // Our own line, echoed: without a label, echoes come in the order
-    // the lines went.
-    const std::optional<std::size_t> line = LabeledLine(m);
-    if (line || !labels_) Delivered(line ? *line : accepted_, now);
+    if (delivery_.Echoed(m)) Confirmed(now);
 }
 
 void Session::OnAck(const Message& m, double now) {
     // A labelled command the server handled without a word to say.
-    if (phase_ != irc::Phase::Scrolling) return;
-    if (const std::optional<std::size_t> line = LabeledLine(m)) Delivered(*line, now);
+    if (phase_ == irc::Phase::Scrolling && delivery_.Acknowledged(m)) Confirmed(now);
 }
 
 void Session::OnAuthenticate(const Message&, double now) {
-    if (caps_ == Caps::Authenticating && !loginSent_) {
-        progressAt_ = now;
-        SendLogin();
-    }
+    Follow(registration_.OnAuthenticate(), now);
+}
+
+void Session::OnCap(const Message& m, double now) {
+    Follow(registration_.OnCap(m), now);
 }
 
 void Session::OnError(const Message& m, double) {
@@ -343,7 +233,8 @@ void Session::OnError(const Message& m, double) {
 }
 
 void Session::OnJoin(const Message& m, double now) {
-    if (!SameName(m.Nick(), nick_) || !SameName(m.Param(0), settings_.channel)) return;
+    if (!SameName(m.Nick(), registration_.Nick()) || !SameName(m.Param(0), settings_.channel))
+        return;
     const std::string_view mask = m.prefix;
     const std::size_t bang = mask.find('!');
     const std::size_t at = mask.find('@');
@@ -358,284 +249,61 @@ void Session::OnJoin(const Message& m, double now) {
 }
 
 void Session::OnNick(const Message& m, double) {
-    if (SameName(m.Nick(), nick_)) nick_ = m.Param(0);
+    registration_.OnNick(m);
 }
 
 void Session::OnChangedHost(const Message& m, double) {
-    if (!SameName(m.Nick(), nick_)) return;
+    if (!SameName(m.Nick(), registration_.Nick())) return;
     user_ = m.Param(0);
     host_ = m.Param(1);
 }
 
 void Session::OnKick(const Message& m, double) {
-    if (SameName(m.Param(0), settings_.channel) && SameName(m.Param(1), nick_)) {
+    if (SameName(m.Param(0), settings_.channel) && SameName(m.Param(1), registration_.Nick())) {
         Fail("kicked from " + settings_.channel + " by " + std::string(m.Nick()) + ": " +
              std::string(m.Param(2)));
     }
 }
 
-void Session::HandleCap(const Message& m, double now) {
-    // "CAP <target> <subcommand> [*] :<list>": a "*" before the list says
-    // that more lines of the same reply follow.
-    const std::string_view sub = m.Param(1);
-    const bool more = m.params.size() >= 4 && m.params[2] == "*";
-    const std::string_view list = m.params.size() >= 3 ? std::string_view(m.params.back()) : "";
-    if (sub == "LS") {
-        if (caps_ != Caps::Listing) return;
-        // Only the capabilities the session can use are kept, so a server
-        // that lists without end holds a few names at most; and only the
-        // last line of the list is progress.
-        for (const std::string_view word : Words(list)) {
-            const std::size_t equals = word.find('=');
-            const std::string_view name = word.substr(0, equals);
-            if (std::ranges::find(kUsable, name) == std::end(kUsable) || Offered(name)) continue;
-            offered_.emplace_back(std::string(name), equals == std::string_view::npos
-                                                         ? std::string()
-                                                         : std::string(word.substr(equals + 1)));
-        }
-        if (!more) {
-            progressAt_ = now;
-            RequestCapabilities();
-        }
-    } else if (sub == "ACK") {
-        // Only what was asked for counts; an ACK that grants none of it is
-        // no answer to the request.
-        bool granted = false;
-        for (std::string_view word : Words(list)) {
-            const bool removed = word.starts_with('-');
-            while (!word.empty() && (word[0] == '-' || word[0] == '~' || word[0] == '='))
-                word.remove_prefix(1);
-            if (std::ranges::find(requested_, word) == requested_.end()) continue;
-            granted = true;
-            std::erase(enabled_, word);
-            if (!removed) enabled_.emplace_back(word);
-        }
-        if (caps_ == Caps::Requesting && !more && granted) {
-            progressAt_ = now;
-            AfterCapabilities();
-        }
-    } else if (sub == "NAK") {
-        if (caps_ == Caps::Requesting) {
-            progressAt_ = now;
-            AfterCapabilities();
-        }
-    } else if (sub == "DEL") {
-        for (const std::string_view word : Words(list)) std::erase(enabled_, word);
-    }
-}
-
-bool Session::Offered(std::string_view capability) const {
-    return std::ranges::any_of(offered_, [&](const auto& c) { return c.first == capability; });
-}
-
-bool Session::Enabled(std::string_view capability) const {
-    return std::ranges::find(enabled_, capability) != enabled_.end();
-}
-
-void Session::RequestCapabilities() {
-    const bool login = settings_.login != Login::None;
-    if (login) {
-        const auto sasl =
-            std::ranges::find_if(offered_, [](const auto& c) { return c.first == "sasl"; });
-        if (sasl == offered_.end()) {
-            RefuseLogin("the server offers no SASL login");
-            return;
-        }
-        if (!sasl->second.empty() && !InCommaList(sasl->second, MechanismName(settings_.login))) {
-            RefuseLogin("the server does not offer the SASL login " +
-                        std::string(MechanismName(settings_.login)) + " (it offers " +
-                        sasl->second + ")");
-            return;
-        }
-    }
-    std::string wanted;
-    const auto want = [&](std::string_view capability) {
-        if (!Offered(capability)) return;
-        if (!wanted.empty()) wanted += ' ';
-        wanted += capability;
-    };
-    if (login) want("sasl");
-    want("echo-message");
-    // A labelled response may come as a batch, so the one goes with the other.
-    if (Offered("batch")) want("labeled-response");
-    want("batch");
-    if (wanted.empty()) {
-        EndCapabilities();
-        return;
-    }
-    Send("CAP REQ :" + wanted);
-    for (const std::string_view name : Words(wanted)) requested_.emplace_back(name);
-    caps_ = Caps::Requesting;
-}
-
-void Session::AfterCapabilities() {
-    if (settings_.login == Login::None) {
-        EndCapabilities();
-        return;
-    }
-    if (!Enabled("sasl")) {
-        RefuseLogin("the server refused the SASL capability");
-        return;
-    }
-    caps_ = Caps::Authenticating;
-    Send("AUTHENTICATE " + std::string(MechanismName(settings_.login)));
-}
-
-void Session::SendLogin() {
-    loginSent_ = true;
-    std::string payload;
-    if (settings_.login == Login::Plain) {
-        payload = settings_.account;
-        payload += '\0';
-        payload += settings_.account;
-        payload += '\0';
-        payload += settings_.password;
-    }
-    const std::string encoded = Base64Encode(payload);
-    for (std::size_t at = 0; at < encoded.size(); at += kLoginPiece)
-        Send("AUTHENTICATE " + encoded.substr(at, kLoginPiece));
-    // A last piece of full length, or no payload at all, is closed by "+".
-    if (encoded.size() % kLoginPiece == 0) Send("AUTHENTICATE +");
-}
-
-void Session::EndCapabilities() {
-    caps_ = Caps::Done;
-    Send("CAP END");
-}
-
-void Session::RefuseLogin(std::string message) {
-    if (phase_ == irc::Phase::Failed || phase_ == irc::Phase::Closed) return;
-    Send("QUIT");
-    quitSent_ = true;
-    Fail(std::move(message));
-}
-
 void Session::HandleNumeric(const Message& m, int numeric, double now) {
     if (numeric >= 900 && numeric <= 908) {
-        OnLoginNumeric(m, numeric, now);
+        Follow(registration_.OnLoginNumeric(m, numeric), now);
     } else if (numeric == 421 && SameName(m.Param(1), "CAP")) {
-        OnNoCapabilities(now);
+        Follow(registration_.OnNoCapabilities(), now);
     } else if (numeric == 410) {  // a CAP subcommand the server does not know
-        if (caps_ == Caps::Requesting) AfterCapabilities();
+        Follow(registration_.OnUnknownSubcommand(), now);
     } else if (numeric == 1) {
         OnWelcome(m, now);
     } else if (numeric == 5) {
-        OnFeatures(m);
+        registration_.OnFeatures(m);
     } else if (numeric == 396) {
-        if (SameName(m.Param(0), nick_)) host_ = m.Param(1);
+        if (SameName(m.Param(0), registration_.Nick())) host_ = m.Param(1);
     } else if (!IsRefusal(numeric) || phase_ == irc::Phase::Quitting) {
         return;
     } else if (phase_ == irc::Phase::Registering && (numeric == 433 || numeric == 437)) {
-        RetryNick(now);
+        Follow(registration_.RetryNick(), now);
     } else {
         Refused(m, numeric);
     }
 }
 
-void Session::OnLoginNumeric(const Message& m, int numeric, double now) {
-    if (caps_ != Caps::Authenticating) return;
-    // Steps forward are progress: the first word of being logged in, and
-    // the end of the login. Repeats of 900 and 901 are not.
-    if (numeric == 900) {
-        // "900 nick nick!user@host account :You are now logged in as account"
-        if (account_.empty()) progressAt_ = now;
-        account_ = m.Param(2);
-    } else if (numeric == 903) {
-        progressAt_ = now;
-        loggedIn_ = true;
-        EndCapabilities();
-    } else if (numeric != 901) {
-        std::string message = "the server refused the login";
-        if (!settings_.account.empty()) message += " for account " + settings_.account;
-        message.append(": ").append(LoginReason(numeric, settings_.login));
-        if (numeric == 908) message.append(" (it offers ").append(m.Param(1)).append(")");
-        message.append(" (server: ").append(m.command);
-        const std::string_view text =
-            m.params.size() > 1 ? std::string_view(m.params.back()) : std::string_view();
-        if (!text.empty()) message.append(" ").append(text);
-        message.append(")");
-        RefuseLogin(std::move(message));
-    }
-}
-
-void Session::OnNoCapabilities(double now) {
-    // A server that knows no capabilities: registration goes on without.
-    if (caps_ == Caps::Done) return;
-    progressAt_ = now;
-    if (settings_.login != Login::None) {
-        RefuseLogin("the server offers no SASL login");
-        return;
-    }
-    caps_ = Caps::Done;
-}
-
 void Session::OnWelcome(const Message& m, double now) {
-    if (settings_.login != Login::None && !loggedIn_) {
-        // Welcomed without a login: the server ignored CAP altogether.
-        RefuseLogin("the server offers no SASL login");
-        return;
-    }
-    caps_ = Caps::Done;
-    const std::string_view welcomed = m.Param(0);
-    if (!welcomed.empty() && welcomed != nick_) {
-        nickNote_ = (nickTries_ > 0 ? "the nickname " + settings_.nick + " is in use, and "
-                                    : std::string()) +
-                    (std::string_view(nick_).starts_with(welcomed)
-                         ? "the server shortened the nickname " + nick_ + " to " +
-                               std::string(welcomed) + ", the longest it allows"
-                         : "the server renamed " + nick_ + " to " + std::string(welcomed));
-        nick_ = welcomed;
-    } else if (nickTries_ > 0) {
-        nickNote_ = "the nickname " + settings_.nick + " is in use; scrolling as " + nick_;
-    }
-    nickNote_ = VisibleText(nickNote_);
-    if (phase_ == irc::Phase::Registering) {
-        phase_ = irc::Phase::Joining;
-        progressAt_ = now;
-        // The key goes as the last parameter, behind a colon when it
-        // begins with one, so that the colon is part of the key.
-        std::string join = "JOIN " + settings_.channel;
-        if (!settings_.key.empty())
-            join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
-        Send(join);
-    }
-}
-
-void Session::OnFeatures(const Message& m) {
-    // "NICKLEN=9" among the server's features: variants of a nickname
-    // in use are made to fit.
-    for (std::size_t i = 1; i + 1 < m.params.size(); ++i) {
-        const std::string_view feature = m.params[i];
-        if (!feature.starts_with("NICKLEN=")) continue;
-        std::size_t length = 0;
-        for (const char c : feature.substr(8)) {
-            if (c < '0' || c > '9' || length > 1000) break;
-            length = length * 10 + static_cast<std::size_t>(c - '0');
-        }
-        nickLength_ = length;
-    }
-}
-
-void Session::RetryNick(double now) {
-    if (++nickTries_ >= kNickTries) {
-        Fail("the nickname " + settings_.nick + " and " + std::to_string(kNickTries - 1) +
-             " variants of it are in use");
-        return;
-    }
-    const std::string digit = std::to_string(nickTries_ + 1);
-    std::string base = settings_.nick;
-    if (nickLength_ > digit.size() && base.size() + digit.size() > nickLength_)
-        base.resize(nickLength_ - digit.size());
-    nick_ = base + digit;
-    Send("NICK " + nick_);
+    if (!Follow(registration_.OnWelcome(m), now) || phase_ != irc::Phase::Registering) return;
+    phase_ = irc::Phase::Joining;
     progressAt_ = now;
+    // The key goes as the last parameter, behind a colon when it begins
+    // with one, so that the colon is part of the key.
+    std::string join = "JOIN " + settings_.channel;
+    if (!settings_.key.empty())
+        join += (settings_.key.starts_with(':') ? " :" : " ") + settings_.key;
+    Send(join);
 }
 
 void Session::Refused(const Message& m, int numeric) {
     std::string message;
     switch (phase_) {
         case irc::Phase::Registering:
-            message = numeric == 432 ? "the nickname " + nick_ + " is refused"
+            message = numeric == 432 ? "the nickname " + registration_.Nick() + " is refused"
                                      : std::string("the server refused the connection");
             break;
         case irc::Phase::Joining:
@@ -653,9 +321,8 @@ void Session::Refused(const Message& m, int numeric) {
     if (!text.empty()) message.append(" ").append(text);
     message.append(")");
     if (phase_ == irc::Phase::Scrolling) {
-        if (const std::optional<std::size_t> line = LabeledLine(m)) {
+        if (const std::optional<std::size_t> line = delivery_.Refused(m)) {
             // The lines before it were handled: replies come in order.
-            accepted_ = std::max(accepted_, *line);
             Count();
             message.append(", refusing ").append(LineName(*line));
         }
@@ -665,62 +332,18 @@ void Session::Refused(const Message& m, int numeric) {
 
 void Session::SendPing(double now) {
     Expect(now);
-    Ping ping{"qv" + std::to_string(++pingCount_), sent_, ++commands_, now};
-    Send("PING :" + ping.token);
-    pings_.push_back(std::move(ping));
-    pingedUpTo_ = sent_;
-    if (Paced()) slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
-}
-
-void Session::Learn(std::size_t commands, double seconds) {
-    if (seconds <= 0) return;
-    samples_.push_back({commands, seconds});
-    // The newest samples that span kLearnSpan, no more: the rate is the
-    // server's as it is now, not as it was during a burst at the start.
-    double span = 0;
-    for (const Sample& sample : samples_) span += sample.seconds;
-    while (samples_.size() > 1 && span - samples_.front().seconds >= kLearnSpan) {
-        span -= samples_.front().seconds;
-        samples_.pop_front();
-    }
-    if (span < kLearnSpan) return;
-    std::size_t total = 0;
-    for (const Sample& sample : samples_) total += sample.commands;
-    const double rate = static_cast<double>(total) / span;
-    rate_ = rate < kUnmeteredRate ? rate : 0;
+    Send("PING :" + delivery_.PingSent(pacer_.PingSent(now)));
 }
 
 bool Session::Paced() const {
-    return rate_ > 0 && !echo_;
+    return pacer_.Rate() > 0 && !delivery_.Echo();
 }
 
-std::optional<std::size_t> Session::LabeledLine(const Message& m) const {
-    std::optional<std::string_view> label = m.Tag("label");
-    if (!label) {
-        const std::optional<std::string_view> batch = m.Tag("batch");
-        if (!batch) return std::nullopt;
-        const auto found =
-            std::ranges::find_if(batches_, [&](const auto& b) { return b.first == *batch; });
-        if (found == batches_.end()) return std::nullopt;
-        label = found->second;
-    }
-    // "qv<scroll>-<line>", the line counted from 1.
-    const std::string ours = "qv" + std::to_string(scrolls_) + "-";
-    if (!label->starts_with(ours) || label->size() == ours.size() ||
-        label->size() > ours.size() + 9)
-        return std::nullopt;
-    std::size_t number = 0;
-    for (const char c : label->substr(ours.size())) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (number == 0 || number > sent_) return std::nullopt;
-    return number - 1;
+bool Session::RateLeads() const {
+    return pacer_.Leads() && !delivery_.Echo();
 }
 
-void Session::Delivered(std::size_t line, double now) {
-    if (line >= sent_ || line < accepted_) return;
-    accepted_ = line + 1;
+void Session::Confirmed(double now) {
     progressAt_ = now;
     Count();
 }
@@ -733,37 +356,14 @@ std::string Session::LineName(std::size_t line) const {
            VisibleText(lines_[line]) + "\")";
 }
 
-double Session::PacedLineAt() const {
-    const double rate = rate_ * kProbe;
-    double at = slot_ + 1 / rate;
-    // No more than `window` commands that the rate says are still queued,
-    // less one for the rate being a little more than measured.
-    const std::size_t window = std::max<std::size_t>(1, settings_.window - 1);
-    if (anchored_ && commands_ + 1 > anchorCommands_ + window) {
-        at = std::max(
-            at, anchorAt_ + static_cast<double>(commands_ + 1 - window - anchorCommands_) / rate);
-    }
-    return at;
-}
-
-bool Session::Overdue(double now) const {
-    if (!Paced() || !anchored_ || pings_.empty()) return false;
-    const Ping& oldest = pings_.front();
-    if (oldest.commands <= anchorCommands_) return false;
-    const double due = anchorAt_ + static_cast<double>(oldest.commands - anchorCommands_) / rate_;
-    return now > due + kLateSlack + 2 / rate_;
-}
-
-bool Session::SlowServer() const {
-    return lastRoundTrip_ > kSlowRoundTrip;
-}
-
 bool Session::MayStartLine() const {
-    if (phase_ != irc::Phase::Scrolling || stopping_ || sent_ >= lines_.size()) return false;
-    if (Paced() && !late_) return sent_ - accepted_ < 2 * kPacedGroup;
-    if (sent_ - accepted_ >= settings_.window) return false;
+    if (phase_ != irc::Phase::Scrolling || stopping_ || delivery_.Sent() >= lines_.size())
+        return false;
+    if (RateLeads()) return delivery_.Unconfirmed() < 2 * kPacedGroup;
+    if (delivery_.Unconfirmed() >= settings_.window) return false;
     // On a slow server a new group starts only when the last one is handled.
-    return !(SlowServer() && sent_ == pingedUpTo_ && !pings_.empty());
+    return !(pacer_.SlowServer() && delivery_.Sent() == delivery_.PingedUpTo() &&
+             delivery_.PingAwaited());
 }
 
 void Session::Pump(double now) {
@@ -775,44 +375,41 @@ void Session::Pump(double now) {
     // Once the server's rate is known, lines go at that rate and a PING
     // only every kPacedGroup lines; a late PONG brings back the rule above
     // until it comes.
-    late_ = Overdue(now);
+    pacer_.Check(now);
     const std::size_t group =
-        SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
+        pacer_.SlowServer() ? settings_.window : std::max<std::size_t>(1, settings_.window / 2);
     while (MayStartLine()) {
-        const bool paced = Paced() && !late_;
-        if (now < (paced ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_)) break;
-        const std::string label =
-            labels_ ? "@label=qv" + std::to_string(scrolls_) + "-" + std::to_string(sent_ + 1) + " "
-                    : std::string();
-        if (echo_) Expect(now);
-        Send(label + "PRIVMSG " + settings_.channel + " :" + lines_[sent_]);
-        ++sent_;
-        if (echo_) {
+        const bool paced = RateLeads();
+        if (now < (paced ? std::max(nextLineAt_, pacer_.LineAt()) : nextLineAt_)) break;
+        if (delivery_.Echo()) Expect(now);
+        Send(delivery_.Label() + "PRIVMSG " + settings_.channel + " :" + lines_[delivery_.Sent()]);
+        delivery_.LineSent();
+        if (delivery_.Echo()) {
             nextLineAt_ = now + settings_.minDelay;
             continue;
         }
-        ++commands_;
         nextLineAt_ = now + settings_.minDelay;
+        pacer_.LineSent(now, paced);
         if (paced) {
-            slot_ = std::max(slot_ + 1 / (rate_ * kProbe), now - 1 / (rate_ * kProbe));
-            if (sent_ - pingedUpTo_ >= kPacedGroup || sent_ == lines_.size()) SendPing(now);
+            if (delivery_.SincePing() >= kPacedGroup || delivery_.Sent() == lines_.size())
+                SendPing(now);
             continue;
         }
-        slot_ = now;
-        const bool full = sent_ - accepted_ >= settings_.window;
-        if (sent_ - pingedUpTo_ >= group || full || sent_ == lines_.size()) {
+        const bool full = delivery_.Unconfirmed() >= settings_.window;
+        if (delivery_.SincePing() >= group || full || delivery_.Sent() == lines_.size()) {
             SendPing(now);
         }
     }
     // Lines held back for another reason than the rate: the time until the
     // next PONG tells nothing of the server's.
-    if (stopping_ || sent_ >= lines_.size() || now < nextLineAt_) fullSince_ = false;
-    if (!echo_ && stopping_ && sent_ > pingedUpTo_) SendPing(now);
-    if (!echo_ && !(Paced() && !late_) && sent_ > pingedUpTo_ &&
-        sent_ - accepted_ >= settings_.window) {
+    if (stopping_ || delivery_.Sent() >= lines_.size() || now < nextLineAt_) pacer_.HeldBack();
+    if (!delivery_.Echo() && stopping_ && delivery_.SincePing() > 0) SendPing(now);
+    if (!delivery_.Echo() && !RateLeads() && delivery_.SincePing() > 0 &&
+        delivery_.Unconfirmed() >= settings_.window) {
         SendPing(now);
     }
-    if (accepted_ == sent_ && (stopping_ || sent_ == lines_.size())) {
+    if (delivery_.Confirmed() == delivery_.Sent() &&
+        (stopping_ || delivery_.Sent() == lines_.size())) {
         phase_ = irc::Phase::Ready;
         lines_.clear();
     }
@@ -844,14 +441,13 @@ double Session::NextWake() const {
                                                           : settings_.timeout);
     }
     if (MayStartLine()) {
-        wake =
-            std::min(wake, Paced() && !late_ ? std::max(nextLineAt_, PacedLineAt()) : nextLineAt_);
+        wake = std::min(wake, RateLeads() ? std::max(nextLineAt_, pacer_.LineAt()) : nextLineAt_);
     }
     return wake;
 }
 
 std::size_t Session::RelayOverhead() const {
-    return RelayPrefixLength(nick_, user_, host_, settings_.channel);
+    return RelayPrefixLength(registration_.Nick(), user_, host_, settings_.channel);
 }
 
 void Session::Count() {
@@ -859,10 +455,11 @@ void Session::Count() {
     // Art lines stand between the header and the closing lines; Stop may
     // have dropped some of them from `lines_`.
     const std::size_t closingFrom = lines_.size() - frame_.closing;
-    const std::size_t header = std::min(accepted_, frame_.header);
-    const std::size_t closing = accepted_ > closingFrom ? accepted_ - closingFrom : 0;
+    const std::size_t header = std::min(delivery_.Confirmed(), frame_.header);
+    const std::size_t closing =
+        delivery_.Confirmed() > closingFrom ? delivery_.Confirmed() - closingFrom : 0;
     progress_.frameSent = header + closing;
-    progress_.sent = accepted_ - progress_.frameSent;
+    progress_.sent = delivery_.Confirmed() - progress_.frameSent;
 }
 
 void Session::Scroll(std::vector<std::string> messages, double now, FrameSize frame) {
@@ -870,21 +467,13 @@ void Session::Scroll(std::vector<std::string> messages, double now, FrameSize fr
     lines_ = std::move(messages);
     frame_.header = std::min(frame.header, lines_.size());
     frame_.closing = std::min(frame.closing, lines_.size() - frame_.header);
-    sent_ = accepted_ = 0;
     progress_ = ScrollProgress{};
     progress_.artRead = true;
     progress_.frameTotal = frame_.header + frame_.closing;
     progress_.total = lines_.size() - progress_.frameTotal;
     stopping_ = false;
-    pingedUpTo_ = 0;
-    pings_.clear();
-    commands_ = anchorCommands_ = sentByAnchor_ = 0;
-    echo_ = Enabled("echo-message");
-    labels_ = echo_ && Enabled("labeled-response");
-    ++scrolls_;
-    batches_.clear();
-    anchored_ = late_ = fullSince_ = false;
-    slot_ = now - 1;
+    pacer_.Begin(now);
+    delivery_.Begin(Enabled("echo-message"), Enabled("labeled-response"));
     nextLineAt_ = now;
     phase_ = irc::Phase::Scrolling;
     Pump(now);
@@ -897,16 +486,16 @@ void Session::Stop(double now, bool closingToo) {
     const std::size_t closingFrom = lines_.size() - frame_.closing;
     if (!closingToo) {
         // Nothing more at all, not even the closing lines not yet sent.
-        frame_.closing = sent_ > closingFrom ? sent_ - closingFrom : 0;
-        lines_.resize(sent_);
+        frame_.closing = delivery_.Sent() > closingFrom ? delivery_.Sent() - closingFrom : 0;
+        lines_.resize(delivery_.Sent());
         stopping_ = true;
     } else if (frame_.closing == 0) {
         stopping_ = true;
-    } else if (sent_ < closingFrom) {
+    } else if (delivery_.Sent() < closingFrom) {
         // The art lines not yet sent go, but the closing ones, so the
         // channel sees the scroll end; once those are going there is
         // nothing left to drop.
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(sent_),
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(delivery_.Sent()),
                      lines_.begin() + static_cast<std::ptrdiff_t>(closingFrom));
     }
     Pump(now);

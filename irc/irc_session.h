@@ -6,6 +6,11 @@
 // `window` lines are ever sent and not yet handled, so the server's flood
 // control delays the scroll but never has cause to disconnect it.
 //
+// It is made of three parts, each without I/O and tested alone: Registration
+// (capabilities, the login, the nickname; registration.h), the Pacer (the
+// server's rate learned from the PONGs; pacer.h) and Delivery (which lines
+// the server has handled, by PONG, echo or label; delivery.h).
+//
 // Many servers charge a PING as much as a line. So once the PONGs have shown
 // how fast the server works off a queue of commands (over two seconds at
 // least), the session sends at that rate, with a PING only every
@@ -36,24 +41,17 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "irc/delivery.h"
 #include "irc/irc_message.h"
+#include "irc/pacer.h"
+#include "irc/registration.h"
 #include "scroll/scroll_progress.h"
 
 namespace qv::irc {
-
-// How the session logs in to an account during registration (SASL).
-enum class Login {
-    None,
-    Plain,     // account and password
-    External,  // the client certificate the connection presented
-};
 
 struct SessionSettings {
     std::string nick;
@@ -108,16 +106,16 @@ public:
     irc::Phase Phase() const { return phase_; }
     const std::string& Failure() const { return failure_; }
     // The nick the server knows us by (a suffix added if ours was taken).
-    const std::string& Nick() const { return nick_; }
+    const std::string& Nick() const { return registration_.Nick(); }
     // What became of the nickname asked for, when the server knows us by
     // another: "the nickname artist is in use; scrolling as artist2", or
     // that the server shortened it; empty otherwise.
-    const std::string& NickNote() const { return nickNote_; }
+    const std::string& NickNote() const { return registration_.NickNote(); }
     // Whether the server granted `capability` ("echo-message",
     // "labeled-response", "batch", "sasl"); known once Joining.
-    bool Enabled(std::string_view capability) const;
+    bool Enabled(std::string_view capability) const { return registration_.Enabled(capability); }
     // The account the server logged us in to; empty without a login.
-    const std::string& Account() const { return account_; }
+    const std::string& Account() const { return registration_.Account(); }
     // The bytes a server adds when it relays one of our messages; known once Ready.
     std::size_t RelayOverhead() const;
 
@@ -137,7 +135,6 @@ public:
     void Quit(double now, std::string_view message = "");
 
 private:
-    struct Ping;
     // The server's commands, each to its handler (kHandlers).
     struct Handler {
         std::string_view command;
@@ -147,7 +144,6 @@ private:
     void Handle(const Message& m, double now);
     void OnPing(const Message& m, double now);
     void OnPong(const Message& m, double now);
-    void LearnFromPong(const Ping& ping, double now);
     void OnBatch(const Message& m, double now);
     void OnEcho(const Message& m, double now);
     void OnAck(const Message& m, double now);
@@ -157,34 +153,21 @@ private:
     void OnNick(const Message& m, double now);
     void OnChangedHost(const Message& m, double now);
     void OnKick(const Message& m, double now);
-    void HandleCap(const Message& m, double now);
+    void OnCap(const Message& m, double now);
+    bool Follow(Registration::Step step, double now);
     // Numerics: registration, the login, and refusals.
     void HandleNumeric(const Message& m, int numeric, double now);
-    void OnLoginNumeric(const Message& m, int numeric, double now);
-    void OnNoCapabilities(double now);
     void OnWelcome(const Message& m, double now);
-    void OnFeatures(const Message& m);
-    void RetryNick(double now);
     void Refused(const Message& m, int numeric);
-    void RequestCapabilities();
-    void AfterCapabilities();
-    void SendLogin();
-    void EndCapabilities();
-    void RefuseLogin(std::string message);
-    bool Offered(std::string_view capability) const;
     void Fail(std::string message);
     void Send(std::string_view line);
     void SendPing(double now);
     void Pump(double now);
     bool Waiting() const;
-    bool SlowServer() const;
     bool MayStartLine() const;
     bool Paced() const;
-    double PacedLineAt() const;
-    bool Overdue(double now) const;
-    void Learn(std::size_t commands, double seconds);
-    std::optional<std::size_t> LabeledLine(const Message& m) const;
-    void Delivered(std::size_t line, double now);
+    bool RateLeads() const;
+    void Confirmed(double now);
     std::string LineName(std::size_t line) const;
     void Expect(double now);
     void Count();
@@ -195,65 +178,22 @@ private:
     std::string output_;
     std::string input_;
 
-    std::string nick_;
     std::string user_;
     std::string host_;
-    int nickTries_ = 0;
-    std::size_t nickLength_ = 0;  // the server's NICKLEN, 0 while unknown
-    std::string nickNote_;
-
-    enum class Caps { Listing, Requesting, Authenticating, Done };
-    Caps caps_ = Caps::Listing;
-    std::vector<std::pair<std::string, std::string>> offered_;  // name, value
-    std::vector<std::string> requested_;                        // names in our CAP REQ
-    std::vector<std::string> enabled_;
-    bool loginSent_ = false;
-    bool loggedIn_ = false;
-    std::string account_;
+    // Capabilities, the login and the nickname.
+    Registration registration_;
 
     std::vector<std::string> lines_;
     FrameSize frame_;
-    std::size_t sent_ = 0;      // messages sent
-    std::size_t accepted_ = 0;  // messages handled by the server without a refusal
     ScrollProgress progress_;
     bool stopping_ = false;
     double nextLineAt_ = 0;
-    std::size_t pingedUpTo_ = 0;  // lines followed by a PING already
-    unsigned pingCount_ = 0;
-    struct Ping {
-        std::string token;
-        std::size_t linesBefore;
-        std::size_t commands;  // commands of the scroll up to and with this PING
-        double sentAt;
-    };
-    std::deque<Ping> pings_;
-    double lastRoundTrip_ = 0;
+    // The pace learned from the PONGs, kept from one scroll to the next, as
+    // it is the server's.
+    Pacer pacer_;
 
-    // The pace learned from the PONGs: commands (lines and PINGs) the server
-    // works off in a second while it has a queue; 0 while unknown. Kept from
-    // one scroll to the next, as it is the server's.
-    struct Sample {
-        std::size_t commands;
-        double seconds;
-    };
-    std::deque<Sample> samples_;
-    double rate_ = 0;
-    std::size_t commands_ = 0;        // the scroll's commands sent, lines and PINGs
-    std::size_t anchorCommands_ = 0;  // handled when the last PONG came
-    double anchorAt_ = 0;
-    std::size_t sentByAnchor_ = 0;  // the scroll's commands sent when the last PONG came
-    double slot_ = 0;               // when the last command's turn at the learned rate was
-    bool anchored_ = false;
-    bool late_ = false;       // a PONG is later than the learned rate promised
-    bool fullSince_ = false;  // sent as fast as allowed since the last PONG
-
-    // With echo-message, a line is handled when the server echoes it back,
-    // and no PING is needed; with labeled-response too, each line carries a
-    // label that its echo, or its refusal, names.
-    bool echo_ = false;
-    bool labels_ = false;
-    unsigned scrolls_ = 0;
-    std::vector<std::pair<std::string, std::string>> batches_;  // reference, label
+    // Which lines the server has handled: by PONG, echo or label.
+    Delivery delivery_;
 
     double progressAt_ = 0;  // last step forward (welcome, join, PONG), or when we began to wait
     bool waitingBefore_ = false;
