@@ -149,6 +149,101 @@ int List() {
 
 }  // namespace
 
+namespace {
+
+// The exit status of a failure already told on standard error.
+struct Exit {
+    int status;
+};
+
+// What the command line asks for: the chain and the conversions at its ends.
+struct Request {
+    std::vector<const qv::Filter*> chain;
+    bool fromUtf8 = false;
+    bool toUtf8 = false;
+    bool strict = false;
+};
+
+// Options and names in any order; every name is checked before any input
+// is read. The request, or the exit status of a usage error.
+qv::Result<Request, Exit> ParseRequest(const std::vector<std::string_view>& args) {
+    Request request;
+    request.chain.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--from" || arg == "--to") {
+            if (i + 1 == args.size() || !IsUtf8Name(args[i + 1])) {
+                const std::string value =
+                    i + 1 == args.size() ? "nothing" : "'" + Printable(args[i + 1]) + "'";
+                Complain(std::string(arg) + " takes utf-8, not " + value);
+                return Exit{kUsageError};
+            }
+            (arg == "--from" ? request.fromUtf8 : request.toUtf8) = true;
+            ++i;
+            continue;
+        }
+        if (arg == "--strict") {
+            request.strict = true;
+            continue;
+        }
+        const qv::Filter* filter = qv::FindFilter(arg);
+        if (filter == nullptr) {
+            std::string message = arg == "--list" ? std::string("--list takes no filter names")
+                                                  : "unknown filter '" + Printable(arg) + "'";
+            Complain(message + "; run 'quillet-filter --list' for the valid names");
+            return Exit{kUsageError};
+        }
+        request.chain.push_back(filter);
+    }
+    if (request.strict && !request.fromUtf8) {
+        Complain("--strict goes with --from utf-8");
+        return Exit{kUsageError};
+    }
+    if (request.chain.empty() && !request.fromUtf8 && !request.toUtf8) {
+        Complain(
+            "no filter named; usage: quillet-filter NAME [NAME...] < art > new-art; "
+            "run 'quillet-filter --list' for the valid names");
+        return Exit{kUsageError};
+    }
+    return request;
+}
+
+// --strict: nothing may be written before the whole input is known to
+// convert, so it is read once to learn that, then again to be filtered: from
+// where it starts when it is a file, otherwise from a scratch copy. The input
+// to filter, or the exit status of a failure.
+qv::Result<int, Exit> CheckConvertsWhole(std::size_t blockSize) {
+    int input = qv::kStandardInput;
+    const long long start = qv::RereadableStart(input);
+    int copy = -1;
+    if (start < 0) {
+        const qv::ByteResult<int> scratch = qv::OpenScratchFile();
+        if (!scratch) {
+            Complain("cannot make a scratch file for --strict: " + scratch.Error());
+            return Exit{kOutputError};
+        }
+        copy = *scratch;
+    }
+    qv::ChainStream check({}, {.fromUtf8 = true});
+    const qv::PipeResult checked = qv::ReadThrough(input, check, blockSize, copy);
+    if (checked.failure != qv::PipeResult::Failure::None) {
+        return Exit{Failed(checked)};
+    }
+    if (check.Unmappable().unmappable > 0) {
+        Complain("standard input: " + qv::DescribeUnmappable(check.Unmappable()) +
+                 " Nothing written (--strict).");
+        return Exit{kUnmappableError};
+    }
+    if (copy >= 0) input = copy;
+    if (const qv::ByteResult<qv::Done> back = qv::SeekTo(input, start < 0 ? 0 : start); !back) {
+        Complain("cannot read standard input again: " + back.Error());
+        return Exit{kUsageError};
+    }
+    return input;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     qv::PrepareStandardStreams();
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -159,47 +254,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 1 && args[0] == "--list") return List();
 
-    // Options and names in any order; every name is checked before any input
-    // is read.
-    bool fromUtf8 = false, toUtf8 = false, strict = false;
-    std::vector<const qv::Filter*> chain;
-    chain.reserve(args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--from" || arg == "--to") {
-            if (i + 1 == args.size() || !IsUtf8Name(args[i + 1])) {
-                const std::string value =
-                    i + 1 == args.size() ? "nothing" : "'" + Printable(args[i + 1]) + "'";
-                Complain(std::string(arg) + " takes utf-8, not " + value);
-                return kUsageError;
-            }
-            (arg == "--from" ? fromUtf8 : toUtf8) = true;
-            ++i;
-            continue;
-        }
-        if (arg == "--strict") {
-            strict = true;
-            continue;
-        }
-        const qv::Filter* filter = qv::FindFilter(arg);
-        if (filter == nullptr) {
-            std::string message = arg == "--list" ? std::string("--list takes no filter names")
-                                                  : "unknown filter '" + Printable(arg) + "'";
-            Complain(message + "; run 'quillet-filter --list' for the valid names");
-            return kUsageError;
-        }
-        chain.push_back(filter);
-    }
-    if (strict && !fromUtf8) {
-        Complain("--strict goes with --from utf-8");
-        return kUsageError;
-    }
-    if (chain.empty() && !fromUtf8 && !toUtf8) {
-        Complain(
-            "no filter named; usage: quillet-filter NAME [NAME...] < art > new-art; "
-            "run 'quillet-filter --list' for the valid names");
-        return kUsageError;
-    }
+    const qv::Result<Request, Exit> request = ParseRequest(args);
+    if (!request) return request.Error().status;
 
     if (const qv::ByteResult<qv::Done> readable = qv::CheckStandardInput(); !readable) {
         Complain("cannot read standard input: " + readable.Error());
@@ -207,36 +263,14 @@ int main(int argc, char** argv) {
     }
     const std::size_t blockSize = qv::BlockSize();
     int input = qv::kStandardInput;
-    if (strict) {
-        // Nothing may be written before the whole input is known to convert,
-        // so it is read once to learn that, then again to be filtered: from
-        // where it starts when it is a file, otherwise from a scratch copy.
-        const long long start = qv::RereadableStart(input);
-        int copy = -1;
-        if (start < 0) {
-            const qv::ByteResult<int> scratch = qv::OpenScratchFile();
-            if (!scratch) {
-                Complain("cannot make a scratch file for --strict: " + scratch.Error());
-                return kOutputError;
-            }
-            copy = *scratch;
-        }
-        qv::ChainStream check({}, {.fromUtf8 = true});
-        const qv::PipeResult checked = qv::ReadThrough(input, check, blockSize, copy);
-        if (checked.failure != qv::PipeResult::Failure::None) return Failed(checked);
-        if (check.Unmappable().unmappable > 0) {
-            Complain("standard input: " + qv::DescribeUnmappable(check.Unmappable()) +
-                     " Nothing written (--strict).");
-            return kUnmappableError;
-        }
-        if (copy >= 0) input = copy;
-        if (const qv::ByteResult<qv::Done> back = qv::SeekTo(input, start < 0 ? 0 : start); !back) {
-            Complain("cannot read standard input again: " + back.Error());
-            return kUsageError;
-        }
+    if (request->strict) {
+        const qv::Result<int, Exit> checked = CheckConvertsWhole(blockSize);
+        if (!checked) return checked.Error().status;
+        input = *checked;
     }
 
-    qv::ChainStream stream(chain, {.fromUtf8 = fromUtf8, .toUtf8 = toUtf8});
+    qv::ChainStream stream(request->chain,
+                           {.fromUtf8 = request->fromUtf8, .toUtf8 = request->toUtf8});
     const qv::PipeResult result = qv::StreamThrough(input, stream, blockSize);
     if (result.failure != qv::PipeResult::Failure::None) return Failed(result);
     if (stream.Unmappable().unmappable > 0) {
