@@ -85,42 +85,46 @@ Result<std::string, std::wstring> EncodePng(const BYTE* pixels, int width, int h
                        static_cast<std::size_t>(stat.cbSize.QuadPart));
 }
 
-}  // namespace
+// How the lines are laid out: a line's height and, in the fixed font, the
+// one cell every character takes (whatever the font that stands in for it
+// would make of the character); 0 in the chat font.
+struct LineLook {
+    int height = 0;
+    int cell = 0;
+};
 
-Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art, ArtFont kind) {
-    ArtPicture picture;
-    const std::vector<std::wstring> lines = Lines(art);
+// A piece of a line small enough for the measuring and drawing calls.
+constexpr std::size_t kPiece = 8192;
 
-    const MemoryDc dc(::CreateCompatibleDC(nullptr));
-    const FontHandle font(CreateArtFont(kind));
-    if (!dc || !font) return Failed(L"drawing", HRESULT_FROM_WIN32(::GetLastError()));
-    const SelectedObject useFont(dc.get(), font.get());
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc.get(), &metrics);
-    const int lineHeight = metrics.tmHeight;
-    // In the fixed font every character takes one cell, whatever the font
-    // that stands in for it would make of the character.
-    const int cell = kind == ArtFont::Fixed ? std::max<int>(metrics.tmAveCharWidth, 1) : 0;
-    const std::vector<INT> cells(cell ? 8192 : 0, cell);
-
-    // Widths add up in 64 bits; a line is measured in pieces small enough
-    // for the measuring call.
+// The widest line's width in pixels; widths add up in 64 bits.
+std::uint64_t LongestLine(HDC dc, const std::vector<std::wstring>& lines, const LineLook& look) {
     std::uint64_t longest = 0;
     for (const std::wstring& line : lines) {
         std::uint64_t width = 0;
-        if (cell) width = line.size() * static_cast<std::uint64_t>(cell);
-        for (std::size_t at = 0; !cell && at < line.size(); at += 8192) {
-            const int count = static_cast<int>(std::min<std::size_t>(line.size() - at, 8192));
+        if (look.cell) width = line.size() * static_cast<std::uint64_t>(look.cell);
+        for (std::size_t at = 0; !look.cell && at < line.size(); at += kPiece) {
+            const int count = static_cast<int>(std::min<std::size_t>(line.size() - at, kPiece));
             SIZE size{};
-            ::GetTextExtentPoint32W(dc.get(), line.data() + at, count, &size);
+            ::GetTextExtentPoint32W(dc, line.data() + at, count, &size);
             width += static_cast<std::uint64_t>(size.cx);
         }
         longest = std::max(longest, width);
     }
+    return longest;
+}
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The picture's size with its margins, or why there can be no such picture:
+// the reason names the limit that was passed.
+Result<PictureSize, std::wstring> SizeFor(std::uint64_t longest, std::size_t lines,
+                                          int lineHeight) {
     const std::uint64_t width = longest + 2 * kPictureMargin;
     const std::uint64_t height =
-        lines.size() * static_cast<std::uint64_t>(lineHeight) + 2 * kPictureMargin;
-    // The reason names the limit that was passed.
+        lines * static_cast<std::uint64_t>(lineHeight) + 2 * kPictureMargin;
     const std::wstring wouldBe = L"The art is too large for a picture: it would be " +
                                  std::to_wstring(width) + L" x " + std::to_wstring(height) +
                                  L" pixels";
@@ -132,13 +136,59 @@ Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art, ArtFont ki
         return wouldBe + L", " + std::to_wstring(width * height) +
                L" in all, and a picture has at most " + std::to_wstring(kMaxPixels) + L" pixels.";
     }
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
+    return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// Black text on white, each line below the last, inside the margins.
+void DrawLines(HDC dc, const std::vector<std::wstring>& lines, const LineLook& look,
+               PictureSize size) {
+    const std::vector<INT> cells(look.cell ? kPiece : 0, look.cell);
+    ::PatBlt(dc, 0, 0, size.width, size.height, WHITENESS);
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    int y = kPictureMargin;
+    for (const std::wstring& line : lines) {
+        int x = kPictureMargin;
+        for (std::size_t at = 0; at < line.size(); at += kPiece) {
+            const int count = static_cast<int>(std::min<std::size_t>(line.size() - at, kPiece));
+            if (look.cell) {
+                ::ExtTextOutW(dc, x, y, 0, nullptr, line.data() + at, static_cast<UINT>(count),
+                              cells.data());
+                x += count * look.cell;
+                continue;
+            }
+            ::TextOutW(dc, x, y, line.data() + at, count);
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, line.data() + at, count, &extent);
+            x += extent.cx;
+        }
+        y += look.height;
+    }
+    ::GdiFlush();
+}
+
+}  // namespace
+
+Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art, ArtFont kind) {
+    const std::vector<std::wstring> lines = Lines(art);
+
+    const MemoryDc dc(::CreateCompatibleDC(nullptr));
+    const FontHandle font(CreateArtFont(kind));
+    if (!dc || !font) return Failed(L"drawing", HRESULT_FROM_WIN32(::GetLastError()));
+    const SelectedObject useFont(dc.get(), font.get());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc.get(), &metrics);
+    const LineLook look{metrics.tmHeight,
+                        kind == ArtFont::Fixed ? std::max<int>(metrics.tmAveCharWidth, 1) : 0};
+
+    const Result<PictureSize, std::wstring> size =
+        SizeFor(LongestLine(dc.get(), lines, look), lines.size(), look.height);
+    if (!size) return size.Error();
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // rows top to bottom
+    info.bmiHeader.biWidth = size->width;
+    info.bmiHeader.biHeight = -size->height;  // rows top to bottom
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
@@ -147,36 +197,18 @@ Result<ArtPicture, std::wstring> DrawArtPicture(std::string_view art, ArtFont ki
         ::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits)
         return L"The art is too large for a picture: there is not enough memory for " +
-               std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels.";
+               std::to_wstring(size->width) + L" x " + std::to_wstring(size->height) + L" pixels.";
     {
         const SelectedObject useBitmap(dc.get(), bitmap.get());
-        ::PatBlt(dc.get(), 0, 0, picture.width, picture.height, WHITENESS);
-        ::SetTextColor(dc.get(), RGB(0, 0, 0));
-        ::SetBkMode(dc.get(), TRANSPARENT);
-        int y = kPictureMargin;
-        for (const std::wstring& line : lines) {
-            int x = kPictureMargin;
-            for (std::size_t at = 0; at < line.size(); at += 8192) {
-                const int count = static_cast<int>(std::min<std::size_t>(line.size() - at, 8192));
-                if (cell) {
-                    ::ExtTextOutW(dc.get(), x, y, 0, nullptr, line.data() + at,
-                                  static_cast<UINT>(count), cells.data());
-                    x += count * cell;
-                    continue;
-                }
-                ::TextOutW(dc.get(), x, y, line.data() + at, count);
-                SIZE size{};
-                ::GetTextExtentPoint32W(dc.get(), line.data() + at, count, &size);
-                x += size.cx;
-            }
-            y += lineHeight;
-        }
-        ::GdiFlush();
+        DrawLines(dc.get(), lines, look, *size);
     }
-    const UINT stride = (static_cast<UINT>(picture.width) * 3 + 3) & ~3u;  // rows of whole DWORDs
+    const UINT stride = (static_cast<UINT>(size->width) * 3 + 3) & ~3u;  // rows of whole DWORDs
     Result<std::string, std::wstring> png =
-        EncodePng(static_cast<const BYTE*>(bits), picture.width, picture.height, stride);
+        EncodePng(static_cast<const BYTE*>(bits), size->width, size->height, stride);
     if (!png) return png.Error();
+    ArtPicture picture;
+    picture.width = size->width;
+    picture.height = size->height;
     picture.png = std::move(*png);
     return picture;
 }
