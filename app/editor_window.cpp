@@ -288,6 +288,46 @@ void EditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnListSelection(control);
 }
 
+// File, Open...: the chosen file's name goes with the art into its
+// recovery copy.
+void EditorWindow::OpenFile() {
+    std::wstring chosen;
+    FileDialogs dialogs = services_.dialogs;
+    dialogs.chooseOpen = [this, &chosen](HWND owner) {
+        std::optional<std::wstring> path = services_.dialogs.chooseOpen(owner);
+        if (path) chosen = *path;
+        return path;
+    };
+    OpenArt(Window(), dialogs, [this, &chosen](const FileArt& file) {
+        ReplaceArt(file.art, file.asRead, chosen);
+        ShowNotice(file.convertedBrief);  // a word about the last file goes
+    });
+}
+
+void EditorWindow::SaveFile() {
+    if (const std::optional<std::wstring> saved =
+            SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
+        artPath_ = *saved;
+        if (recovery_) recovery_->ArtSaved(*saved);
+    }
+}
+
+void EditorWindow::ScrollToIrc() {
+    if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) return;
+    RunScroll([this](ScrollRun& run) {
+        services_.scrollIrc(
+            Window(), [this] { return art_->Art(); }, run);
+    });
+}
+
+// Edit, Big Text...: the rows laid out in the dialog, stamped at the caret.
+void EditorWindow::InsertBigText() {
+    if (const std::optional<std::string> rows = AskBigText(
+            instance_, Window(), {artFont_, services_.chooseFontFile, services_.dialogs.report});
+        rows && !rows->empty() && ::IsWindow(text1_) && !filtering_)
+        art_->StampText(*rows);
+}
+
 void EditorWindow::OnMenuCommand(UINT id) {
     const std::optional<MenuChoice> choice = MenuChoiceFromId(id);
     // A greyed command may still arrive (a key, a posted message): ignored.
@@ -296,27 +336,11 @@ void EditorWindow::OnMenuCommand(UINT id) {
         case EditorCommand::New:
             ReplaceArt({}, {}, {});
             break;
-        case EditorCommand::Open: {
-            // The chosen file's name goes with the art into its recovery copy.
-            std::wstring chosen;
-            FileDialogs dialogs = services_.dialogs;
-            dialogs.chooseOpen = [this, &chosen](HWND owner) {
-                std::optional<std::wstring> path = services_.dialogs.chooseOpen(owner);
-                if (path) chosen = *path;
-                return path;
-            };
-            OpenArt(Window(), dialogs, [this, &chosen](const FileArt& file) {
-                ReplaceArt(file.art, file.asRead, chosen);
-                ShowNotice(file.convertedBrief);  // a word about the last file goes
-            });
+        case EditorCommand::Open:
+            OpenFile();
             break;
-        }
         case EditorCommand::Save:
-            if (const std::optional<std::wstring> saved =
-                    SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
-                artPath_ = *saved;
-                if (recovery_) recovery_->ArtSaved(*saved);
-            }
+            SaveFile();
             break;
         case EditorCommand::Recover:
             RecoverArt();
@@ -351,11 +375,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             });
             break;
         case EditorCommand::ScrollIrc:
-            if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) break;
-            RunScroll([this](ScrollRun& run) {
-                services_.scrollIrc(
-                    Window(), [this] { return art_->Art(); }, run);
-            });
+            ScrollToIrc();
             break;
         case EditorCommand::DisconnectIrc:
             if (services_.disconnectIrc) services_.disconnectIrc();
@@ -368,11 +388,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             if (choice->edit == EditCommand::SelectAll) ::SetFocus(text1_);
             break;
         case EditorCommand::BigText:
-            if (const std::optional<std::string> rows =
-                    AskBigText(instance_, Window(),
-                               {artFont_, services_.chooseFontFile, services_.dialogs.report});
-                rows && !rows->empty() && ::IsWindow(text1_) && !filtering_)
-                art_->StampText(*rows);
+            InsertBigText();
             break;
         case EditorCommand::ChatFont:
         case EditorCommand::FixedFont:

@@ -100,6 +100,10 @@ private:
     // which is one undo away); the art before it keeps its recovery copy.
     void ReplaceArt(std::string_view art, std::string_view asRead, const std::wstring& fileName);
     void RecoverArt();
+    void OpenFile();
+    void SaveFile();
+    void ScrollToIrc();
+    void InsertBigText();
     void TellForeignCharacters(std::size_t replaced);
     void Unload();
 
