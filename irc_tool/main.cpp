@@ -375,8 +375,10 @@ int Run(const Options& options, const std::string& password) {
     }
 
     qv::net::Connection connection;
-    if (!connection.Connect(options.host, options.port, options.tls, options.timeout)) {
-        Say(connection.Error());
+    if (const qv::net::NetResult connected =
+            connection.Connect(options.host, options.port, options.tls, options.timeout);
+        !connected) {
+        Say(connected.Error());
         return kFailure;
     }
     qv::irc::SessionSettings settings;

@@ -73,25 +73,20 @@ std::string RefusalText(CertProblem problem, const std::string& host, const std:
     return text;
 }
 
-bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
-                      std::string& into, std::string& error) {
+NetResult ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
+                           std::string& into) {
     const std::size_t before = into.size();
     for (;;) {
-        const Io io = tcp.Receive(into, deadline - MonotonicSeconds());
-        if (io == Io::Failed) {
-            error = tcp.Error();
-            return false;
-        }
+        const IoResult io = tcp.Receive(into, deadline - MonotonicSeconds());
+        if (!io) return io.Error();
         if (io == Io::Closed) {
-            error =
+            return std::string(
                 "the server closed the connection during the TLS handshake (does that "
-                "port take TLS?)";
-            return false;
+                "port take TLS?)");
         }
-        if (into.size() > before) return true;
+        if (into.size() > before) return Done{};
         if (MonotonicSeconds() >= deadline) {
-            error = "no TLS handshake with " + host + " within the time allowed";
-            return false;
+            return "no TLS handshake with " + host + " within the time allowed";
         }
     }
 }

@@ -49,11 +49,11 @@ enum class CertProblem {
 // in parentheses when not empty.
 std::string RefusalText(CertProblem problem, const std::string& host, const std::string& detail);
 
-// Waits for the server's next handshake bytes and adds them to `into`;
-// false with `error` set when the connection fails or closes, or nothing
-// came by `deadline` (MonotonicSeconds).
-[[nodiscard]] bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
-                                    std::string& into, std::string& error);
+// Waits for the server's next handshake bytes and adds them to `into`; the
+// sentence saying why when the connection fails or closes, or nothing came
+// by `deadline` (MonotonicSeconds).
+[[nodiscard]] NetResult ReceiveHandshake(TcpConnection& tcp, const std::string& host,
+                                         double deadline, std::string& into);
 
 // True when `host` is an IPv4 or IPv6 address rather than a name.
 bool IsAddress(const std::string& host);
