@@ -236,9 +236,8 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
         } else if (arg == "--tls") {
             options.tls.enabled = true;
         } else if (arg == "--tls-fingerprint") {
-            std::string digest;
             if (!value(options.tls.fingerprint) ||
-                !qv::net::ParseFingerprint(options.tls.fingerprint, digest)) {
+                !qv::net::ParseFingerprint(options.tls.fingerprint)) {
                 return Usage("--tls-fingerprint needs a SHA-256 fingerprint: 64 hex digits");
             }
             options.tls.enabled = true;

@@ -26,10 +26,11 @@ NetResult Connection::Connect(const std::string& host, std::uint16_t port, const
     const double deadline = MonotonicSeconds() + timeout;
     if (NetResult connected = tcp_.Connect(host, port, timeout); !connected) return connected;
     if (!tls.enabled) return Done{};
-    std::string digest;
-    if (!tls.fingerprint.empty() && !ParseFingerprint(tls.fingerprint, digest)) {
-        tcp_.Close();
-        return "the fingerprint is not 64 hex digits (a SHA-256): " + tls.fingerprint;
+    if (!tls.fingerprint.empty()) {
+        if (const auto digest = ParseFingerprint(tls.fingerprint); !digest) {
+            tcp_.Close();
+            return digest.Error() + ": " + tls.fingerprint;
+        }
     }
     tls_ = MakeTlsEngine();
     NetResult shaken = tls_->Handshake(tcp_, host, tls, deadline);

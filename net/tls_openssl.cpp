@@ -46,9 +46,9 @@ public:
         }
         const bool pinned = !settings.fingerprint.empty();
         if (pinned) {
-            if (!ParseFingerprint(settings.fingerprint, pin_)) {
-                return std::string("the fingerprint is not 64 hex digits (a SHA-256)");
-            }
+            const auto pin = ParseFingerprint(settings.fingerprint);
+            if (!pin) return pin.Error();
+            pin_ = pin->digest;
             // Exactly one certificate is trusted, whoever signed it.
             SSL_CTX_set_cert_verify_callback(context_, CheckPin, this);
         } else {

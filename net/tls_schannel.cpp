@@ -324,15 +324,13 @@ private:
     NetResult Check(const CERT_CONTEXT* certificate, const std::string& host,
                     const TlsSettings& settings) {
         if (!settings.fingerprint.empty()) {
-            std::string pin;
-            if (!ParseFingerprint(settings.fingerprint, pin)) {
-                return std::string("the fingerprint is not 64 hex digits (a SHA-256)");
-            }
+            const auto pin = ParseFingerprint(settings.fingerprint);
+            if (!pin) return pin.Error();
             const std::string seen = Sha256(certificate->pbCertEncoded, certificate->cbCertEncoded);
             if (seen.empty()) {
                 return std::string("cannot compute the certificate's fingerprint");
             }
-            if (seen != pin) {
+            if (seen != pin->digest) {
                 return RefusalText(CertProblem::OtherFingerprint, host,
                                    "it has SHA-256 " + FormatFingerprint(seen));
             }

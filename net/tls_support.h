@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "net/tcp_connection.h"
 
 namespace qv::net {
@@ -29,10 +30,17 @@ struct TlsSettings {
 inline constexpr std::uint16_t kTlsPort = 6697;
 inline constexpr std::uint16_t kPlainPort = 6667;
 
+// A certificate's SHA-256: its 32 bytes.
+struct Fingerprint {
+    std::string digest;
+
+    bool operator==(const Fingerprint&) const = default;
+};
+
 // Reads a SHA-256 fingerprint: 64 hex digits, in either case, optionally in
 // pairs separated by colons or spaces (as `openssl x509 -fingerprint` shows
-// it). `digest` gets the 32 bytes.
-[[nodiscard]] bool ParseFingerprint(std::string_view text, std::string& digest);
+// it), or the sentence saying it is not one.
+[[nodiscard]] Result<Fingerprint, std::string> ParseFingerprint(std::string_view text);
 // The 32 bytes as upper-case pairs with colons.
 std::string FormatFingerprint(std::string_view digest);
 
