@@ -236,9 +236,8 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
         } else if (arg == "--tls") {
             options.tls.enabled = true;
         } else if (arg == "--tls-fingerprint") {
-            std::string digest;
             if (!value(options.tls.fingerprint) ||
-                !qv::net::ParseFingerprint(options.tls.fingerprint, digest)) {
+                !qv::net::ParseFingerprint(options.tls.fingerprint)) {
                 return Usage("--tls-fingerprint needs a SHA-256 fingerprint: 64 hex digits");
             }
             options.tls.enabled = true;
@@ -375,8 +374,10 @@ int Run(const Options& options, const std::string& password) {
     }
 
     qv::net::Connection connection;
-    if (!connection.Connect(options.host, options.port, options.tls, options.timeout)) {
-        Say(connection.Error());
+    if (const qv::net::NetResult connected =
+            connection.Connect(options.host, options.port, options.tls, options.timeout);
+        !connected) {
+        Say(connected.Error());
         return kFailure;
     }
     qv::irc::SessionSettings settings;

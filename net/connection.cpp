@@ -20,43 +20,35 @@ void Connection::Close() {
     tcp_.Close();
 }
 
-bool Connection::Connect(const std::string& host, std::uint16_t port, const TlsSettings& tls,
-                         double timeout) {
+NetResult Connection::Connect(const std::string& host, std::uint16_t port, const TlsSettings& tls,
+                              double timeout) {
     Close();
-    error_.clear();
     const double deadline = MonotonicSeconds() + timeout;
-    if (!tcp_.Connect(host, port, timeout)) {
-        error_ = tcp_.Error();
-        return false;
-    }
-    if (!tls.enabled) return true;
-    std::string digest;
-    if (!tls.fingerprint.empty() && !ParseFingerprint(tls.fingerprint, digest)) {
-        tcp_.Close();
-        error_ = "the fingerprint is not 64 hex digits (a SHA-256): " + tls.fingerprint;
-        return false;
+    if (NetResult connected = tcp_.Connect(host, port, timeout); !connected) return connected;
+    if (!tls.enabled) return Done{};
+    if (!tls.fingerprint.empty()) {
+        if (const auto digest = ParseFingerprint(tls.fingerprint); !digest) {
+            tcp_.Close();
+            return digest.Error() + ": " + tls.fingerprint;
+        }
     }
     tls_ = MakeTlsEngine();
-    if (!tls_->Handshake(tcp_, host, tls, deadline, error_)) {
+    NetResult shaken = tls_->Handshake(tcp_, host, tls, deadline);
+    if (!shaken) {
         // Nothing more goes out on this socket, neither in the clear nor
         // encrypted.
         tls_.reset();
         tcp_.Close();
-        return false;
     }
-    return true;
+    return shaken;
 }
 
-Io Connection::SendAll(std::string_view bytes, double timeout) {
-    const Io io = tls_ ? tls_->Send(tcp_, bytes, timeout, error_) : tcp_.SendAll(bytes, timeout);
-    if (!tls_ && io == Io::Failed) error_ = tcp_.Error();
-    return io;
+IoResult Connection::SendAll(std::string_view bytes, double timeout) {
+    return tls_ ? tls_->Send(tcp_, bytes, timeout) : tcp_.SendAll(bytes, timeout);
 }
 
-Io Connection::Receive(std::string& into, double timeout) {
-    const Io io = tls_ ? tls_->Receive(tcp_, into, timeout, error_) : tcp_.Receive(into, timeout);
-    if (!tls_ && io == Io::Failed) error_ = tcp_.Error();
-    return io;
+IoResult Connection::Receive(std::string& into, double timeout) {
+    return tls_ ? tls_->Receive(tcp_, into, timeout) : tcp_.Receive(into, timeout);
 }
 
 }  // namespace qv::net

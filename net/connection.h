@@ -27,22 +27,19 @@ public:
 
     // Connects to `host` and, when `tls.enabled`, completes the TLS
     // handshake, all within `timeout` seconds.
-    [[nodiscard]] bool Connect(const std::string& host, std::uint16_t port, const TlsSettings& tls,
-                               double timeout);
+    [[nodiscard]] NetResult Connect(const std::string& host, std::uint16_t port,
+                                    const TlsSettings& tls, double timeout);
     // Sends every byte, waiting at most `timeout` seconds for the peer to take them.
-    [[nodiscard]] Io SendAll(std::string_view bytes, double timeout) override;
+    [[nodiscard]] IoResult SendAll(std::string_view bytes, double timeout) override;
     // Waits at most `timeout` seconds for bytes and appends what arrived
     // (over TLS: what could be decrypted; possibly nothing yet).
-    [[nodiscard]] Io Receive(std::string& into, double timeout) override;
+    [[nodiscard]] IoResult Receive(std::string& into, double timeout) override;
     void Close() override;
     bool IsOpen() const override;
-
-    const std::string& Error() const override { return error_; }
 
 private:
     TcpConnection tcp_;
     std::unique_ptr<TlsEngine> tls_;
-    std::string error_;
 };
 
 }  // namespace qv::net

@@ -154,9 +154,10 @@ void IrcLink::RunScroll(Job& job) {
 bool IrcLink::Join(const LinkSettings& settings) {
     joined_ = std::make_unique<Joined>();
     joined_->settings = settings;
-    if (!joined_->connection.Connect(settings.host, settings.port, settings.tls,
-                                     settings.session.timeout)) {
-        Fail(joined_->connection.Error());
+    if (const NetResult connected = joined_->connection.Connect(
+            settings.host, settings.port, settings.tls, settings.session.timeout);
+        !connected) {
+        Fail(connected.Error());
         return false;
     }
     joined_->session = std::make_unique<irc::Session>(settings.session);

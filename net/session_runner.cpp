@@ -23,8 +23,10 @@ void RunSession(Stream& connection, irc::Session& session,
     bool stopSent = false;
     for (;;) {
         const std::string out = session.TakeOutput();
-        if (!out.empty() && connection.IsOpen() && connection.SendAll(out, kSendLimit) != Io::Ok) {
-            session.ConnectionLost(connection.Error());
+        if (!out.empty() && connection.IsOpen()) {
+            if (const IoResult sent = connection.SendAll(out, kSendLimit); !sent) {
+                session.ConnectionLost(sent.Error());
+            }
         }
         if (control.progress) control.progress(session);
         if (Ended(session) || until(session)) return;
@@ -37,15 +39,15 @@ void RunSession(Stream& connection, irc::Session& session,
         const double now = clock();
         const double nap = std::clamp(session.NextWake() - now, 0.0, kLongestNap);
         std::string in;
-        const Io io = connection.Receive(in, nap);
+        const IoResult io = connection.Receive(in, nap);
         const double then = clock();
         if (!in.empty()) session.Receive(in, then);
         if (io == Io::Closed) {
             connection.Close();
             session.ConnectionLost("");
-        } else if (io == Io::Failed) {
+        } else if (!io) {
             connection.Close();
-            session.ConnectionLost(connection.Error());
+            session.ConnectionLost(io.Error());
         }
         session.Tick(then);
     }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/stream.h"
+
 namespace qv::net::sockets {
 
 #ifdef _WIN32
@@ -42,7 +44,7 @@ std::string Describe(int e);
 // An error of getaddrinfo, in words.
 std::string DescribeLookup(int e);
 // Readies the platform's sockets (once); false with `error` set when it cannot.
-bool StartSockets(std::string& error);
+[[nodiscard]] NetResult StartSockets();
 bool MakeNonBlocking(Native s);
 
 }  // namespace qv::net::sockets

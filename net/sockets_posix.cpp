@@ -26,8 +26,8 @@ void CloseNative(Native s) {
 std::string Describe(int e) {
     return std::strerror(e);
 }
-bool StartSockets(std::string&) {
-    return true;
+NetResult StartSockets() {
+    return Done{};
 }
 bool MakeNonBlocking(Native s) {
     const int flags = fcntl(s, F_GETFL, 0);

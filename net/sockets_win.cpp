@@ -35,13 +35,13 @@ std::string Describe(int e) {
 }
 
 // Winsock is started once for the life of the process.
-bool StartSockets(std::string& error) {
+NetResult StartSockets() {
     static const int result = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data);
     }();
-    if (result != 0) error = "cannot start Windows sockets: " + Describe(result);
-    return result == 0;
+    if (result != 0) return "cannot start Windows sockets: " + Describe(result);
+    return Done{};
 }
 
 bool MakeNonBlocking(Native s) {

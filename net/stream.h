@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace qv::net {
 
 // Seconds on a clock that only moves forward.
@@ -15,21 +17,28 @@ double MonotonicSeconds();
 enum class Io {
     Ok,      // done, or the time passed with nothing to do
     Closed,  // the peer ended the connection
-    Failed,  // Error() says why
 };
+
+// What a send or receive came to, or the sentence saying why it failed.
+using IoResult = Result<Io, std::string>;
+
+// What a step that only succeeds or fails gives back when it succeeds.
+struct Done {
+    bool operator==(const Done&) const = default;
+};
+// Done, or the sentence saying why the step failed.
+using NetResult = Result<Done, std::string>;
 
 class Stream {
 public:
     virtual ~Stream() = default;
     // Sends every byte, waiting at most `timeout` seconds for the peer to take them.
-    [[nodiscard]] virtual Io SendAll(std::string_view bytes, double timeout) = 0;
+    [[nodiscard]] virtual IoResult SendAll(std::string_view bytes, double timeout) = 0;
     // Waits at most `timeout` seconds for bytes and appends what arrived
     // (possibly nothing yet).
-    [[nodiscard]] virtual Io Receive(std::string& into, double timeout) = 0;
+    [[nodiscard]] virtual IoResult Receive(std::string& into, double timeout) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
-    // Why the last call that returned Io::Failed failed.
-    virtual const std::string& Error() const = 0;
 
 protected:
     Stream() = default;

@@ -56,10 +56,9 @@ void TcpConnection::Close() {
     socket_ = kNone;
 }
 
-bool TcpConnection::Connect(const std::string& host, std::uint16_t port, double timeout) {
+NetResult TcpConnection::Connect(const std::string& host, std::uint16_t port, double timeout) {
     Close();
-    error_.clear();
-    if (!StartSockets(error_)) return false;
+    if (NetResult started = StartSockets(); !started) return started;
     const double deadline = MonotonicSeconds() + timeout;
 
     addrinfo hints{};
@@ -69,8 +68,7 @@ bool TcpConnection::Connect(const std::string& host, std::uint16_t port, double 
     const std::string service = std::to_string(port);
     const int lookup = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
     if (lookup != 0) {
-        error_ = "cannot find " + host + ": " + DescribeLookup(lookup);
-        return false;
+        return "cannot find " + host + ": " + DescribeLookup(lookup);
     }
     std::string lastError = "no address";
     for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
@@ -126,13 +124,12 @@ bool TcpConnection::Connect(const std::string& host, std::uint16_t port, double 
     }
     freeaddrinfo(found);
     if (socket_ == kNone) {
-        error_ = "cannot connect to " + host + " port " + service + ": " + lastError;
-        return false;
+        return "cannot connect to " + host + " port " + service + ": " + lastError;
     }
-    return true;
+    return Done{};
 }
 
-Io TcpConnection::SendAll(std::string_view bytes, double timeout) {
+IoResult TcpConnection::SendAll(std::string_view bytes, double timeout) {
     const double deadline = MonotonicSeconds() + timeout;
     while (!bytes.empty()) {
         const int chunk = bytes.size() > 65536 ? 65536 : static_cast<int>(bytes.size());
@@ -143,29 +140,25 @@ Io TcpConnection::SendAll(std::string_view bytes, double timeout) {
         }
         const int e = LastError();
         if (!WouldBlock(e) && !Interrupted(e)) {
-            error_ = "cannot send: " + Describe(e);
-            return Io::Failed;
+            return "cannot send: " + Describe(e);
         }
         int waitError = 0;
         const int seen = WaitFor(AsNative(socket_), POLLOUT, deadline, waitError);
         if (seen < 0) {
-            error_ = "cannot send: " + Describe(waitError);
-            return Io::Failed;
+            return "cannot send: " + Describe(waitError);
         }
         if (seen == 0 && MonotonicSeconds() >= deadline) {
-            error_ = "the server stopped taking data";
-            return Io::Failed;
+            return std::string("the server stopped taking data");
         }
     }
     return Io::Ok;
 }
 
-Io TcpConnection::Receive(std::string& into, double timeout) {
+IoResult TcpConnection::Receive(std::string& into, double timeout) {
     int waitError = 0;
     const int seen = WaitFor(AsNative(socket_), POLLIN, MonotonicSeconds() + timeout, waitError);
     if (seen < 0) {
-        error_ = "connection failed: " + Describe(waitError);
-        return Io::Failed;
+        return "connection failed: " + Describe(waitError);
     }
     if (seen == 0) return Io::Ok;
     char buffer[16384];
@@ -177,8 +170,7 @@ Io TcpConnection::Receive(std::string& into, double timeout) {
     if (got == 0) return Io::Closed;
     const int e = LastError();
     if (WouldBlock(e) || Interrupted(e)) return Io::Ok;
-    error_ = "connection failed: " + Describe(e);
-    return Io::Failed;
+    return "connection failed: " + Describe(e);
 }
 
 }  // namespace qv::net

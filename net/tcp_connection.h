@@ -19,19 +19,16 @@ public:
     TcpConnection& operator=(const TcpConnection&) = delete;
 
     // Connects to `host` (a name or an address) within `timeout` seconds.
-    [[nodiscard]] bool Connect(const std::string& host, std::uint16_t port, double timeout);
+    [[nodiscard]] NetResult Connect(const std::string& host, std::uint16_t port, double timeout);
     // Sends every byte, waiting at most `timeout` seconds for the peer to take them.
-    [[nodiscard]] Io SendAll(std::string_view bytes, double timeout) override;
+    [[nodiscard]] IoResult SendAll(std::string_view bytes, double timeout) override;
     // Waits at most `timeout` seconds for bytes and appends what arrived.
-    [[nodiscard]] Io Receive(std::string& into, double timeout) override;
+    [[nodiscard]] IoResult Receive(std::string& into, double timeout) override;
     void Close() override;
     bool IsOpen() const override;
 
-    const std::string& Error() const override { return error_; }
-
 private:
     std::intptr_t socket_ = -1;
-    std::string error_;
 };
 
 }  // namespace qv::net

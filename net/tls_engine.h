@@ -16,14 +16,13 @@ class TlsEngine {
 public:
     virtual ~TlsEngine() = default;
     // Runs the handshake over `tcp` by `deadline` (MonotonicSeconds) and
-    // checks the certificate; false with `error` set when either fails.
-    [[nodiscard]] virtual bool Handshake(TcpConnection& tcp, const std::string& host,
-                                         const TlsSettings& settings, double deadline,
-                                         std::string& error) = 0;
-    [[nodiscard]] virtual Io Send(TcpConnection& tcp, std::string_view bytes, double timeout,
-                                  std::string& error) = 0;
-    [[nodiscard]] virtual Io Receive(TcpConnection& tcp, std::string& into, double timeout,
-                                     std::string& error) = 0;
+    // checks the certificate; the sentence saying why when either fails.
+    [[nodiscard]] virtual NetResult Handshake(TcpConnection& tcp, const std::string& host,
+                                              const TlsSettings& settings, double deadline) = 0;
+    [[nodiscard]] virtual IoResult Send(TcpConnection& tcp, std::string_view bytes,
+                                        double timeout) = 0;
+    [[nodiscard]] virtual IoResult Receive(TcpConnection& tcp, std::string& into,
+                                           double timeout) = 0;
     // Tells the server the connection ends (best effort, short wait).
     virtual void Shutdown(TcpConnection& tcp) = 0;
 };

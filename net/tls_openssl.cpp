@@ -27,12 +27,11 @@ public:
         if (context_) SSL_CTX_free(context_);
     }
 
-    bool Handshake(TcpConnection& tcp, const std::string& host, const TlsSettings& settings,
-                   double deadline, std::string& error) override {
+    NetResult Handshake(TcpConnection& tcp, const std::string& host, const TlsSettings& settings,
+                        double deadline) override {
         context_ = SSL_CTX_new(TLS_client_method());
         if (!context_ || !SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION)) {
-            error = "cannot start TLS: " + LastSslError();
-            return false;
+            return "cannot start TLS: " + LastSslError();
         }
         SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
         if (!settings.clientCert.empty()) {
@@ -40,29 +39,25 @@ public:
             if (SSL_CTX_use_certificate_chain_file(context_, file) != 1 ||
                 SSL_CTX_use_PrivateKey_file(context_, file, SSL_FILETYPE_PEM) != 1 ||
                 SSL_CTX_check_private_key(context_) != 1) {
-                error =
-                    "cannot use the client certificate " + settings.clientCert +
-                    " (a PEM file holding the certificate and its private key): " + LastSslError();
-                return false;
+                return "cannot use the client certificate " + settings.clientCert +
+                       " (a PEM file holding the certificate and its private key): " +
+                       LastSslError();
             }
         }
         const bool pinned = !settings.fingerprint.empty();
         if (pinned) {
-            if (!ParseFingerprint(settings.fingerprint, pin_)) {
-                error = "the fingerprint is not 64 hex digits (a SHA-256)";
-                return false;
-            }
+            const auto pin = ParseFingerprint(settings.fingerprint);
+            if (!pin) return pin.Error();
+            pin_ = pin->digest;
             // Exactly one certificate is trusted, whoever signed it.
             SSL_CTX_set_cert_verify_callback(context_, CheckPin, this);
         } else {
             if (!SSL_CTX_set_default_verify_paths(context_)) {
-                error = "cannot read the system's trusted authorities: " + LastSslError();
-                return false;
+                return "cannot read the system's trusted authorities: " + LastSslError();
             }
             if (!settings.caFile.empty() &&
                 !SSL_CTX_load_verify_locations(context_, settings.caFile.c_str(), nullptr)) {
-                error = "cannot read the authorities in " + settings.caFile + ": " + LastSslError();
-                return false;
+                return "cannot read the authorities in " + settings.caFile + ": " + LastSslError();
             }
         }
         ssl_ = SSL_new(context_);
@@ -71,8 +66,7 @@ public:
         if (!ssl_ || !in || !out) {
             if (in) BIO_free(in);
             if (out) BIO_free(out);
-            error = "cannot start TLS: " + LastSslError();
-            return false;
+            return "cannot start TLS: " + LastSslError();
         }
         SSL_set_bio(ssl_, in, out);
         in_ = in;
@@ -85,8 +79,7 @@ public:
             const int set = address ? X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str())
                                     : X509_VERIFY_PARAM_set1_host(param, host.c_str(), 0);
             if (!set) {
-                error = "cannot check the certificate's name against " + host;
-                return false;
+                return "cannot check the certificate's name against " + host;
             }
         }
         SSL_set_connect_state(ssl_);
@@ -94,57 +87,55 @@ public:
         for (;;) {
             ERR_clear_error();
             const int done = SSL_do_handshake(ssl_);
-            std::string ignored;
             if (done == 1) {
-                if (Flush(tcp, deadline - MonotonicSeconds(), error) != Io::Ok) return false;
-                return true;
+                if (IoResult sent = Flush(tcp, deadline - MonotonicSeconds()); !sent) {
+                    return sent.Error();
+                }
+                return Done{};
             }
             const int why = SSL_get_error(ssl_, done);
             if (why != SSL_ERROR_WANT_READ) {
-                error = Refusal(host);
-                (void)Flush(tcp, 1, ignored);  // the alert, so the server knows why
-                return false;
+                std::string refusal = Refusal(host);
+                (void)Flush(tcp, 1);  // the alert, so the server knows why
+                return refusal;
             }
-            if (Flush(tcp, deadline - MonotonicSeconds(), error) != Io::Ok) return false;
+            if (IoResult sent = Flush(tcp, deadline - MonotonicSeconds()); !sent) {
+                return sent.Error();
+            }
             std::string raw;
-            if (!ReceiveHandshake(tcp, host, deadline, raw, error)) return false;
+            if (NetResult got = ReceiveHandshake(tcp, host, deadline, raw); !got) return got;
             BIO_write(in_, raw.data(), static_cast<int>(raw.size()));
         }
     }
 
-    Io Send(TcpConnection& tcp, std::string_view bytes, double timeout,
-            std::string& error) override {
+    IoResult Send(TcpConnection& tcp, std::string_view bytes, double timeout) override {
         while (!bytes.empty()) {
             const int chunk = bytes.size() > 16384 ? 16384 : static_cast<int>(bytes.size());
             ERR_clear_error();
             const int wrote = SSL_write(ssl_, bytes.data(), chunk);
-            if (wrote <= 0) {
-                error = "TLS failed: " + LastSslError();
-                return Io::Failed;
-            }
+            if (wrote <= 0) return "TLS failed: " + LastSslError();
             bytes.remove_prefix(static_cast<std::size_t>(wrote));
-            if (const Io io = Flush(tcp, timeout, error); io != Io::Ok) return io;
+            if (IoResult io = Flush(tcp, timeout); io != Io::Ok) return io;
         }
         return Io::Ok;
     }
 
-    Io Receive(TcpConnection& tcp, std::string& into, double timeout, std::string& error) override {
+    IoResult Receive(TcpConnection& tcp, std::string& into, double timeout) override {
         const std::size_t before = into.size();
-        bool closed = false;
-        if (!Decrypt(into, closed, error)) return Io::Failed;
+        IoResult decrypted = Decrypt(into);
+        if (!decrypted) return decrypted;
+        bool closed = decrypted == Io::Closed;
         if (into.size() == before && !closed) {
             std::string raw;
-            const Io io = tcp.Receive(raw, timeout);
-            if (io == Io::Failed) {
-                error = tcp.Error();
-                return Io::Failed;
-            }
+            IoResult io = tcp.Receive(raw, timeout);
+            if (!io) return io;
             if (!raw.empty()) BIO_write(in_, raw.data(), static_cast<int>(raw.size()));
-            if (!Decrypt(into, closed, error)) return Io::Failed;
-            if (io == Io::Closed) closed = true;
+            decrypted = Decrypt(into);
+            if (!decrypted) return decrypted;
+            closed = decrypted == Io::Closed || io == Io::Closed;
         }
         // Whatever the decryption had to answer (a key update, say).
-        if (Flush(tcp, timeout, error) == Io::Failed) return Io::Failed;
+        if (IoResult sent = Flush(tcp, timeout); !sent) return sent;
         return closed && into.size() == before ? Io::Closed : Io::Ok;
     }
 
@@ -152,8 +143,7 @@ public:
         if (!ssl_ || !SSL_is_init_finished(ssl_)) return;
         ERR_clear_error();
         SSL_shutdown(ssl_);
-        std::string ignored;
-        (void)Flush(tcp, 1, ignored);
+        (void)Flush(tcp, 1);
     }
 
 private:
@@ -199,8 +189,8 @@ private:
         }
     }
 
-    // Hands what TLS has decrypted to `into`.
-    bool Decrypt(std::string& into, bool& closed, std::string& error) {
+    // Hands what TLS has decrypted to `into`; Closed once the peer ended TLS.
+    IoResult Decrypt(std::string& into) {
         char buffer[16384];
         for (;;) {
             ERR_clear_error();
@@ -210,18 +200,14 @@ private:
                 continue;
             }
             const int why = SSL_get_error(ssl_, got);
-            if (why == SSL_ERROR_WANT_READ) return true;
-            if (why == SSL_ERROR_ZERO_RETURN) {
-                closed = true;
-                return true;
-            }
-            error = "TLS failed: " + LastSslError();
-            return false;
+            if (why == SSL_ERROR_WANT_READ) return Io::Ok;
+            if (why == SSL_ERROR_ZERO_RETURN) return Io::Closed;
+            return "TLS failed: " + LastSslError();
         }
     }
 
     // Sends what TLS has written to its outgoing buffer.
-    Io Flush(TcpConnection& tcp, double timeout, std::string& error) {
+    IoResult Flush(TcpConnection& tcp, double timeout) {
         char buffer[16384];
         std::string pending;
         int got = 0;
@@ -229,9 +215,7 @@ private:
             pending.append(buffer, static_cast<std::size_t>(got));
         }
         if (pending.empty()) return Io::Ok;
-        const Io io = tcp.SendAll(pending, timeout > 0 ? timeout : 0.001);
-        if (io != Io::Ok) error = tcp.Error();
-        return io;
+        return tcp.SendAll(pending, timeout > 0 ? timeout : 0.001);
     }
 
     SSL_CTX* context_ = nullptr;

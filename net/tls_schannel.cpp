@@ -77,13 +77,12 @@ struct ChainFreer {
 };
 using Chain = std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainFreer>;
 
-// The certificates of a PEM file in a memory store; false with `error`.
-bool LoadAuthorities(const std::string& file, Store& store, std::string& error) {
+// The certificates of a PEM file in a memory store.
+NetResult LoadAuthorities(const std::string& file, Store& store) {
     std::ifstream in(std::filesystem::path(WideFromUtf8(file)), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
-        error = "cannot read the authorities in " + file;
-        return false;
+        return "cannot read the authorities in " + file;
     }
     store.reset(::CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr));
     constexpr std::string_view kEnd = "-----END CERTIFICATE-----";
@@ -107,10 +106,9 @@ bool LoadAuthorities(const std::string& file, Store& store, std::string& error) 
         }
     }
     if (count == 0) {
-        error = "no certificate found in " + file;
-        return false;
+        return "no certificate found in " + file;
     }
-    return true;
+    return Done{};
 }
 
 struct CertFreer {
@@ -122,27 +120,23 @@ using Certificate = std::unique_ptr<const CERT_CONTEXT, CertFreer>;
 
 // The client certificate of a PKCS#12 file without a password, with its
 // private key (kept for this process only where the system allows,
-// exportable since Wine's Schannel hands the key on); false with `error`.
-bool LoadClientCertificate(const std::string& file, Store& store, Certificate& certificate,
-                           std::string& error) {
+// exportable since Wine's Schannel hands the key on).
+NetResult LoadClientCertificate(const std::string& file, Store& store, Certificate& certificate) {
     std::ifstream in(std::filesystem::path(WideFromUtf8(file)), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.is_open() || bytes.empty()) {
-        error = "cannot read the client certificate " + file;
-        return false;
+        return "cannot read the client certificate " + file;
     }
     CRYPT_DATA_BLOB blob{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
     if (!::PFXIsPFXBlob(&blob)) {
-        error = "the client certificate " + file +
-                " is not a PKCS#12 file (.p12 or .pfx, certificate and private key)";
-        return false;
+        return "the client certificate " + file +
+               " is not a PKCS#12 file (.p12 or .pfx, certificate and private key)";
     }
     store.reset(::PFXImportCertStore(&blob, L"", CRYPT_EXPORTABLE | PKCS12_NO_PERSIST_KEY));
     if (!store) store.reset(::PFXImportCertStore(&blob, L"", CRYPT_EXPORTABLE));
     if (!store) {
-        error = "cannot read the client certificate " + file + " (a PKCS#12 file without a " +
-                "password): " + Describe(static_cast<long>(::GetLastError()));
-        return false;
+        return "cannot read the client certificate " + file + " (a PKCS#12 file without a " +
+               "password): " + Describe(static_cast<long>(::GetLastError()));
     }
     const CERT_CONTEXT* found = nullptr;
     for (const CERT_CONTEXT* c = nullptr;
@@ -157,11 +151,10 @@ bool LoadClientCertificate(const std::string& file, Store& store, Certificate& c
         }
     }
     if (!found) {
-        error = "the client certificate " + file + " holds no certificate with its private key";
-        return false;
+        return "the client certificate " + file + " holds no certificate with its private key";
     }
     certificate.reset(found);
-    return true;
+    return Done{};
 }
 
 class SchannelEngine final : public TlsEngine {
@@ -171,8 +164,8 @@ public:
         if (haveCredentials_) ::FreeCredentialsHandle(&credentials_);
     }
 
-    bool Handshake(TcpConnection& tcp, const std::string& host, const TlsSettings& settings,
-                   double deadline, std::string& error) override {
+    NetResult Handshake(TcpConnection& tcp, const std::string& host, const TlsSettings& settings,
+                        double deadline) override {
         target_ = WideFromUtf8(host);
         SCHANNEL_CRED credentials{};
         credentials.dwVersion = SCHANNEL_CRED_VERSION;
@@ -181,9 +174,10 @@ public:
             SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS | SCH_USE_STRONG_CRYPTO;
         const CERT_CONTEXT* clientCertificates[1] = {};
         if (!settings.clientCert.empty()) {
-            if (!LoadClientCertificate(settings.clientCert, clientStore_, clientCertificate_,
-                                       error)) {
-                return false;
+            if (NetResult loaded =
+                    LoadClientCertificate(settings.clientCert, clientStore_, clientCertificate_);
+                !loaded) {
+                return loaded;
             }
             clientCertificates[0] = clientCertificate_.get();
             credentials.cCreds = 1;
@@ -193,8 +187,7 @@ public:
             nullptr, const_cast<wchar_t*>(UNISP_NAME_W), SECPKG_CRED_OUTBOUND, nullptr,
             &credentials, nullptr, nullptr, &credentials_, nullptr);
         if (status != SEC_E_OK) {
-            error = "cannot start TLS: " + Describe(status);
-            return false;
+            return "cannot start TLS: " + Describe(status);
         }
         haveCredentials_ = true;
 
@@ -217,13 +210,14 @@ public:
             if (out[0].cbBuffer > 0 && out[0].pvBuffer) {
                 const std::string token(static_cast<const char*>(out[0].pvBuffer), out[0].cbBuffer);
                 ::FreeContextBuffer(out[0].pvBuffer);
-                if (tcp.SendAll(token, Remaining(deadline)) != Io::Ok) {
-                    error = tcp.Error();
-                    return false;
+                if (IoResult sent = tcp.SendAll(token, Remaining(deadline)); !sent) {
+                    return sent.Error();
                 }
             }
             if (status == SEC_E_INCOMPLETE_MESSAGE) {
-                if (!ReceiveHandshake(tcp, host, deadline, incoming_, error)) return false;
+                if (NetResult got = ReceiveHandshake(tcp, host, deadline, incoming_); !got) {
+                    return got;
+                }
                 continue;
             }
             if (in[1].BufferType == SECBUFFER_EXTRA && haveContext_) {
@@ -234,38 +228,36 @@ public:
             if (status == SEC_E_OK) break;
             if (status == SEC_I_INCOMPLETE_CREDENTIALS) continue;  // no client certificate
             if (status != SEC_I_CONTINUE_NEEDED) {
-                error = "TLS handshake with " + host + " failed: " + Describe(status) +
-                        " (does that port take TLS?)";
-                return false;
+                return "TLS handshake with " + host + " failed: " + Describe(status) +
+                       " (does that port take TLS?)";
             }
-            if (incoming_.empty() && !ReceiveHandshake(tcp, host, deadline, incoming_, error))
-                return false;
+            if (incoming_.empty()) {
+                if (NetResult got = ReceiveHandshake(tcp, host, deadline, incoming_); !got) {
+                    return got;
+                }
+            }
         }
 
         SecPkgContext_ConnectionInfo info{};
         if (::QueryContextAttributesW(&context_, SECPKG_ATTR_CONNECTION_INFO, &info) != SEC_E_OK ||
             (info.dwProtocol & (SP_PROT_TLS1_2_CLIENT | SP_PROT_TLS1_3_CLIENT)) == 0) {
-            error = "TLS handshake with " + host + " failed: the server offers no TLS 1.2 or newer";
-            return false;
+            return "TLS handshake with " + host + " failed: the server offers no TLS 1.2 or newer";
         }
         if (::QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_) != SEC_E_OK) {
-            error = "cannot start TLS: no stream sizes";
-            return false;
+            return std::string("cannot start TLS: no stream sizes");
         }
         const CERT_CONTEXT* certificate = nullptr;
         if (::QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) !=
                 SEC_E_OK ||
             !certificate) {
-            error = "TLS handshake with " + host + " failed: the server sent no certificate";
-            return false;
+            return "TLS handshake with " + host + " failed: the server sent no certificate";
         }
-        const bool trusted = Check(certificate, host, settings, error);
+        NetResult trusted = Check(certificate, host, settings);
         ::CertFreeCertificateContext(certificate);
         return trusted;
     }
 
-    Io Send(TcpConnection& tcp, std::string_view bytes, double timeout,
-            std::string& error) override {
+    IoResult Send(TcpConnection& tcp, std::string_view bytes, double timeout) override {
         std::string record;
         while (!bytes.empty()) {
             const std::size_t chunk = std::min<std::size_t>(bytes.size(), sizes_.cbMaximumMessage);
@@ -279,32 +271,23 @@ public:
                                   {0, SECBUFFER_EMPTY, nullptr}};
             SecBufferDesc desc{SECBUFFER_VERSION, 4, parts};
             const SECURITY_STATUS status = ::EncryptMessage(&context_, 0, &desc, 0);
-            if (status != SEC_E_OK) {
-                error = "TLS failed: " + Describe(status);
-                return Io::Failed;
-            }
+            if (status != SEC_E_OK) return "TLS failed: " + Describe(status);
             record.resize(parts[0].cbBuffer + parts[1].cbBuffer + parts[2].cbBuffer);
-            if (tcp.SendAll(record, timeout) != Io::Ok) {
-                error = tcp.Error();
-                return Io::Failed;
-            }
+            if (IoResult sent = tcp.SendAll(record, timeout); !sent) return sent;
             bytes.remove_prefix(chunk);
         }
         return Io::Ok;
     }
 
-    Io Receive(TcpConnection& tcp, std::string& into, double timeout, std::string& error) override {
+    IoResult Receive(TcpConnection& tcp, std::string& into, double timeout) override {
         const std::size_t before = into.size();
-        if (!Decrypt(tcp, into, error)) return Io::Failed;
+        if (NetResult decrypted = Decrypt(tcp, into); !decrypted) return decrypted.Error();
         if (into.size() == before && !closed_) {
             std::string raw;
-            const Io io = tcp.Receive(raw, timeout);
-            if (io == Io::Failed) {
-                error = tcp.Error();
-                return Io::Failed;
-            }
+            IoResult io = tcp.Receive(raw, timeout);
+            if (!io) return io;
             incoming_ += raw;
-            if (!Decrypt(tcp, into, error)) return Io::Failed;
+            if (NetResult decrypted = Decrypt(tcp, into); !decrypted) return decrypted.Error();
             if (io == Io::Closed) closed_ = true;
         }
         return closed_ && into.size() == before ? Io::Closed : Io::Ok;
@@ -338,30 +321,27 @@ private:
 
     // The certificate's verdict: the pinned fingerprint, or the chain, the
     // dates and the name as the system's SSL policy judges them.
-    bool Check(const CERT_CONTEXT* certificate, const std::string& host,
-               const TlsSettings& settings, std::string& error) {
+    NetResult Check(const CERT_CONTEXT* certificate, const std::string& host,
+                    const TlsSettings& settings) {
         if (!settings.fingerprint.empty()) {
-            std::string pin;
-            if (!ParseFingerprint(settings.fingerprint, pin)) {
-                error = "the fingerprint is not 64 hex digits (a SHA-256)";
-                return false;
-            }
+            const auto pin = ParseFingerprint(settings.fingerprint);
+            if (!pin) return pin.Error();
             const std::string seen = Sha256(certificate->pbCertEncoded, certificate->cbCertEncoded);
             if (seen.empty()) {
-                error = "cannot compute the certificate's fingerprint";
-                return false;
+                return std::string("cannot compute the certificate's fingerprint");
             }
-            if (seen != pin) {
-                error = RefusalText(CertProblem::OtherFingerprint, host,
-                                    "it has SHA-256 " + FormatFingerprint(seen));
-                return false;
+            if (seen != pin->digest) {
+                return RefusalText(CertProblem::OtherFingerprint, host,
+                                   "it has SHA-256 " + FormatFingerprint(seen));
             }
-            return true;
+            return Done{};
         }
 
         Store authorities;
-        if (!settings.caFile.empty() && !LoadAuthorities(settings.caFile, authorities, error)) {
-            return false;
+        if (!settings.caFile.empty()) {
+            if (NetResult loaded = LoadAuthorities(settings.caFile, authorities); !loaded) {
+                return loaded;
+            }
         }
         // The certificates the server sent, and the authorities from the file.
         Store more(::CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr));
@@ -381,9 +361,8 @@ private:
         const CERT_CHAIN_CONTEXT* built = nullptr;
         if (!::CertGetCertificateChain(nullptr, certificate, nullptr, more.get(), &para, 0, nullptr,
                                        &built)) {
-            error = "cannot check the certificate of " + host + ": " +
-                    Describe(static_cast<long>(::GetLastError()));
-            return false;
+            return "cannot check the certificate of " + host + ": " +
+                   Describe(static_cast<long>(::GetLastError()));
         }
         const Chain chain(built);
 
@@ -398,8 +377,7 @@ private:
         verdict.cbSize = sizeof verdict;
         if (!::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy,
                                                 &verdict)) {
-            error = "cannot check the certificate of " + host;
-            return false;
+            return "cannot check the certificate of " + host;
         }
         // A chain that ends in one of the file's authorities is trusted as
         // if the system trusted it; the rest of the policy still holds.
@@ -413,8 +391,7 @@ private:
                 verdict.cbSize = sizeof verdict;
                 if (!::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy,
                                                         &verdict)) {
-                    error = "cannot check the certificate of " + host;
-                    return false;
+                    return "cannot check the certificate of " + host;
                 }
             }
         }
@@ -432,31 +409,25 @@ private:
             problem = (errors & CERT_TRUST_IS_NOT_VALID_FOR_USAGE) ? CERT_E_WRONG_USAGE
                                                                    : CERT_E_UNTRUSTEDROOT;
         }
-        if (problem == 0) return true;
+        if (problem == 0) return Done{};
         switch (problem) {
             case CERT_E_EXPIRED: {
                 FILETIME now;
                 ::GetSystemTimeAsFileTime(&now);
                 const bool early = ::CompareFileTime(&now, &certificate->pCertInfo->NotBefore) < 0;
-                error =
-                    RefusalText(early ? CertProblem::NotYetValid : CertProblem::Expired, host, "");
-                break;
+                return RefusalText(early ? CertProblem::NotYetValid : CertProblem::Expired, host,
+                                   "");
             }
             case CERT_E_CN_NO_MATCH:
-                error = RefusalText(CertProblem::WrongName, host, "");
-                break;
+                return RefusalText(CertProblem::WrongName, host, "");
             case CERT_E_UNTRUSTEDROOT:
             case CERT_E_CHAINING:
-                error = RefusalText(CertProblem::Untrusted, host, "");
-                break;
+                return RefusalText(CertProblem::Untrusted, host, "");
             case CERT_E_WRONG_USAGE:
-                error = RefusalText(CertProblem::Untrusted, host, "not made for a server");
-                break;
+                return RefusalText(CertProblem::Untrusted, host, "not made for a server");
             default:
-                error = RefusalText(CertProblem::Untrusted, host, Describe(problem));
-                break;
+                return RefusalText(CertProblem::Untrusted, host, Describe(problem));
         }
-        return false;
     }
 
     static bool EndsIn(const CERT_CHAIN_CONTEXT* chain, HCERTSTORE store) {
@@ -471,7 +442,7 @@ private:
     }
 
     // Decrypts the whole records in `incoming_` into `into`.
-    bool Decrypt(TcpConnection& tcp, std::string& into, std::string& error) {
+    NetResult Decrypt(TcpConnection& tcp, std::string& into) {
         while (!incoming_.empty() && !closed_) {
             SecBuffer parts[4] = {
                 {static_cast<unsigned long>(incoming_.size()), SECBUFFER_DATA, incoming_.data()},
@@ -480,15 +451,14 @@ private:
                 {0, SECBUFFER_EMPTY, nullptr}};
             SecBufferDesc desc{SECBUFFER_VERSION, 4, parts};
             const SECURITY_STATUS status = ::DecryptMessage(&context_, &desc, 0, nullptr);
-            if (status == SEC_E_INCOMPLETE_MESSAGE) return true;
+            if (status == SEC_E_INCOMPLETE_MESSAGE) return Done{};
             if (status == SEC_I_CONTEXT_EXPIRED) {  // the server's close_notify
                 closed_ = true;
                 incoming_.clear();
-                return true;
+                return Done{};
             }
             if (status != SEC_E_OK && status != SEC_I_RENEGOTIATE) {
-                error = "TLS failed: " + Describe(status);
-                return false;
+                return "TLS failed: " + Describe(status);
             }
             std::string rest;
             for (const SecBuffer& part : parts) {
@@ -500,14 +470,16 @@ private:
                 }
             }
             incoming_ = std::move(rest);
-            if (status == SEC_I_RENEGOTIATE && !Continue(tcp, error)) return false;
+            if (status == SEC_I_RENEGOTIATE) {
+                if (NetResult continued = Continue(tcp); !continued) return continued;
+            }
         }
-        return true;
+        return Done{};
     }
 
     // After the handshake the server may send more of it (TLS 1.3 tickets,
     // key updates): Schannel takes it through InitializeSecurityContext.
-    bool Continue(TcpConnection& tcp, std::string& error) {
+    NetResult Continue(TcpConnection& tcp) {
         SecBuffer in[2] = {
             {static_cast<unsigned long>(incoming_.size()), SECBUFFER_TOKEN, incoming_.data()},
             {0, SECBUFFER_EMPTY, nullptr}};
@@ -521,21 +493,19 @@ private:
         if (out.pvBuffer) {
             const std::string token(static_cast<const char*>(out.pvBuffer), out.cbBuffer);
             ::FreeContextBuffer(out.pvBuffer);
-            if (!token.empty() && tcp.SendAll(token, 5) != Io::Ok) {
-                error = tcp.Error();
-                return false;
+            if (!token.empty()) {
+                if (IoResult sent = tcp.SendAll(token, 5); !sent) return sent.Error();
             }
         }
         if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED) {
-            error = "TLS failed: " + Describe(status);
-            return false;
+            return "TLS failed: " + Describe(status);
         }
         if (in[1].BufferType == SECBUFFER_EXTRA) {
             incoming_.erase(0, incoming_.size() - in[1].cbBuffer);
         } else {
             incoming_.clear();
         }
-        return true;
+        return Done{};
     }
 
     CredHandle credentials_{};

@@ -13,21 +13,21 @@ int HexValue(char c) {
 
 }  // namespace
 
-bool ParseFingerprint(std::string_view text, std::string& digest) {
+Result<Fingerprint, std::string> ParseFingerprint(std::string_view text) {
+    const std::string notOne = "the fingerprint is not 64 hex digits (a SHA-256)";
     std::string bytes;
     std::size_t i = 0;
     while (i < text.size()) {
         if (!bytes.empty() && (text[i] == ':' || text[i] == ' ')) ++i;
-        if (i + 1 >= text.size()) return false;
+        if (i + 1 >= text.size()) return notOne;
         const int high = HexValue(text[i]);
         const int low = HexValue(text[i + 1]);
-        if (high < 0 || low < 0) return false;
+        if (high < 0 || low < 0) return notOne;
         bytes.push_back(static_cast<char>(high * 16 + low));
         i += 2;
     }
-    if (bytes.size() != 32) return false;
-    digest = std::move(bytes);
-    return true;
+    if (bytes.size() != 32) return notOne;
+    return Fingerprint{std::move(bytes)};
 }
 
 std::string FormatFingerprint(std::string_view digest) {
@@ -73,25 +73,20 @@ std::string RefusalText(CertProblem problem, const std::string& host, const std:
     return text;
 }
 
-bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
-                      std::string& into, std::string& error) {
+NetResult ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
+                           std::string& into) {
     const std::size_t before = into.size();
     for (;;) {
-        const Io io = tcp.Receive(into, deadline - MonotonicSeconds());
-        if (io == Io::Failed) {
-            error = tcp.Error();
-            return false;
-        }
+        const IoResult io = tcp.Receive(into, deadline - MonotonicSeconds());
+        if (!io) return io.Error();
         if (io == Io::Closed) {
-            error =
+            return std::string(
                 "the server closed the connection during the TLS handshake (does that "
-                "port take TLS?)";
-            return false;
+                "port take TLS?)");
         }
-        if (into.size() > before) return true;
+        if (into.size() > before) return Done{};
         if (MonotonicSeconds() >= deadline) {
-            error = "no TLS handshake with " + host + " within the time allowed";
-            return false;
+            return "no TLS handshake with " + host + " within the time allowed";
         }
     }
 }

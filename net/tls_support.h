@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "net/tcp_connection.h"
 
 namespace qv::net {
@@ -29,10 +30,17 @@ struct TlsSettings {
 inline constexpr std::uint16_t kTlsPort = 6697;
 inline constexpr std::uint16_t kPlainPort = 6667;
 
+// A certificate's SHA-256: its 32 bytes.
+struct Fingerprint {
+    std::string digest;
+
+    bool operator==(const Fingerprint&) const = default;
+};
+
 // Reads a SHA-256 fingerprint: 64 hex digits, in either case, optionally in
 // pairs separated by colons or spaces (as `openssl x509 -fingerprint` shows
-// it). `digest` gets the 32 bytes.
-[[nodiscard]] bool ParseFingerprint(std::string_view text, std::string& digest);
+// it), or the sentence saying it is not one.
+[[nodiscard]] Result<Fingerprint, std::string> ParseFingerprint(std::string_view text);
 // The 32 bytes as upper-case pairs with colons.
 std::string FormatFingerprint(std::string_view digest);
 
@@ -49,11 +57,11 @@ enum class CertProblem {
 // in parentheses when not empty.
 std::string RefusalText(CertProblem problem, const std::string& host, const std::string& detail);
 
-// Waits for the server's next handshake bytes and adds them to `into`;
-// false with `error` set when the connection fails or closes, or nothing
-// came by `deadline` (MonotonicSeconds).
-[[nodiscard]] bool ReceiveHandshake(TcpConnection& tcp, const std::string& host, double deadline,
-                                    std::string& into, std::string& error);
+// Waits for the server's next handshake bytes and adds them to `into`; the
+// sentence saying why when the connection fails or closes, or nothing came
+// by `deadline` (MonotonicSeconds).
+[[nodiscard]] NetResult ReceiveHandshake(TcpConnection& tcp, const std::string& host,
+                                         double deadline, std::string& into);
 
 // True when `host` is an IPv4 or IPv6 address rather than a name.
 bool IsAddress(const std::string& host);

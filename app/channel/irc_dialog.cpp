@@ -198,8 +198,7 @@ std::wstring CheckIrcDialogValues(const IrcDialogValues& values) {
     if (!values.fingerprint.empty()) {
         std::string ascii;
         for (const wchar_t c : values.fingerprint) ascii += c < 0x80 ? static_cast<char>(c) : '?';
-        std::string digest;
-        if (!net::ParseFingerprint(ascii, digest)) {
+        if (!net::ParseFingerprint(ascii)) {
             return L"The fingerprint is a SHA-256: 64 hex digits, in pairs with colons if you "
                    L"like.";
         }

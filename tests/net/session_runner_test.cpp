@@ -14,48 +14,59 @@ namespace qv::test {
 namespace {
 
 using net::Io;
+using net::IoResult;
+
+// How the fake's server ends once it has said everything.
+enum class End {
+    Silent,  // it goes quiet
+    Closes,  // it closes the connection
+    Fails,   // the connection breaks
+};
 
 class FakeStream final : public net::Stream {
 public:
     explicit FakeStream(double& now) : now_(now) {}
 
-    // What the server says next, in the pieces given; then `end` (Ok: it
-    // goes silent).
+    // What the server says next, in the pieces given; then `end`.
     std::deque<std::string> pieces;
-    Io end = Io::Ok;
+    End end = End::Silent;
     // Bytes the fake takes before sending fails; unlimited when negative.
     long takes = -1;
     std::string sent;
 
-    Io SendAll(std::string_view bytes, double) override {
+    IoResult SendAll(std::string_view bytes, double) override {
         if (takes >= 0 && static_cast<long>(bytes.size()) > takes) {
             sent.append(bytes.substr(0, static_cast<std::size_t>(takes)));
             takes = 0;
-            error_ = "the server took no bytes for 30 seconds";
-            return Io::Failed;
+            return std::string("the server took no bytes for 30 seconds");
         }
         if (takes >= 0) takes -= static_cast<long>(bytes.size());
         sent.append(bytes);
         return Io::Ok;
     }
-    Io Receive(std::string& into, double timeout) override {
+    IoResult Receive(std::string& into, double timeout) override {
         if (!pieces.empty()) {
             into += pieces.front();
             pieces.pop_front();
             return Io::Ok;
         }
-        if (end == Io::Ok) now_ += timeout;  // waited the whole time for nothing
-        if (end == Io::Failed) error_ = "connection reset";
-        return end;
+        switch (end) {
+            case End::Silent:
+                now_ += timeout;  // waited the whole time for nothing
+                return Io::Ok;
+            case End::Closes:
+                return Io::Closed;
+            case End::Fails:
+                return std::string("connection reset");
+        }
+        return Io::Ok;
     }
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
-    const std::string& Error() const override { return error_; }
 
 private:
     double& now_;
     bool open_ = true;
-    std::string error_;
 };
 
 irc::SessionSettings Settings(double timeout) {
@@ -99,15 +110,15 @@ TEST(SessionRunner, JoinsWhateverPiecesTheRepliesComeIn) {
 // A line cut off by the close is not taken as a line; the session ends
 // with the close as its reason.
 TEST(SessionRunner, ACloseInTheMiddleOfALineEndsTheSession) {
-    for (const Io end : {Io::Closed, Io::Failed}) {
+    for (const End end : {End::Closes, End::Fails}) {
         Runner run;
         run.stream.pieces = {":irc.test 001 art"};
         run.stream.end = end;
         run.UntilReady();
         EXPECT_EQ(run.session.Phase(), irc::Phase::Failed);
         EXPECT_EQ(run.session.Failure(),
-                  end == Io::Closed ? "the server closed the connection"
-                                    : "the server closed the connection: connection reset");
+                  end == End::Closes ? "the server closed the connection"
+                                     : "the server closed the connection: connection reset");
         EXPECT_FALSE(run.stream.IsOpen());
     }
 }
