@@ -2,7 +2,7 @@
 // it. The error type says who reads it: a FileError (winui/file_io.h) for
 // the system's code, a std::wstring for a sentence the user reads as it is,
 // a std::string for the cause a command-line tool puts in its message
-// (tool/byte_io.h). Portable, for every room.
+// (tool/byte_io.h) or for why a connection failed (net::NetResult). Portable, for every room.
 //
 //   Result<Picture, std::wstring> picture = DrawArtPicture(art, look);
 //   if (!picture) return Tell(picture.Error());
@@ -33,6 +33,12 @@ public:
 
 private:
     std::variant<T, E> outcome_;
+};
+
+// The value of a step that gives nothing but its success:
+// Result<Done, E> is done, or the error that stopped it.
+struct Done {
+    bool operator==(const Done&) const = default;
 };
 
 }  // namespace qv

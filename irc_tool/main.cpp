@@ -286,29 +286,28 @@ int ParseArguments(const std::vector<std::string>& argv, Options& options) {
     return -1;
 }
 
-bool ReadArt(const std::string& file, std::string& art, std::string& error) {
+// Why the art could not be read, in the words of the tool's message.
+struct ReadError {
+    std::string why;
+};
+
+// The art's bytes from the file, or from standard input when none is named;
+// or why they cannot be read.
+qv::Result<std::string, ReadError> ReadArt(const std::string& file) {
+    std::string art;
     if (!file.empty()) {
         std::ifstream in = OpenFile(file);
-        if (!in) {
-            error = "cannot open " + file;
-            return false;
-        }
+        if (!in) return ReadError{"cannot open " + file};
         art.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            error = "cannot read " + file;
-            return false;
-        }
-        return true;
+        if (in.bad()) return ReadError{"cannot read " + file};
+        return art;
     }
     StandardInputAsBytes();
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) art.append(buffer, got);
-    if (std::ferror(stdin)) {
-        error = "cannot read standard input";
-        return false;
-    }
-    return true;
+    if (std::ferror(stdin)) return ReadError{"cannot read standard input"};
+    return art;
 }
 
 class Progress {
@@ -350,9 +349,9 @@ void Leave(qv::net::Connection& connection, qv::irc::Session& session) {
 }
 
 int Run(const Options& options, const std::string& password) {
-    std::string art;
-    std::string error;
-    if (!ReadArt(options.file, art, error)) return Usage(error);
+    const qv::Result<std::string, ReadError> read = ReadArt(options.file);
+    if (!read) return Usage(read.Error().why);
+    const std::string& art = *read;
     if (art.find('\0') != std::string::npos) {
         return Usage("the art holds a NUL byte, which IRC cannot carry");
     }

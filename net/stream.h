@@ -22,10 +22,6 @@ enum class Io {
 // What a send or receive came to, or the sentence saying why it failed.
 using IoResult = Result<Io, std::string>;
 
-// What a step that only succeeds or fails gives back when it succeeds.
-struct Done {
-    bool operator==(const Done&) const = default;
-};
 // Done, or the sentence saying why the step failed.
 using NetResult = Result<Done, std::string>;
 

@@ -20,11 +20,6 @@ namespace qv {
 template <typename T>
 using ByteResult = Result<T, std::string>;
 
-// What a step that gives no value gives when it has been done.
-struct Done {
-    bool operator==(const Done&) const = default;
-};
-
 // Puts standard input and standard output into binary mode (Windows) and
 // makes a write to a closed pipe fail with an error instead of ending the
 // process by a signal (POSIX).
