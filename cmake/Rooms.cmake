@@ -82,19 +82,7 @@ function(qv_read_rooms)
   set(QV_ROOM_NAMES ${names} PARENT_SCOPE)
 endfunction()
 
-# The room of `path` (relative to the project), or "" when none holds it.
-function(qv_room_of path out)
-  set(found "")
-  foreach(room IN LISTS QV_ROOM_NAMES)
-    string(FIND "${path}" "${room}/" at)
-    string(LENGTH "${room}" length)
-    string(LENGTH "${found}" foundLength)
-    if(at EQUAL 0 AND length GREATER foundLength)
-      set(found ${room})
-    endif()
-  endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/room_of.cmake")
 
 # One check for each room: its files (found anew whenever one is added),
 # written to a list, read by check_includes.cmake at build time.
@@ -108,7 +96,7 @@ function(qv_add_room_checks)
          "${PROJECT_SOURCE_DIR}/${room}/*.cpp" "${PROJECT_SOURCE_DIR}/${room}/*.rc")
     set(files "")
     foreach(file IN LISTS found)
-      qv_room_of("${file}" owner)
+      qv_room_of("${file}" "${QV_ROOM_NAMES}" owner)
       if(owner STREQUAL room)
         list(APPEND files "${file}")
       endif()
@@ -124,6 +112,7 @@ function(qv_add_room_checks)
               "-DROOT=${PROJECT_SOURCE_DIR}" "-DFILES=${list}" "-DSTAMP=${stamp}"
               -P "${QV_ROOM_CHECKER}"
       DEPENDS ${files} "${list}" "${QV_ROOM_CHECKER}" "${QV_ROOM_TABLE}"
+              "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/room_of.cmake"
       COMMENT "Checking the includes of ${room}/"
       VERBATIM)
     add_custom_target(rooms_${id} ALL DEPENDS "${stamp}")
@@ -169,7 +158,7 @@ function(qv_check_room_targets)
       if(relative MATCHES "^\\.\\./")
         continue()
       endif()
-      qv_room_of("${relative}" room)
+      qv_room_of("${relative}" "${QV_ROOM_NAMES}" room)
       if(room STREQUAL "")
         message(FATAL_ERROR "Rooms: ${relative}, a source of ${target}, lies in no room of the table in cmake/Rooms.cmake")
       endif()

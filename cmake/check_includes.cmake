@@ -26,19 +26,7 @@ set(standard_headers
     signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h
     wctype.h)
 
-# The room that holds `path` (relative to ROOT): the longest that does.
-function(room_of path out)
-  set(found "")
-  foreach(room IN LISTS ROOMS)
-    string(FIND "${path}" "${room}/" at)
-    string(LENGTH "${room}" length)
-    string(LENGTH "${found}" foundLength)
-    if(at EQUAL 0 AND length GREATER foundLength)
-      set(found ${room})
-    endif()
-  endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/room_of.cmake")
 
 # Whether the room's kind lets `file` include the header `header` that is
 # not the project's.
@@ -77,7 +65,7 @@ foreach(file IN LISTS files)
       if(folder STREQUAL "" OR EXISTS "${ROOT}/${here}/${header}")
         continue()
       endif()
-      room_of("${header}" owner)
+      qv_room_of("${header}" "${ROOMS}" owner)
       if(owner STREQUAL "")
         string(APPEND failures "\n  ${file}: ${include}: the header lies in no room")
       elseif(NOT owner STREQUAL ROOM AND NOT owner IN_LIST ALLOWED)
