@@ -22,6 +22,7 @@ set(QV_ROOMS
   # room          kind      may include
   "base           portable"
   "filters        portable"
+  "styled         portable  filters"
   "history        portable"
   "art            portable  history filters"
   "recovery       portable"

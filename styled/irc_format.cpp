@@ -1,0 +1,263 @@
+#include "styled/irc_format.h"
+
+#include <array>
+
+#include "styled/irc_palette.h"
+
+namespace qv::styled {
+namespace {
+
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+int HexValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a' + 10);
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A' + 10);
+    return -1;
+}
+
+// The toggles in the order the encoder writes them.
+constexpr std::array<std::pair<Switch, char32_t>, 5> kToggles = {{
+    {kBold, kBoldCode},
+    {kItalic, kItalicCode},
+    {kUnderline, kUnderlineCode},
+    {kStrikethrough, kStrikethroughCode},
+    {kReverse, kReverseCode},
+}};
+
+// Reads up to two digits at `at` as a colour (99: none); false when there is
+// no digit.
+bool ReadColour(std::u32string_view text, std::size_t& at, Colour& colour) {
+    if (at >= text.size() || !IsDigit(text[at])) return false;
+    int value = static_cast<int>(text[at++] - U'0');
+    if (at < text.size() && IsDigit(text[at]))
+        value = value * 10 + static_cast<int>(text[at++] - U'0');
+    colour = value >= kColourCount ? kNoColour : static_cast<Colour>(value);
+    return true;
+}
+
+// Reads six hex digits at `at` as the nearest colour; false when there are
+// not six.
+bool ReadHexColour(std::u32string_view text, std::size_t& at, Colour& colour) {
+    if (text.size() - at < 6) return false;
+    std::uint32_t rgb = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const int v = HexValue(text[at + k]);
+        if (v < 0) return false;
+        rgb = (rgb << 4) | static_cast<std::uint32_t>(v);
+    }
+    at += 6;
+    colour =
+        NearestIrcColour({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                          static_cast<std::uint8_t>(rgb)});
+    return true;
+}
+
+// ---- Encoding ----
+
+// What follows the codes of a change, when no other code does: whether the
+// text goes on with a digit, with a comma, or with a comma and a digit.
+struct Follow {
+    bool digit = false;
+    bool comma = false;
+    bool commaDigit = false;
+};
+
+// A short run of codes, built in place.
+struct Codes {
+    std::array<char32_t, 24> c{};
+    int n = 0;
+
+    void Add(char32_t code) { c[static_cast<std::size_t>(n++)] = code; }
+    void AddColour(Colour colour, bool twoDigits) {
+        const int v = colour == kNoColour ? 99 : colour;
+        if (v >= 10 || twoDigits) Add(U'0' + static_cast<char32_t>(v / 10));
+        Add(U'0' + static_cast<char32_t>(v % 10));
+    }
+};
+
+// Appends to `codes` the change from `base` to `to`: the colour code first,
+// then the toggles, so that a toggle, where there is one, parts the colour's
+// digits from the text. `separate` parts a foreground from a following comma
+// and digit with a bold pair instead of writing the background.
+void AddChange(Style base, Style to, Follow follow, bool separate, Codes& codes) {
+    const std::uint8_t toggles = base.switches ^ to.switches;
+    const bool textNext = toggles == 0;
+    if (base.bg != to.bg) {
+        codes.Add(kColourCode);
+        codes.AddColour(to.fg, false);
+        codes.Add(U',');
+        codes.AddColour(to.bg, textNext && follow.digit);
+    } else if (base.fg != to.fg) {
+        codes.Add(kColourCode);
+        if (textNext && follow.commaDigit && !separate) {
+            codes.AddColour(to.fg, false);
+            codes.Add(U',');
+            codes.AddColour(to.bg, false);
+        } else {
+            codes.AddColour(to.fg, textNext && follow.digit);
+            if (textNext && follow.commaDigit) {
+                codes.Add(kBoldCode);
+                codes.Add(kBoldCode);
+            }
+        }
+    }
+    for (const auto& [bit, code] : kToggles) {
+        if (toggles & bit) codes.Add(code);
+    }
+}
+
+// The shortest codes that take the look `from` to `to` before text that
+// starts as `follow` says; the first of equally short ones.
+Codes ShortestChange(Style from, Style to, Follow follow) {
+    Codes best;
+    bool found = false;
+    const auto consider = [&](const Codes& codes) {
+        if (!found || codes.n < best.n) {
+            best = codes;
+            found = true;
+        }
+    };
+    for (bool separate : {false, true}) {
+        Codes direct;
+        AddChange(from, to, follow, separate, direct);
+        consider(direct);
+
+        Codes reset;
+        reset.Add(kResetCode);
+        AddChange(Style{}, to, follow, separate, reset);
+        consider(reset);
+
+        // 03 alone must not meet a digit or a comma, which it would take as
+        // its own.
+        Codes uncoloured;
+        uncoloured.Add(kColourCode);
+        AddChange(Style{kNoColour, kNoColour, from.switches}, to, follow, separate, uncoloured);
+        if (uncoloured.n > 1 || !(follow.digit || follow.comma)) consider(uncoloured);
+        if (uncoloured.n == 1 && (follow.digit || follow.comma)) {
+            uncoloured.Add(kBoldCode);
+            uncoloured.Add(kBoldCode);
+            consider(uncoloured);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+bool IsFormattingCode(char32_t c) {
+    switch (c) {
+        case kBoldCode:
+        case kColourCode:
+        case kHexColourCode:
+        case kResetCode:
+        case kMonospaceCode:
+        case kReverseCode:
+        case kItalicCode:
+        case kStrikethroughCode:
+        case kUnderlineCode:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void AppendDecodedIrcLine(std::u32string_view text, StyledLine& out, DecodeNotes& notes) {
+    Style style;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const char32_t c = text[i++];
+        switch (c) {
+            case kBoldCode:
+                style.switches ^= kBold;
+                break;
+            case kItalicCode:
+                style.switches ^= kItalic;
+                break;
+            case kUnderlineCode:
+                style.switches ^= kUnderline;
+                break;
+            case kStrikethroughCode:
+                style.switches ^= kStrikethrough;
+                break;
+            case kReverseCode:
+                style.switches ^= kReverse;
+                break;
+            case kResetCode:
+                style = Style{};
+                break;
+            case kMonospaceCode:
+                break;
+            case kColourCode:
+                if (!ReadColour(text, i, style.fg)) {
+                    style.fg = style.bg = kNoColour;
+                } else if (i + 1 < n && text[i] == U',' && IsDigit(text[i + 1])) {
+                    ++i;
+                    ReadColour(text, i, style.bg);
+                }
+                break;
+            case kHexColourCode:
+                if (!ReadHexColour(text, i, style.fg)) {
+                    style.fg = style.bg = kNoColour;
+                    break;
+                }
+                ++notes.hexColours;
+                if (i < n && text[i] == U',') {
+                    std::size_t at = i + 1;
+                    if (ReadHexColour(text, at, style.bg)) i = at;
+                }
+                break;
+            default:
+                out.push_back({c, style});
+                break;
+        }
+    }
+}
+
+StyledLine DecodeIrcLine(std::u32string_view text, DecodeNotes* notes) {
+    StyledLine out;
+    out.reserve(text.size());
+    DecodeNotes local;
+    AppendDecodedIrcLine(text, out, notes != nullptr ? *notes : local);
+    return out;
+}
+
+void AppendEncodedIrcLine(std::span<const StyledChar> line, std::u32string& out) {
+    // The characters that can be written; the codes among them are left out.
+    const auto writable = [&](std::size_t k) { return !IsFormattingCode(line[k].code); };
+    const std::size_t n = line.size();
+    Style look;
+    std::size_t i = 0;
+    while (i < n && !writable(i)) ++i;
+    while (i < n) {
+        const StyledChar& here = line[i];
+        std::size_t next = i + 1;
+        while (next < n && !writable(next)) ++next;
+        if (here.style != look) {
+            Follow follow;
+            follow.digit = IsDigit(here.code);
+            follow.comma = here.code == U',';
+            // The comma meets the digit after it only when no code comes
+            // between them, that is when the two look alike.
+            follow.commaDigit = follow.comma && next < n && IsDigit(line[next].code) &&
+                                line[next].style == here.style;
+            const Codes codes = ShortestChange(look, here.style, follow);
+            out.append(codes.c.data(), static_cast<std::size_t>(codes.n));
+            look = here.style;
+        }
+        out.push_back(here.code);
+        i = next;
+    }
+}
+
+std::u32string EncodeIrcLine(std::span<const StyledChar> line) {
+    std::u32string out;
+    out.reserve(line.size() + 8);
+    AppendEncodedIrcLine(line, out);
+    return out;
+}
+
+}  // namespace qv::styled
