@@ -5,27 +5,32 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-std::u32string CharactersOfUtf8(std::string_view bytes) {
-    std::u32string out;
-    out.reserve(bytes.size());
+// Appends the characters of UTF-8 bytes (valid, as recognised; a malformed
+// sequence all the same becomes U+FFFD).
+void AppendCharactersOfUtf8(std::string_view bytes, std::u32string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+    while (i < n) {
+        const unsigned char b = p[i];
         if (b < 0x80) {
             out.push_back(b);
             ++i;
-            continue;
-        }
-        const Utf8Character c = DecodeUtf8(bytes.substr(i));
-        if (c.length == 0) {
-            out.push_back(kReplacement);
-            i += c.malformed;
+        } else if (b >= 0xC2 && b < 0xE0 && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            out.push_back((char32_t{b & 0x1Fu} << 6) | (p[i + 1] & 0x3Fu));
+            i += 2;
+        } else if (b >= 0xE1 && b < 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+                   (p[i + 2] & 0xC0) == 0x80) {
+            out.push_back((char32_t{b & 0x0Fu} << 12) | (char32_t{p[i + 1] & 0x3Fu} << 6) |
+                          (p[i + 2] & 0x3Fu));
+            i += 3;
         } else {
-            out.push_back(c.code);
-            i += c.length;
+            // The rarer forms, checked in full.
+            const Utf8Character c = DecodeUtf8(bytes.substr(i));
+            out.push_back(c.length == 0 ? kReplacement : c.code);
+            i += c.length == 0 ? c.malformed : c.length;
         }
     }
-    return out;
 }
 
 std::u32string CharactersOfUtf16(std::string_view bytes, bool bigEndian) {
@@ -50,25 +55,6 @@ std::u32string CharactersOfUtf16(std::string_view bytes, bool bigEndian) {
         out.push_back(u >= 0xD800 && u < 0xE000 ? kReplacement : u);
     }
     if (bytes.size() % 2 != 0) out.push_back(kReplacement);
-    return out;
-}
-
-std::u32string CharactersOf(std::string_view bytes, SourceEncoding from) {
-    switch (from) {
-        case SourceEncoding::Utf8:
-            return CharactersOfUtf8(bytes);
-        case SourceEncoding::Utf8WithBom:
-            return CharactersOfUtf8(bytes.substr(3));
-        case SourceEncoding::Utf16LittleEndian:
-            return CharactersOfUtf16(bytes.substr(2), false);
-        case SourceEncoding::Utf16BigEndian:
-            return CharactersOfUtf16(bytes.substr(2), true);
-        case SourceEncoding::Windows1252:
-            break;
-    }
-    std::u32string out(bytes.size(), U'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = Windows1252Character(static_cast<unsigned char>(bytes[i]));
     return out;
 }
 
@@ -147,20 +133,57 @@ std::u32string_view BreakText(LineBreak end) {
 StyledFile DecodeIrcFile(std::string_view bytes) {
     StyledFile file;
     file.from = RecogniseEncoding(bytes);
-    const std::u32string text = CharactersOf(bytes, file.from);
-    const std::u32string_view all = text;
+    // UTF-16 as characters first; the bytes of the others end their lines
+    // at CR and LF bytes, which are no part of any other character.
+    std::u32string wide;
+    std::u32string_view all;
+    switch (file.from) {
+        case SourceEncoding::Utf16LittleEndian:
+        case SourceEncoding::Utf16BigEndian:
+            wide = CharactersOfUtf16(bytes.substr(2), file.from == SourceEncoding::Utf16BigEndian);
+            all = wide;
+            break;
+        case SourceEncoding::Utf8WithBom:
+            bytes.remove_prefix(3);
+            break;
+        default:
+            break;
+    }
+    const bool units = file.from == SourceEncoding::Utf16LittleEndian ||
+                       file.from == SourceEncoding::Utf16BigEndian;
+    const std::size_t size = units ? all.size() : bytes.size();
+    const auto at = [&](std::size_t k) -> char32_t {
+        return units ? all[k] : static_cast<unsigned char>(bytes[k]);
+    };
+    std::u32string text;
+    StyledLine chars;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = start;
-        while (end < all.size() && all[end] != U'\n' && all[end] != U'\r') ++end;
+        while (end < size && at(end) != U'\n' && at(end) != U'\r') ++end;
+        std::u32string_view lineText;
+        if (units) {
+            lineText = all.substr(start, end - start);
+        } else {
+            text.clear();
+            const std::string_view lineBytes = bytes.substr(start, end - start);
+            if (file.from == SourceEncoding::Windows1252) {
+                for (char b : lineBytes)
+                    text.push_back(Windows1252Character(static_cast<unsigned char>(b)));
+            } else {
+                AppendCharactersOfUtf8(lineBytes, text);
+            }
+            lineText = text;
+        }
+        chars.clear();
+        AppendDecodedIrcLine(lineText, chars, file.notes);
         StyledFileLine& line = file.lines.emplace_back();
-        line.chars.reserve(end - start);
-        AppendDecodedIrcLine(all.substr(start, end - start), line.chars, file.notes);
-        if (end == all.size()) break;
-        if (all[end] == U'\n') {
+        line.chars.assign(chars.begin(), chars.end());
+        if (end == size) break;
+        if (at(end) == U'\n') {
             line.end = LineBreak::Lf;
             start = end + 1;
-        } else if (end + 1 < all.size() && all[end + 1] == U'\n') {
+        } else if (end + 1 < size && at(end + 1) == U'\n') {
             line.end = LineBreak::CrLf;
             start = end + 2;
         } else {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/styled/irc_notation.h"
@@ -94,6 +96,12 @@ TEST(StyledFile, KeepsByteOrderMarksAndUtf16) {
         EXPECT_EQ(back.from, to);
         EXPECT_EQ(back.lines, lines);
     }
+    // A mark alone is one empty line.
+    for (const std::string mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        const StyledFile file = DecodeIrcFile(mark);
+        EXPECT_NE(file.from, SourceEncoding::Windows1252);
+        EXPECT_EQ(file.lines, std::vector<StyledFileLine>{StyledFileLine{}});
+    }
 }
 
 TEST(StyledFile, Windows1252WritesQuestionMarksForCharactersBeyondIt) {
@@ -104,6 +112,25 @@ TEST(StyledFile, Windows1252WritesQuestionMarksForCharactersBeyondIt) {
               "\x03"
               "4?\x80\x0f\xE9"s);
     EXPECT_EQ(out.unmappable, 1u);
+}
+
+// The project's coloured samples, drawn with a code for every change of
+// colour: written again they come back the same, no longer, and a second
+// writing changes nothing.
+TEST(StyledFile, SamplesComeBackNoLonger) {
+    for (const char* name : {"irc/sunset.txt", "irc/shades.txt"}) {
+        std::ifstream in(std::string(QV_SAMPLES_DIR) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const StyledFile file = DecodeIrcFile(bytes);
+        EXPECT_EQ(file.from, SourceEncoding::Utf8) << name;
+        EXPECT_GT(file.lines.size(), 5u) << name;
+        const EncodedFile out = EncodeIrcFile(file.lines, file.from);
+        EXPECT_LE(out.bytes.size(), bytes.size()) << name;
+        const StyledFile again = DecodeIrcFile(out.bytes);
+        EXPECT_EQ(again.lines, file.lines) << name;
+        EXPECT_EQ(EncodeIrcFile(again.lines, again.from).bytes, out.bytes) << name;
+    }
 }
 
 }  // namespace
