@@ -1,6 +1,8 @@
 #include "styled/irc_format.h"
 
 #include <array>
+#include <limits>
+#include <vector>
 
 #include "styled/irc_palette.h"
 
@@ -145,7 +147,169 @@ Codes ShortestChange(Style from, Style to, Follow follow) {
     return best;
 }
 
+// ---- Encoding for the eye ----
+
+// Which fields of a cell's look no one sees: a space's text colour unless it
+// is underlined or struck through, a full block's paper colour. The text
+// colour is the foreground, the paper the background, or the other way
+// round when reversed.
+struct FreeFields {
+    bool fg = false;
+    bool bg = false;
+};
+
+FreeFields FreeFieldsOf(const StyledChar& c) {
+    const bool reversed = c.style.Has(kReverse);
+    bool text = false;
+    bool paper = false;
+    if (c.code == U' ') text = !c.style.Has(kUnderline) && !c.style.Has(kStrikethrough);
+    if (c.code == U'\u2588') paper = true;
+    return reversed ? FreeFields{paper, text} : FreeFields{text, paper};
+}
+
+// The colours worth trying in a free field, besides its own: the field's
+// value in the nearest cells on either side where it is seen, none, and
+// three colours of one digit (one of which differs from both neighbours).
+void AddCandidates(Colour left, Colour right, std::vector<Colour>& out) {
+    for (Colour c : {left, right, kNoColour, Colour{0}, Colour{1}, Colour{2}}) {
+        bool seen = false;
+        for (Colour o : out) seen = seen || o == c;
+        if (!seen) out.push_back(c);
+    }
+}
+
 }  // namespace
+
+bool LooksTheSame(const StyledChar& a, const StyledChar& b) {
+    if (a.code != b.code || a.style.switches != b.style.switches) return false;
+    const FreeFields free = FreeFieldsOf(a);
+    return (free.fg || a.style.fg == b.style.fg) && (free.bg || a.style.bg == b.style.bg);
+}
+
+void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& out) {
+    std::vector<StyledChar> cells;
+    cells.reserve(line.size());
+    for (const StyledChar& c : line) {
+        if (!IsFormattingCode(c.code)) cells.push_back(c);
+    }
+    const std::size_t n = cells.size();
+    if (n == 0) return;
+
+    // The seen value of each field nearest to each cell on its left and on
+    // its right (none beyond the line's ends).
+    std::vector<FreeFields> free(n);
+    for (std::size_t i = 0; i < n; ++i) free[i] = FreeFieldsOf(cells[i]);
+    std::vector<Colour> leftFg(n), leftBg(n), rightFg(n), rightBg(n);
+    Colour fg = kNoColour, bg = kNoColour;
+    for (std::size_t i = 0; i < n; ++i) {
+        leftFg[i] = fg;
+        leftBg[i] = bg;
+        if (!free[i].fg) fg = cells[i].style.fg;
+        if (!free[i].bg) bg = cells[i].style.bg;
+    }
+    fg = bg = kNoColour;
+    for (std::size_t i = n; i-- > 0;) {
+        rightFg[i] = fg;
+        rightBg[i] = bg;
+        if (!free[i].fg) fg = cells[i].style.fg;
+        if (!free[i].bg) bg = cells[i].style.bg;
+    }
+
+    // The search: for each cell, each look it may take and whether the
+    // codes before it may be followed by a comma and a digit; the fewest
+    // characters to reach it, and from where.
+    struct Node {
+        Style style;
+        bool safe = true;  // the codes before the cell may meet ",digit"
+        std::size_t cost = std::numeric_limits<std::size_t>::max();
+        std::uint32_t from = 0;
+    };
+    std::vector<std::vector<Node>> nodes(n);
+    std::vector<Colour> fgs, bgs;
+    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    for (std::size_t i = 0; i < n; ++i) {
+        const Style want = cells[i].style;
+        fgs.assign(1, want.fg);
+        bgs.assign(1, want.bg);
+        if (free[i].fg) AddCandidates(leftFg[i], rightFg[i], fgs);
+        if (free[i].bg) AddCandidates(leftBg[i], rightBg[i], bgs);
+        const bool hazard = cells[i].code == U',' && i + 1 < n && isDigit(cells[i + 1].code);
+        // Whether an empty change before this cell needs the codes before
+        // the previous cell to be safe.
+        const bool needsSafe = i > 0 && cells[i - 1].code == U',' && isDigit(cells[i].code);
+        std::vector<Node>& here = nodes[i];
+        for (Colour f : fgs) {
+            for (Colour b : bgs) {
+                const Style s{f, b, want.switches};
+                Node safeNode{s, true};
+                Node unsafeNode{s, false};
+                const std::size_t prevCount = i == 0 ? 1 : nodes[i - 1].size();
+                for (std::size_t k = 0; k < prevCount; ++k) {
+                    const Style p = i == 0 ? Style{} : nodes[i - 1][k].style;
+                    const std::size_t base = i == 0 ? 0 : nodes[i - 1][k].cost;
+                    if (i > 0 && base == std::numeric_limits<std::size_t>::max()) continue;
+                    const auto offer = [&](Node& node, std::size_t cost) {
+                        if (cost < node.cost) {
+                            node.cost = cost;
+                            node.from = static_cast<std::uint32_t>(k);
+                        }
+                    };
+                    if (p == s) {
+                        if (needsSafe && !nodes[i - 1][k].safe) continue;
+                        offer(safeNode, base);
+                        continue;
+                    }
+                    Follow follow;
+                    follow.digit = isDigit(cells[i].code);
+                    follow.comma = cells[i].code == U',';
+                    follow.commaDigit = hazard;
+                    offer(safeNode,
+                          base + static_cast<std::size_t>(ShortestChange(p, s, follow).n));
+                    if (hazard) {
+                        follow.commaDigit = false;
+                        offer(unsafeNode,
+                              base + static_cast<std::size_t>(ShortestChange(p, s, follow).n));
+                    }
+                }
+                here.push_back(safeNode);
+                if (hazard) here.push_back(unsafeNode);
+            }
+        }
+    }
+
+    // The cheapest end, followed back to the start, then written.
+    std::vector<std::uint32_t> chosen(n);
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < nodes[n - 1].size(); ++k) {
+        if (nodes[n - 1][k].cost < nodes[n - 1][best].cost) best = k;
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        chosen[i] = static_cast<std::uint32_t>(best);
+        best = nodes[i][best].from;
+    }
+    Style look;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Node& node = nodes[i][chosen[i]];
+        if (node.style != look) {
+            Follow follow;
+            follow.digit = isDigit(cells[i].code);
+            follow.comma = cells[i].code == U',';
+            follow.commaDigit =
+                node.safe && follow.comma && i + 1 < n && isDigit(cells[i + 1].code);
+            const Codes codes = ShortestChange(look, node.style, follow);
+            out.append(codes.c.data(), static_cast<std::size_t>(codes.n));
+            look = node.style;
+        }
+        out.push_back(cells[i].code);
+    }
+}
+
+std::u32string EncodeIrcLineForTheEye(std::span<const StyledChar> line) {
+    std::u32string out;
+    out.reserve(line.size() + 8);
+    AppendIrcLineForTheEye(line, out);
+    return out;
+}
 
 bool IsFormattingCode(char32_t c) {
     switch (c) {

@@ -74,4 +74,20 @@ std::u32string EncodeIrcLine(std::span<const StyledChar> line);
 // The same, appending to `out`.
 void AppendEncodedIrcLine(std::span<const StyledChar> line, std::u32string& out);
 
+// For the eye (IRC, and Save where a viewer's look is what counts): the
+// fewest characters that look the same in an IRC client. A space's text
+// colour is not seen unless it is underlined or struck through, nor a full
+// block's (U+2588) paper colour (text and paper: foreground and background,
+// the other way round when reversed), so those may come back as any colour.
+// The encoder searches every look each cell may take, trying in a free
+// colour its own, the colours seen nearest on either side, none, and
+// colours of one digit. Never longer than EncodeIrcLine; decoded, each character
+// LooksTheSame as the line's.
+std::u32string EncodeIrcLineForTheEye(std::span<const StyledChar> line);
+void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& out);
+
+// True when `b` shows as `a` does: the same character and switches, and the
+// same colours but where `a`'s are not seen (above).
+bool LooksTheSame(const StyledChar& a, const StyledChar& b);
+
 }  // namespace qv::styled

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +247,108 @@ TEST(IrcFormat, NoShorterCodesGiveTheSameLine) {
             }
             at = place[i] + 1;
         }
+    }
+}
+
+// ---- For the eye ----
+
+TEST(IrcFormat, EncodesForTheEyeWhatIsSeen) {
+    const Style red = Look(4);
+    const Style redOnBlack = Look(4, 1);
+    const EncodeCase cases[] = {
+        {"a space takes the colour around it", Line({{U"a", red}, {U" ", Look()}, {U"b", red}}),
+         U"^C4a b"},
+        {"a space on a background keeps it",
+         Line({{U"a", redOnBlack}, {U" ", Look(kNoColour, 1)}, {U"b", redOnBlack}}), U"^C4,1a b"},
+        {"an underlined space shows its colour",
+         Line({{U"a", Look(4, kNoColour, kUnderline)},
+               {U" ", Look(kNoColour, kNoColour, kUnderline)},
+               {U"b", Look(4, kNoColour, kUnderline)}}),
+         U"^C4^Ua^C ^C4b"},
+        {"a full block's background is not seen",
+         Line({{U"a", redOnBlack}, {U"\u2588", red}, {U"b", redOnBlack}}), U"^C4,1a\u2588b"},
+        {"a full block needs no background at the start",
+         Line({{U"\u2588", Look(4, 12)}, {U"a", red}}), U"^C4\u2588a"},
+        {"reversed, a space's foreground is its paper",
+         Line({{U"a", Look(4, 1, kReverse)}, {U" ", Look(4, kNoColour, kReverse)}}), U"^C4,1^Ra "},
+        {"a trailing space needs no colour of its own", Line({{U"ab", red}, {U" ", Look()}}),
+         U"^C4ab "},
+    };
+    for (const EncodeCase& c : cases) {
+        const std::u32string encoded = EncodeIrcLineForTheEye(c.line);
+        EXPECT_EQ(Notation(encoded), Notation(c.text)) << c.what;
+    }
+}
+
+// Every way to fill the unseen colours of a line with the colours it uses
+// (or none), each written by the exact encoder: the shortest of them.
+std::size_t ShortestForTheEye(const StyledLine& line) {
+    std::vector<Colour> colours = {kNoColour};
+    for (const StyledChar& c : line) {
+        for (Colour v : {c.style.fg, c.style.bg}) {
+            if (std::find(colours.begin(), colours.end(), v) == colours.end()) colours.push_back(v);
+        }
+    }
+    // The free fields: cell and which field.
+    std::vector<std::pair<std::size_t, bool>> fields;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        StyledChar other = line[i];
+        other.style.fg = other.style.fg == 1 ? 2 : 1;
+        if (LooksTheSame(line[i], other)) fields.push_back({i, true});
+        other = line[i];
+        other.style.bg = other.style.bg == 1 ? 2 : 1;
+        if (LooksTheSame(line[i], other)) fields.push_back({i, false});
+    }
+    std::size_t best = EncodeIrcLine(line).size();
+    std::vector<std::size_t> pick(fields.size(), 0);
+    StyledLine filled = line;
+    for (;;) {
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            Style& s = filled[fields[f].first].style;
+            (fields[f].second ? s.fg : s.bg) = colours[pick[f]];
+        }
+        best = std::min(best, EncodeIrcLine(filled).size());
+        std::size_t f = 0;
+        while (f < fields.size() && ++pick[f] == colours.size()) pick[f++] = 0;
+        if (f == fields.size()) return best;
+    }
+}
+
+TEST(IrcFormat, ForTheEyeLooksTheSameAndIsNeverLongerThanAnExactSearch) {
+    static constexpr char32_t kCharacters[] = {U' ', U' ', U'\u2588', U'\u2588', U'a', U'1', U','};
+    static constexpr Colour kColours[] = {kNoColour, 4, 12, 0};
+    static constexpr std::uint8_t kSwitches[] = {0, 0, 0, kUnderline, kReverse, kBold};
+    std::mt19937 random(27);
+    std::uniform_int_distribution<std::size_t> character(0, std::size(kCharacters) - 1);
+    std::uniform_int_distribution<std::size_t> colour(0, std::size(kColours) - 1);
+    std::uniform_int_distribution<std::size_t> switches(0, std::size(kSwitches) - 1);
+    for (int round = 0; round < 400; ++round) {
+        StyledLine line;
+        const std::size_t length = 1 + static_cast<std::size_t>(round % 7);
+        for (std::size_t i = 0; i < length; ++i) {
+            line.push_back({kCharacters[character(random)],
+                            Look(kColours[colour(random)], kColours[colour(random)],
+                                 kSwitches[switches(random)])});
+        }
+        const std::u32string encoded = EncodeIrcLineForTheEye(line);
+        const StyledLine back = DecodeIrcLine(encoded);
+        ASSERT_EQ(back.size(), line.size()) << Notation(encoded);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            ASSERT_TRUE(LooksTheSame(line[i], back[i])) << i << " in " << Notation(encoded);
+        ASSERT_LE(encoded.size(), ShortestForTheEye(line)) << Notation(encoded);
+    }
+}
+
+TEST(IrcFormat, ForTheEyeOnRandomLinesIsNeverLongerThanExact) {
+    std::mt19937 random(2027);
+    for (int round = 0; round < 1000; ++round) {
+        const StyledLine line = RandomLine(random, static_cast<std::size_t>(round % 60));
+        const std::u32string encoded = EncodeIrcLineForTheEye(line);
+        const StyledLine back = DecodeIrcLine(encoded);
+        ASSERT_EQ(back.size(), line.size()) << Notation(encoded);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            ASSERT_TRUE(LooksTheSame(line[i], back[i])) << i << " in " << Notation(encoded);
+        ASSERT_LE(encoded.size(), EncodeIrcLine(line).size()) << Notation(encoded);
     }
 }
 
