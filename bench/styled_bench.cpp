@@ -1,12 +1,15 @@
 // Coloured art read and written: 5 MB of UTF-8 half-block art with IRC
 // colours (lines of 80 cells, colours changing every 1 to 8 cells, a few
 // bold and underlined runs, some text) decoded into styled lines, and the
-// lines encoded back (goal: a 5 MB art opens in 300 ms at most, so both well
-// within it). The counters give the bytes a line takes: as written, as a
-// per-run encoder writes it (a reset and the whole look at every run) and as
-// a per-character one does.
+// lines encoded back, exactly and for the eye (goal: a 5 MB art opens in
+// 300 ms at most, so both well within it). The counters give the bytes a
+// line takes: as written, as a per-run encoder writes it (a reset and the
+// whole look at every run) and as a per-character one does; the same for
+// the project's coloured samples.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,11 +87,11 @@ void DecodeColouredArt(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-void EncodeColouredArt(benchmark::State& state) {
+void EncodeColouredArt(benchmark::State& state, LineCodes codes) {
     const std::vector<StyledFileLine>& lines = Lines();
     std::size_t written = 0;
     for (auto _ : state) {
-        const EncodedFile out = EncodeIrcFile(lines, qv::SourceEncoding::Utf8);
+        const EncodedFile out = EncodeIrcFile(lines, qv::SourceEncoding::Utf8, codes);
         written = out.bytes.size();
         benchmark::DoNotOptimize(out.bytes.data());
     }
@@ -105,8 +108,40 @@ void EncodeColouredArt(benchmark::State& state) {
     state.counters["per-char bytes/line"] = static_cast<double>(perCharacter) / count;
 }
 
+void EncodeSamples(benchmark::State& state) {
+    std::vector<StyledFileLine> lines;
+    for (const char* name : {"irc/sunset.txt", "irc/shades.txt"}) {
+        std::ifstream in(std::string(QV_SAMPLES_DIR) + "/" + name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        for (StyledFileLine& line : DecodeIrcFile(bytes).lines) {
+            if (!line.chars.empty()) lines.push_back(std::move(line));
+        }
+    }
+    std::size_t exact = 0;
+    std::size_t eye = 0;
+    for (auto _ : state) {
+        exact = EncodeIrcFile(lines, qv::SourceEncoding::Utf8, LineCodes::Exact).bytes.size();
+        eye = EncodeIrcFile(lines, qv::SourceEncoding::Utf8, LineCodes::ForTheEye).bytes.size();
+    }
+    std::size_t perRun = 0;
+    std::size_t perCharacter = 0;
+    for (const StyledFileLine& line : lines) {
+        perRun += NaiveBytes(line.chars, false) + 2;
+        perCharacter += NaiveBytes(line.chars, true) + 2;
+    }
+    const double count = static_cast<double>(lines.size());
+    state.counters["lines"] = count;
+    state.counters["exact bytes/line"] = static_cast<double>(exact) / count;
+    state.counters["eye bytes/line"] = static_cast<double>(eye) / count;
+    state.counters["per-run bytes/line"] = static_cast<double>(perRun) / count;
+    state.counters["per-char bytes/line"] = static_cast<double>(perCharacter) / count;
+}
+
 BENCHMARK(DecodeColouredArt)->Unit(benchmark::kMillisecond);
-BENCHMARK(EncodeColouredArt)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeColouredArt, exact, LineCodes::Exact)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeColouredArt, for_the_eye, LineCodes::ForTheEye)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeSamples)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -67,12 +67,17 @@ struct Follow {
     bool commaDigit = false;
 };
 
-// A short run of codes, built in place.
+// A short run of codes, built in place: all ASCII, at most a reset, a colour
+// code of six characters, a bold pair and five toggles.
 struct Codes {
-    std::array<char32_t, 24> c{};
+    std::array<char, 16> c{};
     int n = 0;
 
-    void Add(char32_t code) { c[static_cast<std::size_t>(n++)] = code; }
+    void Add(char32_t code) { c[static_cast<std::size_t>(n++)] = static_cast<char>(code); }
+    void AppendTo(std::u32string& out) const {
+        for (int k = 0; k < n; ++k)
+            out.push_back(static_cast<unsigned char>(c[static_cast<std::size_t>(k)]));
+    }
     void AddColour(Colour colour, bool twoDigits) {
         const int v = colour == kNoColour ? 99 : colour;
         if (v >= 10 || twoDigits) Add(U'0' + static_cast<char32_t>(v / 10));
@@ -198,7 +203,16 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
     // The seen value of each field nearest to each cell on its left and on
     // its right (none beyond the line's ends).
     std::vector<FreeFields> free(n);
-    for (std::size_t i = 0; i < n; ++i) free[i] = FreeFieldsOf(cells[i]);
+    bool anyFree = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        free[i] = FreeFieldsOf(cells[i]);
+        anyFree = anyFree || free[i].fg || free[i].bg;
+    }
+    // Every colour seen: the exact encoding is the shortest.
+    if (!anyFree) {
+        AppendEncodedIrcLine(cells, out);
+        return;
+    }
     std::vector<Colour> leftFg(n), leftBg(n), rightFg(n), rightBg(n);
     Colour fg = kNoColour, bg = kNoColour;
     for (std::size_t i = 0; i < n; ++i) {
@@ -218,16 +232,21 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
     // The search: for each cell, each look it may take and whether the
     // codes before it may be followed by a comma and a digit; the fewest
     // characters to reach it, and from where.
+    constexpr std::size_t kUnreached = std::numeric_limits<std::size_t>::max();
     struct Node {
         Style style;
         bool safe = true;  // the codes before the cell may meet ",digit"
-        std::size_t cost = std::numeric_limits<std::size_t>::max();
+        std::size_t cost = kUnreached;
         std::uint32_t from = 0;
     };
-    std::vector<std::vector<Node>> nodes(n);
+    // All cells' nodes in one vector, cell i's from first[i] to first[i + 1].
+    std::vector<Node> nodes;
+    nodes.reserve(2 * n);
+    std::vector<std::size_t> first(n + 1, 0);
     std::vector<Colour> fgs, bgs;
     const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
     for (std::size_t i = 0; i < n; ++i) {
+        first[i] = nodes.size();
         const Style want = cells[i].style;
         fgs.assign(1, want.fg);
         bgs.assign(1, want.bg);
@@ -237,17 +256,20 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
         // Whether an empty change before this cell needs the codes before
         // the previous cell to be safe.
         const bool needsSafe = i > 0 && cells[i - 1].code == U',' && isDigit(cells[i].code);
-        std::vector<Node>& here = nodes[i];
+        Follow follow;
+        follow.digit = isDigit(cells[i].code);
+        follow.comma = cells[i].code == U',';
+        const std::size_t prevBegin = i == 0 ? 0 : first[i - 1];
+        const std::size_t prevEnd = i == 0 ? 1 : first[i];
         for (Colour f : fgs) {
             for (Colour b : bgs) {
                 const Style s{f, b, want.switches};
                 Node safeNode{s, true};
                 Node unsafeNode{s, false};
-                const std::size_t prevCount = i == 0 ? 1 : nodes[i - 1].size();
-                for (std::size_t k = 0; k < prevCount; ++k) {
-                    const Style p = i == 0 ? Style{} : nodes[i - 1][k].style;
-                    const std::size_t base = i == 0 ? 0 : nodes[i - 1][k].cost;
-                    if (i > 0 && base == std::numeric_limits<std::size_t>::max()) continue;
+                for (std::size_t k = prevBegin; k < prevEnd; ++k) {
+                    const Style p = i == 0 ? Style{} : nodes[k].style;
+                    const std::size_t base = i == 0 ? 0 : nodes[k].cost;
+                    if (base == kUnreached) continue;
                     const auto offer = [&](Node& node, std::size_t cost) {
                         if (cost < node.cost) {
                             node.cost = cost;
@@ -255,13 +277,9 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
                         }
                     };
                     if (p == s) {
-                        if (needsSafe && !nodes[i - 1][k].safe) continue;
-                        offer(safeNode, base);
+                        if (!needsSafe || nodes[k].safe) offer(safeNode, base);
                         continue;
                     }
-                    Follow follow;
-                    follow.digit = isDigit(cells[i].code);
-                    follow.comma = cells[i].code == U',';
                     follow.commaDigit = hazard;
                     offer(safeNode,
                           base + static_cast<std::size_t>(ShortestChange(p, s, follow).n));
@@ -271,25 +289,26 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
                               base + static_cast<std::size_t>(ShortestChange(p, s, follow).n));
                     }
                 }
-                here.push_back(safeNode);
-                if (hazard) here.push_back(unsafeNode);
+                nodes.push_back(safeNode);
+                if (hazard) nodes.push_back(unsafeNode);
             }
         }
     }
+    first[n] = nodes.size();
 
     // The cheapest end, followed back to the start, then written.
-    std::vector<std::uint32_t> chosen(n);
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < nodes[n - 1].size(); ++k) {
-        if (nodes[n - 1][k].cost < nodes[n - 1][best].cost) best = k;
+    std::vector<std::size_t> chosen(n);
+    std::size_t best = first[n - 1];
+    for (std::size_t k = first[n - 1] + 1; k < first[n]; ++k) {
+        if (nodes[k].cost < nodes[best].cost) best = k;
     }
     for (std::size_t i = n; i-- > 0;) {
-        chosen[i] = static_cast<std::uint32_t>(best);
-        best = nodes[i][best].from;
+        chosen[i] = best;
+        best = nodes[best].from;
     }
     Style look;
     for (std::size_t i = 0; i < n; ++i) {
-        const Node& node = nodes[i][chosen[i]];
+        const Node& node = nodes[chosen[i]];
         if (node.style != look) {
             Follow follow;
             follow.digit = isDigit(cells[i].code);
@@ -297,7 +316,7 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
             follow.commaDigit =
                 node.safe && follow.comma && i + 1 < n && isDigit(cells[i + 1].code);
             const Codes codes = ShortestChange(look, node.style, follow);
-            out.append(codes.c.data(), static_cast<std::size_t>(codes.n));
+            codes.AppendTo(out);
             look = node.style;
         }
         out.push_back(cells[i].code);
@@ -409,7 +428,7 @@ void AppendEncodedIrcLine(std::span<const StyledChar> line, std::u32string& out)
             follow.commaDigit = follow.comma && next < n && IsDigit(line[next].code) &&
                                 line[next].style == here.style;
             const Codes codes = ShortestChange(look, here.style, follow);
-            out.append(codes.c.data(), static_cast<std::size_t>(codes.n));
+            codes.AppendTo(out);
             look = here.style;
         }
         out.push_back(here.code);

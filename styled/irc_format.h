@@ -86,6 +86,12 @@ void AppendEncodedIrcLine(std::span<const StyledChar> line, std::u32string& out)
 std::u32string EncodeIrcLineForTheEye(std::span<const StyledChar> line);
 void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& out);
 
+// Which of the two encoders a caller wants.
+enum class LineCodes : std::uint8_t {
+    Exact,      // EncodeIrcLine: decodes to the same looks
+    ForTheEye,  // EncodeIrcLineForTheEye: decodes to looks that show the same
+};
+
 // True when `b` shows as `a` does: the same character and switches, and the
 // same colours but where `a`'s are not seen (above).
 bool LooksTheSame(const StyledChar& a, const StyledChar& b);

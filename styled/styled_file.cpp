@@ -194,7 +194,8 @@ StyledFile DecodeIrcFile(std::string_view bytes) {
     return file;
 }
 
-EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding to) {
+EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding to,
+                          LineCodes codes) {
     EncodedFile out;
     std::size_t size = 0;
     for (const StyledFileLine& line : lines) size += line.chars.size() + 2;
@@ -215,7 +216,11 @@ EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding 
     std::u32string text;
     for (const StyledFileLine& line : lines) {
         text.clear();
-        AppendEncodedIrcLine(line.chars, text);
+        if (codes == LineCodes::Exact) {
+            AppendEncodedIrcLine(line.chars, text);
+        } else {
+            AppendIrcLineForTheEye(line.chars, text);
+        }
         text.append(BreakText(line.end));
         AppendEncoded(text, to, out);
     }

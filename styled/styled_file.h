@@ -8,7 +8,8 @@
 // one has a last line without one, and one that ends with one has an empty
 // last line after it. Each line is decoded by DecodeIrcLine.
 //
-// Writing, each line is encoded by EncodeIrcLine and followed by its line
+// Writing, each line is encoded by EncodeIrcLine (or, asked for,
+// EncodeIrcLineForTheEye) and followed by its line
 // break, in the encoding asked for (a byte-order mark where it has one). In
 // Windows-1252 a character with no byte becomes '?' and is counted. Text
 // without looks whose characters all have a Windows-1252 byte, none of them
@@ -55,6 +56,7 @@ struct EncodedFile {
     std::size_t unmappable = 0;
 };
 
-EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding to);
+EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding to,
+                          LineCodes codes = LineCodes::Exact);
 
 }  // namespace qv::styled
