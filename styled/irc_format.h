@@ -79,10 +79,11 @@ void AppendEncodedIrcLine(std::span<const StyledChar> line, std::u32string& out)
 // colour is not seen unless it is underlined or struck through, nor a full
 // block's (U+2588) paper colour (text and paper: foreground and background,
 // the other way round when reversed), so those may come back as any colour.
-// The encoder searches every look each cell may take, trying in a free
-// colour its own, the colours seen nearest on either side, none, and
-// colours of one digit. Never longer than EncodeIrcLine; decoded, each character
-// LooksTheSame as the line's.
+// A search over the looks each cell may take picks the shortest line; in an
+// unseen colour it tries the cell's own, the colours seen nearest on either
+// side, none, and three colours of one digit (the tests hold it to an
+// exhaustive search over every colour the line uses). Never longer than
+// EncodeIrcLine; decoded, each character LooksTheSame as the line's.
 std::u32string EncodeIrcLineForTheEye(std::span<const StyledChar> line);
 void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& out);
 

@@ -116,7 +116,8 @@ TEST(StyledFile, Windows1252WritesQuestionMarksForCharactersBeyondIt) {
 
 // The project's coloured samples, drawn with a code for every change of
 // colour: written again they come back the same, no longer, and a second
-// writing changes nothing.
+// writing changes nothing; written for the eye, no longer still, and they
+// show the same.
 TEST(StyledFile, SamplesComeBackNoLonger) {
     for (const char* name : {"irc/sunset.txt", "irc/shades.txt"}) {
         std::ifstream in(std::string(QV_SAMPLES_DIR) + "/" + name, std::ios::binary);
@@ -130,6 +131,18 @@ TEST(StyledFile, SamplesComeBackNoLonger) {
         const StyledFile again = DecodeIrcFile(out.bytes);
         EXPECT_EQ(again.lines, file.lines) << name;
         EXPECT_EQ(EncodeIrcFile(again.lines, again.from).bytes, out.bytes) << name;
+        // For the eye: no longer, and every character shows as it did.
+        const EncodedFile eye = EncodeIrcFile(file.lines, file.from, LineCodes::ForTheEye);
+        EXPECT_LE(eye.bytes.size(), out.bytes.size()) << name;
+        const StyledFile seen = DecodeIrcFile(eye.bytes);
+        ASSERT_EQ(seen.lines.size(), file.lines.size()) << name;
+        for (std::size_t i = 0; i < file.lines.size(); ++i) {
+            const StyledLine& a = file.lines[i].chars;
+            const StyledLine& b = seen.lines[i].chars;
+            ASSERT_EQ(a.size(), b.size()) << name << " line " << i;
+            for (std::size_t k = 0; k < a.size(); ++k)
+                EXPECT_TRUE(LooksTheSame(a[k], b[k])) << name << " line " << i << " cell " << k;
+        }
     }
 }
 
