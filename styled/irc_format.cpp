@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "styled/irc_format_internal.h"
 #include "styled/irc_palette.h"
 
 namespace qv::styled {
@@ -175,12 +176,17 @@ FreeFields FreeFieldsOf(const StyledChar& c) {
 // The colours worth trying in a free field, besides its own: the field's
 // value in the nearest cells on either side where it is seen, none, and
 // three colours of one digit (one of which differs from both neighbours).
-void AddCandidates(Colour left, Colour right, std::vector<Colour>& out) {
-    for (Colour c : {left, right, kNoColour, Colour{0}, Colour{1}, Colour{2}}) {
+void AddColours(std::span<const Colour> colours, std::vector<Colour>& out) {
+    for (Colour c : colours) {
         bool seen = false;
         for (Colour o : out) seen = seen || o == c;
         if (!seen) out.push_back(c);
     }
+}
+
+void AddCandidates(Colour left, Colour right, std::vector<Colour>& out) {
+    const Colour colours[] = {left, right, kNoColour, 0, 1, 2};
+    AddColours(colours, out);
 }
 
 }  // namespace
@@ -192,6 +198,11 @@ bool LooksTheSame(const StyledChar& a, const StyledChar& b) {
 }
 
 void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& out) {
+    internal::AppendIrcLineForTheEye(line, out, internal::Candidates::Nearest);
+}
+
+void internal::AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& out,
+                                      Candidates candidates) {
     std::vector<StyledChar> cells;
     cells.reserve(line.size());
     for (const StyledChar& c : line) {
@@ -202,6 +213,15 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
 
     // The seen value of each field nearest to each cell on its left and on
     // its right (none beyond the line's ends).
+    // Every colour of the line, none and three of one digit, for the
+    // exhaustive search.
+    std::vector<Colour> everyColour = {kNoColour, 0, 1, 2};
+    if (candidates == Candidates::EveryColour) {
+        for (const StyledChar& c : cells) {
+            const Colour two[] = {c.style.fg, c.style.bg};
+            AddColours(two, everyColour);
+        }
+    }
     std::vector<FreeFields> free(n);
     bool anyFree = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -250,8 +270,13 @@ void AppendIrcLineForTheEye(std::span<const StyledChar> line, std::u32string& ou
         const Style want = cells[i].style;
         fgs.assign(1, want.fg);
         bgs.assign(1, want.bg);
-        if (free[i].fg) AddCandidates(leftFg[i], rightFg[i], fgs);
-        if (free[i].bg) AddCandidates(leftBg[i], rightBg[i], bgs);
+        if (candidates == Candidates::Nearest) {
+            if (free[i].fg) AddCandidates(leftFg[i], rightFg[i], fgs);
+            if (free[i].bg) AddCandidates(leftBg[i], rightBg[i], bgs);
+        } else {
+            if (free[i].fg) AddColours(everyColour, fgs);
+            if (free[i].bg) AddColours(everyColour, bgs);
+        }
         const bool hazard = cells[i].code == U',' && i + 1 < n && isDigit(cells[i + 1].code);
         // Whether an empty change before this cell needs the codes before
         // the previous cell to be safe.

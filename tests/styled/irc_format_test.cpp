@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "styled/irc_format_internal.h"
 #include "styled/irc_palette.h"
 #include "tests/styled/irc_notation.h"
 
@@ -339,11 +340,20 @@ TEST(IrcFormat, ForTheEyeLooksTheSameAndIsNeverLongerThanAnExactSearch) {
     }
 }
 
-TEST(IrcFormat, ForTheEyeOnRandomLinesIsNeverLongerThanExact) {
+// The search for the eye trying every colour a line uses in each unseen
+// colour: the shortest such line.
+std::size_t SearchingEveryColour(const StyledLine& line) {
+    std::u32string out;
+    internal::AppendIrcLineForTheEye(line, out, internal::Candidates::EveryColour);
+    return out.size();
+}
+
+TEST(IrcFormat, ForTheEyeOnRandomLinesIsNeverLongerThanExactNorThanSearchingEveryColour) {
     std::mt19937 random(2027);
     for (int round = 0; round < 1000; ++round) {
         const StyledLine line = RandomLine(random, static_cast<std::size_t>(round % 60));
         const std::u32string encoded = EncodeIrcLineForTheEye(line);
+        ASSERT_LE(encoded.size(), SearchingEveryColour(line)) << Notation(encoded);
         const StyledLine back = DecodeIrcLine(encoded);
         ASSERT_EQ(back.size(), line.size()) << Notation(encoded);
         for (std::size_t i = 0; i < line.size(); ++i)

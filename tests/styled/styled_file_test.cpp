@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "styled/irc_format_internal.h"
 #include "tests/styled/irc_notation.h"
 
 namespace qv::styled::test {
@@ -142,6 +143,10 @@ TEST(StyledFile, SamplesComeBackNoLonger) {
             ASSERT_EQ(a.size(), b.size()) << name << " line " << i;
             for (std::size_t k = 0; k < a.size(); ++k)
                 EXPECT_TRUE(LooksTheSame(a[k], b[k])) << name << " line " << i << " cell " << k;
+            // No longer than a search trying every colour the line uses.
+            std::u32string every;
+            internal::AppendIrcLineForTheEye(a, every, internal::Candidates::EveryColour);
+            EXPECT_LE(EncodeIrcLineForTheEye(a).size(), every.size()) << name << " line " << i;
         }
     }
 }
