@@ -85,6 +85,12 @@ void DecodeColouredArt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DecodeIrcFile(bytes));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    // What the decoded art holds in memory: its lines and their characters.
+    const StyledFile file = DecodeIrcFile(bytes);
+    std::size_t held = file.lines.capacity() * sizeof(StyledFileLine);
+    for (const StyledFileLine& line : file.lines)
+        held += line.chars.capacity() * sizeof(StyledChar);
+    state.counters["MB held"] = static_cast<double>(held) / 1e6;
 }
 
 void EncodeColouredArt(benchmark::State& state, LineCodes codes) {
