@@ -583,7 +583,9 @@ void EditorWindow::OnListSelection(HWND list) {
         list == list1_ ? List1Entries() : List2Entries();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
     const std::string_view entry = entries[static_cast<std::size_t>(index)];
-    art_->ReplaceSelection(entry);
+    // A click is typing: the entry lands as its keys would (past a line's
+    // end, in type-over, over a selection, filling a block), one undo step.
+    art_->TypeBytes(entry, EditKind::Command);
     if (!entry.empty()) art_->SetFillCharacter(entry.front());
     ::SetFocus(text1_);
 }
