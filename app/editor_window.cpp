@@ -305,10 +305,11 @@ void EditorWindow::OpenFile() {
 }
 
 void EditorWindow::SaveFile() {
-    if (const std::optional<std::wstring> saved =
+    if (const std::optional<SavedArt> saved =
             SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
-        artPath_ = *saved;
-        if (recovery_) recovery_->ArtSaved(*saved);
+        artPath_ = saved->path;
+        if (recovery_) recovery_->ArtSaved(saved->path);
+        ShowNotice(SavedPanelText(*saved));
     }
 }
 
