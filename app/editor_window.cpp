@@ -16,6 +16,7 @@
 #include "app/status_counts.h"
 #include "artview/art_view.h"
 #include "chat/copy_lock.h"
+#include "scroll/art_lines.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"
 #include "winui/pause.h"
@@ -236,6 +237,9 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_COMMAND:
             OnCommand(wParam, lParam);
             return 0;
+        case WM_INITMENUPOPUP:
+            UpdateMenus();  // the IRC link may have ended meanwhile
+            break;
         case WM_CLOSE:
             Unload();
             return 0;
@@ -314,6 +318,11 @@ void EditorWindow::SaveFile() {
 }
 
 void EditorWindow::ScrollToIrc() {
+    // Nothing to scroll: said before the dialog asks for a server.
+    if (NothingToScroll(art_->Art())) {
+        ShowPanel3(kNothingToScrollText);
+        return;
+    }
     if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) return;
     RunScroll([this](ScrollRun& run) {
         services_.scrollIrc(
@@ -380,6 +389,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             break;
         case EditorCommand::DisconnectIrc:
             if (services_.disconnectIrc) services_.disconnectIrc();
+            UpdateMenus();
             break;
         case EditorCommand::StopScroll:
             scrolls_.RequestStop(ScrollStop::Finish);
@@ -470,7 +480,7 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::StopScroll:
             return scrolls_.Busy();
         case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
-            return !scrolls_.Busy();
+            return !scrolls_.Busy() && services_.ircConnected && services_.ircConnected();
         case EditorCommand::New:
         case EditorCommand::Open:
         case EditorCommand::Recover:
