@@ -16,6 +16,7 @@
 #include "app/status_counts.h"
 #include "artview/art_view.h"
 #include "chat/copy_lock.h"
+#include "scroll/art_lines.h"
 #include "winui/art_codec.h"
 #include "winui/controls.h"
 #include "winui/pause.h"
@@ -236,6 +237,9 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_COMMAND:
             OnCommand(wParam, lParam);
             return 0;
+        case WM_INITMENUPOPUP:
+            UpdateMenus();  // the IRC link may have ended meanwhile
+            break;
         case WM_CLOSE:
             Unload();
             return 0;
@@ -305,14 +309,20 @@ void EditorWindow::OpenFile() {
 }
 
 void EditorWindow::SaveFile() {
-    if (const std::optional<std::wstring> saved =
+    if (const std::optional<SavedArt> saved =
             SaveArt(Window(), art_->Art(), artPath_, services_.dialogs)) {
-        artPath_ = *saved;
-        if (recovery_) recovery_->ArtSaved(*saved);
+        artPath_ = saved->path;
+        if (recovery_) recovery_->ArtSaved(saved->path);
+        ShowNotice(SavedPanelText(*saved));
     }
 }
 
 void EditorWindow::ScrollToIrc() {
+    // Nothing to scroll: said before the dialog asks for a server.
+    if (NothingToScroll(art_->Art())) {
+        ShowPanel3(kNothingToScrollText);
+        return;
+    }
     if (!services_.askIrc || !services_.scrollIrc || !services_.askIrc(Window())) return;
     RunScroll([this](ScrollRun& run) {
         services_.scrollIrc(
@@ -379,6 +389,7 @@ void EditorWindow::OnMenuCommand(UINT id) {
             break;
         case EditorCommand::DisconnectIrc:
             if (services_.disconnectIrc) services_.disconnectIrc();
+            UpdateMenus();
             break;
         case EditorCommand::StopScroll:
             scrolls_.RequestStop(ScrollStop::Finish);
@@ -469,7 +480,7 @@ bool EditorWindow::Available(EditorCommand command) const {
         case EditorCommand::StopScroll:
             return scrolls_.Busy();
         case EditorCommand::DisconnectIrc:  // Stop is the way to end a scroll
-            return !scrolls_.Busy();
+            return !scrolls_.Busy() && services_.ircConnected && services_.ircConnected();
         case EditorCommand::New:
         case EditorCommand::Open:
         case EditorCommand::Recover:
@@ -583,7 +594,9 @@ void EditorWindow::OnListSelection(HWND list) {
         list == list1_ ? List1Entries() : List2Entries();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
     const std::string_view entry = entries[static_cast<std::size_t>(index)];
-    art_->ReplaceSelection(entry);
+    // A click is typing: the entry lands as its keys would (past a line's
+    // end, in type-over, over a selection, filling a block), one undo step.
+    art_->TypeBytes(entry, EditKind::Command);
     if (!entry.empty()) art_->SetFillCharacter(entry.front());
     ::SetFocus(text1_);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/browser/browser_window.h"
 #include "app/editor_menus.h"
@@ -45,6 +46,9 @@ struct EditorServices {
         scrollIrc;
     // Disconnect from IRC: leaves the channel and the server.
     std::function<void()> disconnectIrc;
+    // Whether the program is connected to an IRC server (Disconnect from
+    // IRC is greyed otherwise); when not set, it never is.
+    std::function<bool()> ircConnected;
     // Ends the program at once (no further window events).
     std::function<void()> endProgram;
     // Where recovery copies of unsaved art are kept; empty: none are.

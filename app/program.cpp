@@ -5,6 +5,7 @@
 
 #include "app/channel/irc_scroll.h"
 #include "chat/chat_commands.h"
+#include "scroll/art_lines.h"
 
 namespace qv {
 
@@ -13,6 +14,8 @@ EditorServices StandardEditorServices() {
     s.dialogs = StandardFileDialogs();
     s.sendBanner = [](Banner b) { return SendBanner(b); };
     s.scroll = [](const std::function<std::string()>& readArt, ScrollRun& run) {
+        // An art with nothing to scroll sends nothing, not even the header.
+        if (NothingToScroll(readArt())) return run.Abandon(std::string(kNothingToScrollText));
         ScrollCommand(readArt, run);
     };
     // One link to IRC for the whole run: its channel stays joined between scrolls.
@@ -22,6 +25,7 @@ EditorServices StandardEditorServices() {
         irc->Scroll(owner, readArt, run);
     };
     s.disconnectIrc = [irc] { irc->Disconnect(); };
+    s.ircConnected = [irc] { return irc->Connected(); };
     // The end of the program leaves the IRC server first, with a QUIT.
     s.endProgram = [irc] {
         irc->Close();

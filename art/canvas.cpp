@@ -204,7 +204,7 @@ ArtBlock BlockBetween(ArtPoint anchor, ArtPoint caret) {
 }
 
 ArtChange TypeAt(ArtModel& art, ArtPoint at, std::string_view bytes, Typing typing,
-                 std::uint64_t nowMs) {
+                 std::uint64_t nowMs, EditKind kind) {
     std::string written;
     std::size_t where, removed = 0;
     if (at.line >= art.LineCount()) {
@@ -219,7 +219,7 @@ ArtChange TypeAt(ArtModel& art, ArtPoint at, std::string_view bytes, Typing typi
     }
     written += bytes;
     const std::size_t caret = where + written.size();
-    return art.Splice(where, removed, written, {caret, caret}, EditKind::Keyboard, nowMs);
+    return art.Splice(where, removed, written, {caret, caret}, kind, nowMs);
 }
 
 std::optional<ArtChange> BlankLeft(ArtModel& art, ArtPoint at, std::uint64_t nowMs) {
@@ -267,6 +267,15 @@ BlockEdit ClearBlock(ArtModel& art, ArtBlock block, std::uint64_t nowMs) {
 
 BlockEdit FillBlock(ArtModel& art, ArtBlock block, char c, std::uint64_t nowMs) {
     return FillWith(art, block, c, nowMs);
+}
+
+BlockEdit FillBlock(ArtModel& art, ArtBlock block, std::string_view pattern, std::uint64_t nowMs) {
+    if (pattern.empty()) pattern = " ";
+    std::string row;
+    row.reserve(block.Width());
+    for (std::size_t column = 0; column < block.Width(); ++column)
+        row += pattern[column % pattern.size()];
+    return WriteBlock(art, block, std::vector<std::string>(block.Height(), row), nowMs);
 }
 
 ArtChange FillSelection(ArtModel& art, char c, std::uint64_t nowMs) {

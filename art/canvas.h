@@ -67,9 +67,10 @@ enum class Typing {
 // Typing at any place: the line is padded with spaces up to `at` (and lines
 // are added below the last) so that `bytes` land at `at`. Type-over replaces
 // as many bytes as it writes, never the line end. The caret ends after the
-// bytes; keyboard edits group into one undo step as typing does.
+// bytes; keyboard edits group into one undo step as typing does, and a
+// command's (a palette click's) is a step of its own.
 ArtChange TypeAt(ArtModel& art, ArtPoint at, std::string_view bytes, Typing typing,
-                 std::uint64_t nowMs);
+                 std::uint64_t nowMs, EditKind kind = EditKind::Keyboard);
 
 // Backspace in type-over, with the caret at `at`: the byte left of it
 // becomes a space, nothing moves; the caret goes one column left (the
@@ -92,6 +93,10 @@ BlockEdit ClearBlock(ArtModel& art, ArtBlock block, std::uint64_t nowMs);
 
 // Every byte of the block becomes `c`; past line ends the lines are padded.
 BlockEdit FillBlock(ArtModel& art, ArtBlock block, char c, std::uint64_t nowMs);
+// Each row of the block becomes `pattern` repeated from the block's left
+// column and cut at its right one (a single byte fills as FillBlock does).
+// An empty pattern fills with spaces.
+BlockEdit FillBlock(ArtModel& art, ArtBlock block, std::string_view pattern, std::uint64_t nowMs);
 
 // Every byte of the stream selection becomes `c`, its line ends excepted.
 ArtChange FillSelection(ArtModel& art, char c, std::uint64_t nowMs);

@@ -168,27 +168,32 @@ bool ArtView::Redo() {
     return change.has_value();
 }
 
-void ArtView::TypeBytes(std::string_view bytes) {
+void ArtView::TypeBytes(std::string_view bytes, EditKind kind) {
     if (Refused()) return;
-    DropBlock();
     const bool lineBreak = bytes.find("\r\n") != std::string_view::npos;
+    if (blockShown_ && !lineBreak) {
+        BlockEdited(FillBlock(model_, Block(), bytes, view::Now()));
+        return;
+    }
+    DropBlock();
     // Past a line's end or below the last line, the line is padded (and
     // lines added) so that the character lands at the caret. A line break
     // there breaks the line at its end.
     if (beyond_ && !model_.HasSelection() && !lineBreak) {
-        Changed(
-            TypeAt(model_, *beyond_, bytes, typeOver_ ? Typing::Over : Typing::Insert, view::Now()),
-            false);
+        Changed(TypeAt(model_, *beyond_, bytes, typeOver_ ? Typing::Over : Typing::Insert,
+                       view::Now(), kind),
+                false);
         return;
     }
     // Type-over replaces the bytes under the caret, never a line end; a line
     // break and typing over a selection insert as usual.
     if (typeOver_ && !model_.HasSelection() && !lineBreak) {
-        Changed(TypeAt(model_, model_.PointOf(model_.Caret()), bytes, Typing::Over, view::Now()),
-                false);
+        Changed(
+            TypeAt(model_, model_.PointOf(model_.Caret()), bytes, Typing::Over, view::Now(), kind),
+            false);
         return;
     }
-    Changed(model_.ReplaceSelection(bytes, EditKind::Keyboard, view::Now()), false);
+    Changed(model_.ReplaceSelection(bytes, kind, view::Now()), false);
 }
 
 void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {

@@ -73,6 +73,14 @@ public:
     // Replaces the selection (or inserts at the caret) as a step of its own;
     // the caret ends after it.
     void ReplaceSelection(std::string_view bytes);
+    // `bytes` typed at the caret exactly as the keyboard types them: past a
+    // line's end the line is padded so that they land at the caret, in
+    // type-over they replace what is under it, over a selection they replace
+    // the selection, and with a block shown they fill the block (a string
+    // repeated along each row) as one undo step; a line break drops the
+    // block and breaks the line. Typed keys join the run of typing before
+    // them; EditKind::Command (a palette click) makes a step of its own.
+    void TypeBytes(std::string_view bytes, EditKind kind = EditKind::Keyboard);
     // A command's change of a part: [at, at + length) replaced as a step of
     // its own, and what replaced it selected.
     void ReplacePart(std::size_t at, std::size_t length, std::string_view bytes);
@@ -191,7 +199,6 @@ private:
     std::string ArtFromSystem(std::wstring_view wide);
     bool ReadOnly() const;
 
-    void TypeBytes(std::string_view bytes);
     void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
     // The caret to any place: past a line's end or below the last line it
     // stays there (beyond_) until something is typed; the art is unchanged.

@@ -111,6 +111,8 @@ public:
     // another: "the nickname artist is in use; scrolling as artist2", or
     // that the server shortened it; empty otherwise.
     const std::string& NickNote() const { return registration_.NickNote(); }
+    // The nickname asked for was in use (Nick() says which one we got).
+    bool NickTaken() const { return registration_.NickTaken(); }
     // Whether the server granted `capability` ("echo-message",
     // "labeled-response", "batch", "sasl"); known once Joining.
     bool Enabled(std::string_view capability) const { return registration_.Enabled(capability); }

@@ -63,6 +63,8 @@ public:
 
     const std::string& Nick() const { return nick_; }
     const std::string& NickNote() const { return nickNote_; }
+    // The nickname asked for was in use, so the server knows us by another.
+    bool NickTaken() const { return nickTries_ > 0; }
     bool Enabled(std::string_view capability) const;
     const std::string& Account() const { return account_; }
 

@@ -178,9 +178,10 @@ bool IrcLink::Join(const LinkSettings& settings) {
         });
         return false;
     }
-    Update([nick = joined_->session->Nick()](LinkStatus& s) {
+    Update([nick = joined_->session->Nick(), taken = joined_->session->NickTaken()](LinkStatus& s) {
         s.connected = true;
         s.nick = nick;
+        s.nickTaken = taken;
     });
     return true;
 }

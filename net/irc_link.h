@@ -59,6 +59,7 @@ struct LinkStatus {
     std::vector<irc::LongLine> longLines;        // while Asking
     std::vector<irc::ControlByte> controlBytes;  // while Asking (the first few)
     std::string nick;                            // the nick in use, once connected
+    bool nickTaken = false;                      // the nick asked for was in use: `nick` is another
 };
 
 class IrcLink {

@@ -2,6 +2,10 @@
 
 namespace qv {
 
+bool NothingToScroll(std::string_view art) {
+    return art.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 std::vector<std::string_view> ArtLines(std::string_view art, LineRule rule) {
     const std::string_view ends = rule.lineFeed == LoneLineFeed::EndsLine ? "\r\n" : "\r";
     std::vector<std::string_view> lines;

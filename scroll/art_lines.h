@@ -18,6 +18,12 @@
 
 namespace qv {
 
+// An art of nothing but spaces, tabs and line ends: a scroll of it would
+// send only its frame and blank lines, so the program's scrolls (to the chat
+// room and to IRC) send nothing and say kNothingToScrollText instead.
+bool NothingToScroll(std::string_view art);
+inline constexpr std::string_view kNothingToScrollText = "nothing to scroll: the art is empty";
+
 enum class LoneLineFeed {
     EndsLine,  // a line feed without a carriage return before it ends its line
     InLine,    // it is a character of the line

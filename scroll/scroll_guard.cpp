@@ -38,8 +38,16 @@ void ScrollRun::LineSent() {
 void ScrollRun::Count(const ScrollProgress& counted) {
     ScrollProgress next = counted;
     next.stop = progress_.stop;
+    next.note = progress_.note;
     if (next == progress_) return;
     progress_ = next;
+    if (report_) report_(progress_);
+}
+
+void ScrollRun::Note(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    progress_.note = note_;
     if (report_) report_(progress_);
 }
 

@@ -54,6 +54,9 @@ public:
     // reports them (over IRC, the lines the server has handled); the stop
     // stays as it was asked for.
     void Count(const ScrollProgress& counted);
+    // A word shown with the progress from now to the scroll's end
+    // (ScrollProgress::note).
+    void Note(std::string note);
 
     // Stops the scroll from the sending side, for a destination that cannot
     // take more lines: nothing further goes out, and `why` is shown once the
@@ -70,6 +73,7 @@ private:
 
     const std::function<void(const ScrollProgress&)>& report_;
     ScrollProgress progress_;
+    std::string note_;  // progress_.note's
     std::string why_;
 };
 

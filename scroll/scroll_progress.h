@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -25,6 +26,11 @@ struct ScrollProgress {
     ScrollStop stop = ScrollStop::None;
     std::size_t frameSent = 0;   // header and closing lines sent so far
     std::size_t frameTotal = 0;  // header and closing lines in all (0: none counted)
+    // A word that holds for the whole scroll, shown with the count: over
+    // IRC, the nickname used when the one asked for was taken ("as artist2
+    // (artist taken)"). Empty: none. It is the ScrollRun's own (ScrollRun::
+    // Note), valid while the scroll runs: whoever keeps it longer copies it.
+    std::string_view note = {};
 
     // Every line of the scroll, frame included.
     std::size_t LinesSent() const { return sent + frameSent; }
@@ -37,7 +43,8 @@ struct ScrollProgress {
 
 // The status text of a running scroll, Windows-1252 (the dot is B7):
 // "starting scroll · Esc stops", "scrolling 12 of 200 · Esc stops", and once
-// a stop was asked for "stopping after 12 of 200".
+// a stop was asked for "stopping after 12 of 200"; a note follows the count
+// ("scrolling 12 of 200 as artist2 (artist taken) · Esc stops").
 std::string ScrollProgressText(const ScrollProgress& progress);
 
 }  // namespace qv

@@ -131,6 +131,9 @@ void IrcScrolls::Scroll(HWND owner, const std::function<std::string()>& readArt,
                 ::MessageBoxW(owner, message.c_str(), kIrcDialogTitle, MB_YESNO | MB_ICONQUESTION);
             link_.AnswerLongLines(answer == IDYES);
         }
+        if (status.connected && status.nickTaken && !status.nick.empty())
+            run.Note(
+                ArtFromWide(L"as " + WideFromUtf8(status.nick) + L" (" + values.nick + L" taken)"));
         if (status.state == S::Scrolling) run.Count(status.progress);
         WaitForEvents();
         DoEvents();

@@ -9,6 +9,7 @@
 
 #include "app/shared/art_picture.h"
 #include "filters/text_encoding.h"
+#include "winui/art_codec.h"
 #include "winui/file_io.h"
 #include "winui/text_box.h"
 
@@ -20,7 +21,12 @@ constexpr std::wstring_view kSaveFilter = L"Text Files (*.txt)|*.txt|";
 constexpr std::wstring_view kPictureFilter = L"PNG Pictures (*.png)|*.png|";
 constexpr DWORD kPathBuffer = 32768;  // the longest path Windows accepts
 
+// `defaultExtension` (no dot): added, as Windows' dialogs add it, to a name
+// typed without an extension (the chosen filter's extension where it names
+// one); a name with its own extension keeps it. Null: names are used as
+// typed.
 std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterText, bool save,
+                                          const wchar_t* defaultExtension = nullptr,
                                           const std::wstring& suggested = {}) {
     const std::wstring filter = DialogFilter(filterText);
     std::vector<wchar_t> file(kPathBuffer, L'\0');
@@ -33,7 +39,7 @@ std::optional<std::wstring> RunFileDialog(HWND owner, std::wstring_view filterTe
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = kPathBuffer;
-    ofn.lpstrDefExt = nullptr;  // a name typed without an extension is used as typed
+    ofn.lpstrDefExt = defaultExtension;
     ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | (save ? OFN_OVERWRITEPROMPT : 0);
     const BOOL chosen = save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn);
     if (!chosen) return std::nullopt;
@@ -165,11 +171,12 @@ FileDialogs StandardFileDialogs() {
     FileDialogs dialogs;
     dialogs.chooseOpen = [](HWND owner) { return RunFileDialog(owner, kOpenFilter, false); };
     dialogs.chooseSave = [](HWND owner, const std::wstring& suggested) {
-        return RunFileDialog(owner, kSaveFilter, true, suggested);
+        return RunFileDialog(owner, kSaveFilter, true, L"txt", suggested);
     };
     dialogs.chooseExport = [](HWND owner, ExportKind kind) {
-        return RunFileDialog(owner, kind == ExportKind::Picture ? kPictureFilter : kSaveFilter,
-                             true);
+        const bool picture = kind == ExportKind::Picture;
+        return RunFileDialog(owner, picture ? kPictureFilter : kSaveFilter, true,
+                             picture ? L"png" : L"txt");
     };
     dialogs.report = [](HWND owner, const std::wstring& message) {
         ::MessageBoxW(owner, message.c_str(), L"Quillet Vuvod", MB_OK | MB_ICONERROR);
@@ -257,8 +264,8 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
         (dialogs.inform ? dialogs.inform : dialogs.report)(owner, file->converted);
 }
 
-std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const std::wstring& suggested,
-                                    const FileDialogs& dialogs) {
+std::optional<SavedArt> SaveArt(HWND owner, std::string_view art, const std::wstring& suggested,
+                                const FileDialogs& dialogs) {
     std::optional<std::wstring> path = dialogs.chooseSave(owner, suggested);
     if (!path) return std::nullopt;
     std::string bytes;
@@ -266,7 +273,19 @@ std::optional<std::wstring> SaveArt(HWND owner, std::string_view art, const std:
     bytes.append(art);
     EndWithLineEnd(bytes);
     if (!WriteAsSaveDoes(owner, *path, bytes, dialogs)) return std::nullopt;
-    return path;
+    return SavedArt{std::move(*path), bytes.size()};
+}
+
+std::string SavedPanelText(const SavedArt& saved) {
+    const std::size_t slash = saved.path.find_last_of(L"\\/");
+    const std::wstring_view path(saved.path);
+    const std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+    std::string text = "saved " + ArtFromWide(name) + " (" + std::to_string(saved.bytes) +
+                       (saved.bytes == 1 ? " byte)" : " bytes)");
+    if (slash != std::wstring_view::npos)
+        text += " in " + ArtFromWide(path.substr(
+                             0, slash == 0 || path[slash - 1] == L':' ? slash + 1 : slash));
+    return text;
 }
 
 void ExportUtf8Text(HWND owner, std::string_view art, const FileDialogs& dialogs) {

@@ -105,13 +105,22 @@ void OpenArt(HWND owner, const FileDialogs& dialogs,
 
 // Save: writes the art to the chosen file, followed by one CR LF unless the
 // art already ends with a line end, replacing the file whole, and returns
-// the file; on failure the file is left as it was (or, written in place, said
-// to be incomplete), the user is told why, and the result is nullopt, as it
-// is when the user cancels. The dialog starts at `suggested` (the art's
-// file, or empty).
-[[nodiscard]] std::optional<std::wstring> SaveArt(HWND owner, std::string_view art,
-                                                  const std::wstring& suggested,
-                                                  const FileDialogs& dialogs);
+// the file and the bytes written; on failure the file is left as it was (or,
+// written in place, said to be incomplete), the user is told why, and the
+// result is nullopt, as it is when the user cancels. The dialog starts at
+// `suggested` (the art's file, or empty); a name typed there without an
+// extension gets ".txt".
+struct SavedArt {
+    std::wstring path;
+    std::size_t bytes = 0;
+};
+[[nodiscard]] std::optional<SavedArt> SaveArt(HWND owner, std::string_view art,
+                                              const std::wstring& suggested,
+                                              const FileDialogs& dialogs);
+// The status bar's word after a save, the file's name and size first (a
+// long folder is what a narrow panel cuts):
+// "saved house.txt (1234 bytes) in C:\art".
+std::string SavedPanelText(const SavedArt& saved);
 
 // Export UTF-8 Text...: writes the art as UTF-8 and its line end, as Save
 // does, through the same replacement and with the same failure message.

@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/editor_window.h"
+#include "app/palettes.h"
 #include "art/canvas.h"
 #include "artview/art_view.h"
 #include "filters/catalogue.h"
@@ -417,6 +419,90 @@ TEST_F(Canvas, ABlockMovedWithTransparentSpaces) {
     DragBlock(transparent, block, {4, 7}, Drag::Move, Stamp::SpacesTransparent, 0);
     ASSERT_NE(opaque.Text(), transparent.Text()) << "the block's spaces cover nothing";
     EXPECT_EQ(Art(), transparent.Text());
+}
+
+// A palette click is typing: the "/" of the left palette clicked with the
+// mouse does to the art what the "/" key does, past a line's end, in
+// type-over and on a block (which it fills, as one undo step).
+TEST_F(Canvas, APaletteClickDoesWhatTheTypedKeyDoes) {
+    const std::string house = LoadHouse();
+    ArtModel model;
+    model.ReplaceAll(house, 0);
+    const std::size_t first = model.Line(0).size();
+    constexpr int kSlash = 3;  // "/" in the left palette
+    ASSERT_EQ(List1Entries()[kSlash], "/");
+    const auto typeKey = [] { RealChord({VK_OEM_2}); };
+    const auto clickPalette = [&] {
+        ::SendMessageW(editor_->List1(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        RECT item{};
+        ::SendMessageW(editor_->List1(), LB_GETITEMRECT, kSlash, reinterpret_cast<LPARAM>(&item));
+        POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+        ::ClientToScreen(editor_->List1(), &at);
+        return at;
+    };
+    struct Case {
+        const char* what;
+        bool typeOver;
+        std::function<void()> place;  // the caret or the block, by a real hand
+        std::function<void(ArtModel&)> expect;
+    };
+    const std::vector<Case> cases{
+        {"past a line's end", false,
+         [&] {
+             RealClick(Beyond({0, first + 5}));
+         },
+         [&](ArtModel& art) {
+             TypeAt(art, {0, first + 5}, "/", Typing::Insert, 0);
+         }},
+        {"in type-over", true,
+         [&] {
+             RealClick(OnScreen({4, 6}));
+         },
+         [](ArtModel& art) {
+             TypeAt(art, {4, 6}, "/", Typing::Over, 0);
+         }},
+        {"type-over past a line's end", true,
+         [&] {
+             RealClick(Beyond({0, first + 2}));
+         },
+         [&](ArtModel& art) {
+             TypeAt(art, {0, first + 2}, "/", Typing::Over, 0);
+         }},
+        {"on a block", false,
+         [&] {
+             RealAltDrag(OnScreen({2, 3}), OnScreen({6, 12}));
+         },
+         [](ArtModel& art) {
+             FillBlock(art, BlockBetween({2, 3}, {6, 12}), '/', 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArtModel expected;
+        expected.ReplaceAll(house, 0);
+        c.expect(expected);
+        ASSERT_NE(expected.Text(), house);
+        std::string typed;
+        for (const bool palette : {false, true}) {
+            SCOPED_TRACE(palette ? "the palette clicked" : "the key typed");
+            LoadHouse();
+            if (editor_->Art().TypeOver() != c.typeOver) Command("Type-Over");
+            ASSERT_TRUE(WithRealHand(c.place)) << "a menu stayed open";
+            ASSERT_EQ(Art(), house);
+            const POINT item = clickPalette();
+            ASSERT_TRUE(WithRealHand([&] { palette ? RealClick(item) : typeKey(); }));
+            EXPECT_EQ(Art(), expected.Text());
+            EXPECT_EQ(::GetFocus(), Text1());
+            if (!palette) {
+                typed = Art();
+                continue;
+            }
+            EXPECT_EQ(Art(), typed) << "the click and the key differ";
+            // One step: Ctrl+Z gives the house back.
+            ASSERT_TRUE(WithRealHand([] { RealChord({VK_CONTROL, 'Z'}); }));
+            EXPECT_EQ(Art(), house);
+        }
+    }
 }
 
 TEST_F(Canvas, TheEditMenuHoldsTheCanvasCommandsWithTheirShortcuts) {

@@ -20,6 +20,7 @@
 
 #include "app/editor_window.h"
 #include "app/shared/art_picture.h"
+#include "app/shared/file_commands.h"
 #include "filters/catalogue.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -484,6 +485,57 @@ TEST_F(EditorArt, APictureTooLargeNamesTheLimitItPasses) {
     EXPECT_NE(qv::DrawArtPicture(tall).Error().find(
                   L"and a picture is at most 32767 pixels wide and 32767 pixels high."),
               std::wstring::npos);
+}
+
+// The system's Save dialog adds ".txt" to a name typed without an
+// extension (the "Text Files (*.txt)" filter in force) and keeps a name's
+// own extension; after a save the status bar names the file, its size and
+// its folder.
+TEST_F(EditorArt, SaveAddsTxtToANameWithoutOneAndSaysWhereTheArtWent) {
+    const qv::FileDialogs system = qv::StandardFileDialogs();
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* saved;
+    };
+    for (const Case& c : {Case{L"plain", L"plain.txt"}, Case{L"house.asc", L"house.asc"}}) {
+        SCOPED_TRACE(Narrow(c.typed));
+        // A hand on another thread types the name into the dialog and
+        // presses Save, while this thread runs the dialog.
+        std::atomic<bool> typed{false};
+        std::thread hand([&] {
+            HWND dialog = nullptr;
+            if (!WaitFor(
+                    [&] {
+                        return (dialog = ShownOwnWindow(L"#32770", nullptr,
+                                                        ::GetCurrentProcessId())) != nullptr;
+                    },
+                    30))
+                return;
+            // The file name box: a combo box (cmb13) or an edit (edt1).
+            constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
+            const int box = ::GetDlgItem(dialog, kFileNameCombo) ? kFileNameCombo : kFileNameEdit;
+            const std::wstring name = folder_.File(c.typed);
+            ::SendMessageW(::GetDlgItem(dialog, box), WM_SETTEXT, 0,
+                           reinterpret_cast<LPARAM>(name.c_str()));
+            typed = true;
+            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        });
+        const std::optional<std::wstring> chosen = system.chooseSave(Window(), L"");
+        hand.join();
+        ASSERT_TRUE(typed) << "no Save dialog";
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(*chosen, folder_.File(c.saved));
+
+        // Saved there: the status bar says so.
+        qv::SetBoxText(Text1(), "  _\r\n(\xAF)");
+        outside_.saveChoices = {*chosen};
+        Command("Save");
+        EXPECT_EQ(qv::test::ReadBytes(*chosen), "  _\r\n(\xAF)\r\n");
+        EXPECT_EQ(PanelText(editor_->StatusBar1(), 2),
+                  "saved " + Narrow(c.saved) + " (10 bytes) in " + Narrow(folder_.Path()));
+    }
+    EXPECT_TRUE(outside_.reports.empty());
 }
 
 TEST_F(EditorArt, AFailedExportIsReportedAsAFailedSave) {

@@ -20,8 +20,11 @@
 #include "app/channel/irc_settings.h"
 #include "app/editor_window.h"
 #include "app/program.h"
+#include "scroll/art_lines.h"
 #include "tests/support/menu_lookup.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_windows.h"
+#include "winui/art_codec.h"
 #include "winui/text_box.h"
 
 namespace qv::test {
@@ -45,6 +48,8 @@ std::wstring gPlainPort;
 std::wstring gAccount;
 std::wstring gPassword;
 bool gRemember = false;
+std::wstring gNick;  // the nickname to fill in; empty: QV_IRC_NICK
+bool gDialogShown = false;
 HWND gStatusBar = nullptr;
 std::vector<std::wstring> gPanelTexts;  // the scroll's panel, as it changed
 
@@ -76,7 +81,7 @@ void CALLBACK FillDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     set(kIrcPasswordField, gPassword);
     ::SendMessageW(::GetDlgItem(dialog, kIrcRememberField), BM_SETCHECK,
                    gRemember ? BST_CHECKED : BST_UNCHECKED, 0);
-    set(kIrcNickField, Env("QV_IRC_NICK"));
+    set(kIrcNickField, gNick.empty() ? Env("QV_IRC_NICK") : gNick);
     set(kIrcChannelField, gChannel);
     set(kIrcKeyField, L"");
     ::SendMessageW(::GetDlgItem(dialog, kIrcEncodingField), CB_SETCURSEL, 0, 0);
@@ -252,12 +257,73 @@ TEST(IrcScroll, DisconnectIsGreyedWhileAScrollRuns) {
     const HMENU bar = ::GetMenu(editor.Window());
     const std::optional<UINT> disconnect = FindMenuId(bar, "Disconnect from IRC");
     ASSERT_TRUE(disconnect);
-    EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
+    // Not connected yet: greyed.
+    EXPECT_TRUE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
     gDisconnectItem = *disconnect;
     ScrollWatched(editor, Env("QV_IRC_DISCONNECT_CHANNEL"), DisconnectMidScroll, 10);
     EXPECT_TRUE(gDisconnectChosen);
     EXPECT_TRUE(gDisconnectGreyed);
     EXPECT_FALSE(::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED);
+    // Disconnected (the link leaves on its own thread), it is greyed again
+    // when the Scroll menu next opens.
+    ::SendMessageW(editor.Window(), WM_COMMAND, *disconnect, 0);
+    const auto greyedWhenOpened = [&] {
+        ::SendMessageW(editor.Window(), WM_INITMENUPOPUP,
+                       reinterpret_cast<WPARAM>(::GetSubMenu(bar, kScrollMenu)), kScrollMenu);
+        return (::GetMenuState(bar, *disconnect, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(WaitFor(greyedWhenOpened, 10));
+}
+
+void CALLBACK NoteDialog(HWND, UINT, UINT_PTR, DWORD) {
+    if (::FindWindowW(L"QuilletIrcDialog", kIrcDialogTitle)) gDialogShown = true;
+}
+
+// An art of nothing but spaces and line ends is not scrolled: the status bar
+// says so, and no dialog asks for a server (so nothing can be sent).
+TEST(IrcScroll, AnEmptyArtIsNotScrolled) {
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    const std::optional<UINT> item = FindMenuId(::GetMenu(editor.Window()), "Scroll to IRC...");
+    ASSERT_TRUE(item);
+    for (const char* art : {"", "  \r\n\t\r\n "}) {
+        SetBoxText(editor.Text1(), art);
+        gDialogShown = false;
+        const UINT_PTR noting = ::SetTimer(nullptr, 0, 20, NoteDialog);
+        ::SendMessageW(editor.Window(), WM_COMMAND, *item, 0);
+        NoteDialog(nullptr, 0, 0, 0);
+        ::KillTimer(nullptr, noting);
+        EXPECT_FALSE(gDialogShown);
+        std::wstring text(256, L'\0');
+        text.resize(LOWORD(::SendMessageW(editor.StatusBar1(), SB_GETTEXTW, 2,
+                                          reinterpret_cast<LPARAM>(text.data()))));
+        EXPECT_EQ(ArtFromWide(text), kNothingToScrollText);
+    }
+}
+
+// A nickname taken by someone in the channel: the scroll goes out under
+// another, and the status bar says which, with why, for the whole scroll.
+TEST(IrcScroll, ANicknameTakenIsShownForTheWholeScroll) {
+    ASSERT_FALSE(Env("QV_IRC_TAKEN_NICK").empty())
+        << "run through tests/irc/program_scroll_test.py";
+    ShownEditor shown;
+    EditorWindow& editor = shown.editor;
+    std::string art;
+    for (int line = 1; line <= 6; ++line)
+        art += (line == 1 ? "line " : "\r\nline ") + std::to_string(line);
+    SetBoxText(editor.Text1(), art);
+    gNick = Env("QV_IRC_TAKEN_NICK");
+    ScrollWatched(editor, Env("QV_IRC_RENAMED_CHANNEL"), NotePanel, 10);
+    gNick.clear();
+    int counted = 0;
+    for (const std::wstring& text : gPanelTexts) {
+        if (text.find(L"scrolling ") != 0) continue;
+        ++counted;
+        EXPECT_NE(text.find(L" as " + Env("QV_IRC_TAKEN_NICK")), std::wstring::npos) << text;
+        EXPECT_NE(text.find(L"(" + Env("QV_IRC_TAKEN_NICK") + L" taken)"), std::wstring::npos)
+            << text;
+    }
+    EXPECT_GT(counted, 0) << "no progress shown";
 }
 
 int gAnswer = IDNO;

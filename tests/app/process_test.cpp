@@ -23,6 +23,7 @@
 #include "app/status_counts.h"
 #include "artview/art_view.h"
 #include "chat/chat_lines.h"
+#include "scroll/art_lines.h"
 #include "tests/support/child_process.h"
 #include "tests/support/menu_lookup.h"
 #include "tests/support/standin_process.h"
@@ -202,6 +203,26 @@ TEST_F(Program, BannersScrollAndExitReachTheChatRoom) {
     const std::vector<std::string> posts = Posts(*standin_);
     EXPECT_EQ(CountBanner(posts, qv::Banner::StatusOff), 1);
     EXPECT_EQ(posts.size(), expected.size() + 4);
+}
+
+// An art of nothing but spaces and line ends is not scrolled: the status bar
+// says so and the chat room gets nothing, not even the header (the banner
+// chosen after it comes right after the status-on banner).
+TEST_F(Program, AnEmptyArtIsNotScrolled) {
+    OpenEditor();
+    std::vector<std::string> expected = Lines(qv::Banner::StatusOn);
+    const qv::Banner after[] = {qv::Banner::Adv1, qv::Banner::Adv2};
+    const char* arts[] = {"", "  \r\n\r\n\t"};
+    for (int i = 0; i < 2; ++i) {
+        SetArt(editor_, arts[i]);
+        Command("Scroll AOL 2.5+");
+        ASSERT_TRUE(WaitFor([&] { return Panel3(editor_) == qv::kNothingToScrollText; }, 30))
+            << Panel3(editor_);
+        Command(i == 0 ? "Adv 1" : "Adv 2");
+        for (const std::string& line : Lines(after[i])) expected.push_back(line);
+        ASSERT_TRUE(WaitForPosts(expected.size()));
+        EXPECT_EQ(Posts(*standin_), expected);
+    }
 }
 
 // A chat client that stops answering holds the editor back by about a second

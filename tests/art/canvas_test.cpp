@@ -73,6 +73,9 @@ Operation Clear(ArtBlock block) {
 Operation Fill(ArtBlock block, char c) {
     return [=](ArtModel& art) { FillBlock(art, block, c, 0); };
 }
+Operation FillPattern(ArtBlock block, const char* pattern) {
+    return [=](ArtModel& art) { FillBlock(art, block, std::string_view(pattern), 0); };
+}
 Operation FillSelected(std::size_t from, std::size_t to, char c) {
     return [=](ArtModel& art) {
         art.Select(from, to);
@@ -193,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab##⏎"
                    "e␣##⏎"
                    "␣␣##"},
+        CanvasCase{"fill with a string repeats it along each row, cut at the block's edge",
+                   "abcdefg⏎"
+                   "h",
+                   FillPattern({0, 1, 2, 6}, ".-'"),
+                   "a.-'.-g⏎"
+                   "h.-'.-"},
         CanvasCase{"fill a stream selection, line ends kept",
                    "abc⏎"
                    "def",

@@ -26,6 +26,7 @@ LONG_CHANNEL = "#long"
 TLS_CHANNEL = "#secure"
 DISCONNECT_CHANNEL = "#stay"
 CONTROL_CHANNEL = "#controls"
+RENAMED_CHANNEL = "#renamed"
 SASL_CHANNEL = "#members"
 SASL_ACCOUNT = "painteracct"
 SASL_PASSWORD = "brush-and-ink-7"
@@ -57,6 +58,7 @@ def main():
                    QV_IRC_STOP_CHANNEL=STOP_CHANNEL, QV_IRC_LONG_CHANNEL=LONG_CHANNEL,
                    QV_IRC_DISCONNECT_CHANNEL=DISCONNECT_CHANNEL,
                    QV_IRC_CONTROL_CHANNEL=CONTROL_CHANNEL, QV_IRC_NICK=NICK,
+                   QV_IRC_RENAMED_CHANNEL=RENAMED_CHANNEL, QV_IRC_TAKEN_NICK=observer.nick,
                    QV_IRC_TLS_PORT=str(server.tls_port), QV_IRC_TLS_CHANNEL=TLS_CHANNEL,
                    QV_IRC_TLS_FINGERPRINT=certs.fingerprint(certs.good),
                    QV_IRC_SASL_PORT=str(sasl_server.port), QV_IRC_SASL_CHANNEL=SASL_CHANNEL,

@@ -53,6 +53,19 @@ TEST(ScrollProgressText, SaysWhereTheScrollStandsInWindows1252) {
         {{false, 0, 0, ScrollStop::Finish}, "stopping after 0 of 0"},
     };
     for (const Case& c : cases) EXPECT_EQ(ScrollProgressText(c.progress), c.text);
+
+    // A note follows the count.
+    ScrollProgress noted;
+    noted.note = "as artist1 (artist taken)";
+    EXPECT_EQ(ScrollProgressText(noted),
+              "starting scroll as artist1 (artist taken) \xB7 Esc stops");
+    noted.artRead = true;
+    noted.sent = 3;
+    noted.total = 20;
+    EXPECT_EQ(ScrollProgressText(noted),
+              "scrolling 3 of 20 as artist1 (artist taken) \xB7 Esc stops");
+    noted.stop = ScrollStop::Finish;
+    EXPECT_EQ(ScrollProgressText(noted), "stopping after 3 of 20 as artist1 (artist taken)");
 }
 
 TEST(ScrollGuard, RunsOneScrollAtATimeAndReportsItsCourse) {
@@ -85,6 +98,28 @@ TEST(ScrollGuard, RunsOneScrollAtATimeAndReportsItsCourse) {
     // Free again: the next scroll and a banner run.
     EXPECT_EQ(guard.Run([](ScrollRun&) {}), ScrollGuard::Outcome::Ran);
     EXPECT_EQ(guard.RunBrief([] {}), ScrollGuard::Outcome::Ran);
+}
+
+// A note (the nickname used over IRC) stays with every report to the
+// scroll's end, through the counts a destination reports itself.
+TEST(ScrollGuard, ANoteStaysWithTheProgressToTheEnd) {
+    Seen seen;
+    ScrollGuard guard(seen.Events());
+    (void)guard.Run([](ScrollRun& run) {
+        run.Note("as a1 (a taken)");
+        ScrollProgress counted;
+        counted.artRead = true;
+        counted.total = 2;
+        for (counted.sent = 0; counted.sent <= 2; ++counted.sent) run.Count(counted);
+    });
+    const std::vector<std::string> expected{"started",
+                                            "starting scroll \xB7 Esc stops",
+                                            "starting scroll as a1 (a taken) \xB7 Esc stops",
+                                            "scrolling 0 of 2 as a1 (a taken) \xB7 Esc stops",
+                                            "scrolling 1 of 2 as a1 (a taken) \xB7 Esc stops",
+                                            "scrolling 2 of 2 as a1 (a taken) \xB7 Esc stops",
+                                            "ended "};
+    EXPECT_EQ(seen.events, expected);
 }
 
 TEST(ScrollGuard, RefusesWhileAnotherCopyHoldsTheLock) {
