@@ -367,6 +367,14 @@ std::string Utf8FromArt(std::string_view art) {
     return out;
 }
 
+char32_t Windows1252Character(unsigned char byte) {
+    return CharacterOf(byte);
+}
+
+int Windows1252Byte(char32_t character) {
+    return ByteOf(character);
+}
+
 std::string_view EncodingName(SourceEncoding encoding) {
     switch (encoding) {
         case SourceEncoding::Windows1252:

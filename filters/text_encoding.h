@@ -118,6 +118,12 @@ struct Utf8Character {
 };
 Utf8Character DecodeUtf8(std::string_view text);
 
+// The character of a Windows-1252 byte (the five unassigned bytes stand for
+// the control characters of their own numbers), and the byte of a character,
+// or -1 when it has none. The two are inverse on every byte.
+char32_t Windows1252Character(unsigned char byte);
+int Windows1252Byte(char32_t character);
+
 // "UTF-8", "UTF-8 with a byte-order mark", "UTF-16 (little-endian)", ...
 std::string_view EncodingName(SourceEncoding encoding);
 
