@@ -68,34 +68,45 @@ std::vector<std::u32string> CellGrid::Trimmed() const {
     return rows;
 }
 
-std::uint64_t Overlay::Key(Cell cell) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.row)) << 32) |
-           static_cast<std::uint32_t>(cell.col);
+const Overlay::Slot* Overlay::SlotOf(Cell cell) const {
+    if (cell.row < 0 || cell.col < 0 || static_cast<std::size_t>(cell.row) >= slots_.size())
+        return nullptr;
+    const std::vector<Slot>& row = slots_[static_cast<std::size_t>(cell.row)];
+    if (static_cast<std::size_t>(cell.col) >= row.size()) return nullptr;
+    const Slot& slot = row[static_cast<std::size_t>(cell.col)];
+    return slot.generation == generation_ ? &slot : nullptr;
 }
 
 char32_t Overlay::At(Cell cell) const {
-    if (!written_.empty()) {
-        const auto found = index_.find(Key(cell));
-        if (found != index_.end()) return written_[found->second].c;
-    }
+    if (const Slot* slot = SlotOf(cell)) return written_[slot->index].c;
     return under_.At(cell);
 }
 
 void Overlay::Put(Cell cell, char32_t c) {
     if (cell.row < 0 || cell.col < 0) return;
-    const auto [at, added] = index_.try_emplace(Key(cell), written_.size());
-    if (!added) {
-        written_[at->second].c = c;
+    const auto r = static_cast<std::size_t>(cell.row);
+    const auto col = static_cast<std::size_t>(cell.col);
+    if (r >= slots_.size()) slots_.resize(r + 1);
+    std::vector<Slot>& row = slots_[r];
+    if (col >= row.size()) row.resize(col + 1);
+    Slot& slot = row[col];
+    if (slot.generation == generation_) {
+        written_[slot.index].c = c;
         return;
     }
+    slot = {generation_, static_cast<std::uint32_t>(written_.size())};
     written_.push_back({cell, c});
     changed_.Add(cell);
 }
 
 void Overlay::Clear() {
     written_.clear();
-    index_.clear();
     changed_ = {};
+    if (++generation_ == 0) {
+        // After four billion previews every slot is forgotten by hand once.
+        for (std::vector<Slot>& row : slots_) row.assign(row.size(), Slot{});
+        generation_ = 1;
+    }
 }
 
 void Overlay::CommitTo(Surface& target) const {

@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qv::draw {
@@ -80,7 +79,9 @@ private:
 // A surface over another that it never changes: writes are kept apart and
 // read back before what lies under them, so a preview is drawn, shown and
 // forgotten at the cost of the cells it draws, however large the art under
-// it. Clear forgets them; CommitTo puts them down for good.
+// it. Clear forgets them at once; CommitTo puts them down for good. The
+// overlay keeps an index of the cells it has ever been written at, reused
+// from one preview to the next.
 class Overlay : public Surface {
 public:
     struct Written {
@@ -102,11 +103,19 @@ public:
     void CommitTo(Surface& target) const;
 
 private:
-    static std::uint64_t Key(Cell cell);
+    // Where a cell's write is kept: its place in written_, valid while its
+    // generation is the overlay's (Clear starts a new one, touching no slot).
+    struct Slot {
+        std::uint32_t generation = 0;
+        std::uint32_t index = 0;
+    };
+
+    const Slot* SlotOf(Cell cell) const;
 
     const Surface& under_;
     std::vector<Written> written_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
+    std::vector<std::vector<Slot>> slots_;  // by row, then column
+    std::uint32_t generation_ = 1;
     CellRect changed_;
 };
 
