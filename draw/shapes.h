@@ -2,12 +2,14 @@
 // between two corners, drawn on a Surface in a style, joined to the lines
 // already there. Each returns the rectangle of the cells it wrote.
 //
-// ASCII lines (each a line from the first cell to the last):
+// ASCII lines: steep (rising), straight, at 45 degrees, shallow falling and rising:
 //
-//   -----      |      \        ___           __/      |        |
-//              |       \          \___    __/          \       |
-//              |        \             \  /             |        \ .
-//                                                       \       |
+//     |    -----    |    \      ___                ___
+//     |             |     \        \__          __/
+//    /              |      \          \__    __/
+//    |
+//   /
+//   |
 //
 // A shallow line is drawn in steps of _ and a slant, a steep one in steps
 // of | and a slant, the steps as even as the cells allow, and a line that
@@ -19,9 +21,12 @@
 // vertical runs. A line that is neither is drawn as a staircase of runs
 // joined by corners, its steps as even as the ASCII line's:
 //
-//   ──┐          ╭──        │
-//     └──┐     ╭─╯          └┐
-//        └──   │             └┐
+//     ║    ──┐                ╭──
+//    ╔╝      └──┐          ╭──╯
+//    ║          └───    ───╯
+//   ╔╝
+//   ║
+//   ║
 //
 // Every cell of a box-drawing line is a set of arms (box_chars.h) added to
 // the arms of the box-drawing character already in the cell, so crossing
