@@ -56,8 +56,9 @@ std::optional<Placement> MirrorOf(const MirrorAxis& axis, Cell cell, char32_t c)
 
 // A surface that writes every character twice: where it is written, and
 // mirrored across the axis. A tool drawn on it draws symmetric art; reading
-// reads the surface under it. Changed() holds every cell written, the
-// mirrored ones too.
+// reads the surface under it, so the tool joins the lines it finds on the
+// side it draws, and the other side gets the mirror image of that, junctions
+// included. Changed() holds every cell written, the mirrored ones too.
 class MirroredSurface : public Surface {
 public:
     MirroredSurface(Surface& target, MirrorAxis axis) : target_(target), axis_(axis) {}

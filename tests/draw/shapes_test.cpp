@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1},
                  kRounded,
                  {"│", "├─", "│"}},
+        LineCase{
+            "rounded crosses light", {"  │", "  │"}, {0, 1}, {4, 1}, kRounded, {"  │", "──┼──"}},
         LineCase{"runs on from a rounded corner",
                  {"╭─", "│"},
                  {0, 0},
