@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "filters/mirror_pairs.h"
 #include "filters/reverse.h"
 
 namespace qv {
@@ -12,34 +13,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The pairs of FlipUpsideDown, as Windows-1252 bytes.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kUpsideDownPairs{{
-    {'/', '\\'},
-    {'_', 0xAF},  // macron
-    {'.', '\''},
-    {',', '`'},
-    {'^', 'v'},
-    {'!', 0xA1},   // inverted exclamation mark
-    {'?', 0xBF},   // inverted question mark
-    {0x82, 0x91},  // single low-9 quotation mark, left single quotation mark
-    {0x84, '"'},   // double low-9 quotation mark
-    {0xB8, 0xB4},  // cedilla, acute accent
-    {'b', 'p'},
-    {'d', 'q'},
-    {'m', 'w'},
-    {'n', 'u'},
-    {'M', 'W'},
-}};
-
-constexpr std::array<unsigned char, 256> kUpsideDown = [] {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-    for (auto [a, b] : kUpsideDownPairs) {
-        table[a] = b;
-        table[b] = a;
-    }
-    return table;
-}();
+constexpr std::array<unsigned char, 256> kUpsideDown = MirrorMap(kUpsideDownPairs);
 
 // Text split at its CR LFs (a lone CR or LF stays in its row).
 std::vector<std::string> RowsOf(std::string_view text) {

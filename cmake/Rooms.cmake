@@ -33,6 +33,7 @@ set(QV_ROOMS
   "irc_tool       system    base net irc scroll"
   "bigtext        portable  base"
   "bigtext_tool   halves    bigtext"
+  "draw           portable  base filters"
   "assets         system"
   "winui          system    base net"
   "artview        system    base winui art history filters assets"

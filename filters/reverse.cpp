@@ -1,37 +1,18 @@
 #include "filters/reverse.h"
 
 #include <array>
-#include <utility>
 
 #include "filters/lines_internal.h"
+#include "filters/mirror_pairs.h"
 #include "filters/sse2_internal.h"
 #include "filters/text_buffer_internal.h"
 
 namespace qv {
 namespace {
 
-// Each character that points to one side, and its counterpart.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 7> kMirrorPairs{{
-    {'/', '\\'},
-    {'[', ']'},
-    {'{', '}'},
-    {'(', ')'},
-    {0xAB, 0xBB},  // double angle quotation marks
-    {0x8B, 0x9B},  // single angle quotation marks
-    {'<', '>'},
-}};
-
 // The pairs are disjoint and each exchange is a plain exchange of single
 // characters, so all of them together are one byte map.
-constexpr std::array<unsigned char, 256> kMirror = [] {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-    for (auto [a, b] : kMirrorPairs) {
-        table[a] = b;
-        table[b] = a;
-    }
-    return table;
-}();
+constexpr std::array<unsigned char, 256> kMirror = MirrorMap(kLeftRightPairs);
 
 // Writes `line` backwards and mirrored to `out`, which has room for it.
 void MirrorInto(char* out, std::string_view line) {
@@ -39,11 +20,11 @@ void MirrorInto(char* out, std::string_view line) {
     const std::size_t n = line.size();
     std::size_t i = 0;
 #ifdef QV_FILTERS_SSE2
-    __m128i firsts[kMirrorPairs.size()];
-    __m128i seconds[kMirrorPairs.size()];
-    __m128i flips[kMirrorPairs.size()];
-    for (std::size_t k = 0; k < kMirrorPairs.size(); ++k) {
-        const auto [a, b] = kMirrorPairs[k];
+    __m128i firsts[kLeftRightPairs.size()];
+    __m128i seconds[kLeftRightPairs.size()];
+    __m128i flips[kLeftRightPairs.size()];
+    for (std::size_t k = 0; k < kLeftRightPairs.size(); ++k) {
+        const auto [a, b] = kLeftRightPairs[k];
         firsts[k] = _mm_set1_epi8(static_cast<char>(a));
         seconds[k] = _mm_set1_epi8(static_cast<char>(b));
         flips[k] = _mm_set1_epi8(static_cast<char>(a ^ b));
@@ -56,7 +37,7 @@ void MirrorInto(char* out, std::string_view line) {
         v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
         v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
         __m128i r = v;
-        for (std::size_t k = 0; k < kMirrorPairs.size(); ++k) {
+        for (std::size_t k = 0; k < kLeftRightPairs.size(); ++k) {
             const __m128i either =
                 _mm_or_si128(_mm_cmpeq_epi8(v, firsts[k]), _mm_cmpeq_epi8(v, seconds[k]));
             r = _mm_xor_si128(r, _mm_and_si128(either, flips[k]));
