@@ -96,6 +96,10 @@ constexpr auto kEditMenu = [] {
 constexpr MenuItem kViewMenu[] = {
     Command("Chat Font (Arial)", 601, C::ChatFont),
     Command("Fixed Font (IRC)", 602, C::FixedFont),
+    kSeparator,
+    EditItem(EditCommand::ZoomIn),
+    EditItem(EditCommand::ZoomOut),
+    EditItem(EditCommand::ZoomReset),
 };
 constexpr MenuItem kHelpMenu[] = {
     Command("About Quillet Vuvod", 701, C::About),

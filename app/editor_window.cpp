@@ -39,17 +39,20 @@ constexpr int kList1Columns = 8;
 
 constexpr DWORD kText1Style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
                               ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+// The palettes have a thin frame: in their 34 pixels a sunken edge would
+// leave List1 too little height above its scroll bar for a whole row.
 constexpr DWORD kList1Style =
-    WS_TABSTOP | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-constexpr DWORD kList2Style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    WS_TABSTOP | WS_BORDER | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kList2Style =
+    WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD kStatusBar1Style = CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
 
 // The window's controls, in tab order, with their places in the client area
 // (left, top, left + width, top + height).
 constexpr ControlSpec kControls[] = {
     {kArtViewClass, kText1Style, WS_EX_CLIENTEDGE, {8, 48, 8 + 409, 48 + 233}, kText1},
-    {L"LISTBOX", kList1Style, WS_EX_CLIENTEDGE, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
-    {L"LISTBOX", kList2Style, WS_EX_CLIENTEDGE, {8, 8, 8 + 89, 8 + 34}, kList2},
+    {L"LISTBOX", kList1Style, 0, {104, 8, 104 + kList1Width, 8 + 34}, kList1},
+    {L"LISTBOX", kList2Style, 0, {8, 8, 8 + 89, 8 + 34}, kList2},
     {STATUSCLASSNAMEW, kStatusBar1Style, 0, {0, 288, 0 + 425, 288 + 19}, kStatusBar1},
 };
 
@@ -78,6 +81,8 @@ constexpr std::string_view kKeysIgnoredText = "busy: keys pressed meanwhile igno
 constexpr std::string_view kFontNotKeptText = "font choice not kept for next time";
 // Panel 3 when the Edit menu's options could not be written for the next run.
 constexpr std::string_view kOptionsNotKeptText = "typing options not kept for next time";
+// Panel 3 when the zoom could not be written for the next run.
+constexpr std::string_view kZoomNotKeptText = "zoom not kept for next time";
 
 // Posted to the editor to show how many characters became '?'.
 constexpr UINT kTellForeignMessage = WM_APP + 1;
@@ -96,6 +101,37 @@ void SetPanel(HWND bar, int panel, std::string_view text) {
     const std::wstring wide = WideFromArt(text);
     ::SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(panel),
                    reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// The end of `text` that fits in panel `panel` of `bar`: whole words from
+// the end after an ellipsis, or the whole text where it fits. For a hint
+// whose last words say what to do.
+std::string EndThatFits(HWND bar, int panel, std::string_view text) {
+    RECT part{};
+    if (!::SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(panel),
+                        reinterpret_cast<LPARAM>(&part)))
+        return std::string(text);
+    // The panel's frame and the margin the bar leaves before its text.
+    constexpr int kFrame = 8;
+    const int room = part.right - part.left - kFrame;
+    const WindowDc dc(bar);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0));
+    const SelectedObject selected(
+        dc.get(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    const auto width = [&](std::string_view shown) {
+        const std::wstring wide = WideFromArt(shown);
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx;
+    };
+    std::string shown(text);
+    for (std::size_t from = 0; width(shown) > room;) {
+        from = text.find(' ', from + 1);
+        if (from == std::string_view::npos) break;
+        shown.assign(1, '\x85');  // an ellipsis
+        shown.append(text.substr(from + 1));
+    }
+    return shown;
 }
 
 void FillList(HWND list, std::span<const std::string_view> entries) {
@@ -185,6 +221,7 @@ bool EditorWindow::OnCreate() {
     ArtView* view = art_;
     view->SetTypeOver(viewSettings_.typeOver);
     view->SetTransparentSpaces(viewSettings_.transparentSpaces);
+    view->SetZoom(viewSettings_.zoom);
     view->OnOptionsChanged([this] { OnViewOptionsChanged(); });
     OnViewOptionsChanged();
     view->OnForeignCharacters([this](std::size_t replaced) { TellForeignCharacters(replaced); });
@@ -211,7 +248,12 @@ LRESULT EditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CREATE:
             return OnCreate() ? 0 : -1;
         case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED) Layout(LOWORD(lParam), HIWORD(lParam));
+            if (wParam != SIZE_MINIMIZED) {
+                Layout(LOWORD(lParam), HIWORD(lParam));
+                // Past the picture's size the background stretches: all of
+                // it is drawn anew, not only the part the window gained.
+                ::InvalidateRect(Window(), nullptr, TRUE);
+            }
             return 0;
         case WM_GETMINMAXINFO: {
             // No smaller than the original layout.
@@ -272,7 +314,7 @@ void EditorWindow::OnActivate(WPARAM wParam, LPARAM lParam) {
         else if (!startNotice_.empty())
             ShowPanel3(std::exchange(startNotice_, {}));
         else if (!recoveryNotice_.empty())
-            ShowPanel3(std::exchange(recoveryNotice_, {}));
+            ShowPanel3(EndThatFits(statusBar1_, 2, std::exchange(recoveryNotice_, {})));
         else
             ShowPanel3(kVersionPanelText);
     }
@@ -448,12 +490,15 @@ void EditorWindow::OnViewOptionsChanged() {
     HMENU bar = ::GetMenu(Window());
     CheckEditCommand(bar, EditCommand::TypeOver, view.TypeOver());
     CheckEditCommand(bar, EditCommand::TransparentSpaces, view.TransparentSpaces());
-    if (view.TypeOver() == viewSettings_.typeOver &&
-        view.TransparentSpaces() == viewSettings_.transparentSpaces)
-        return;
-    viewSettings_.typeOver = view.TypeOver();
-    viewSettings_.transparentSpaces = view.TransparentSpaces();
-    if (!SaveViewSettings(viewSettings_)) ShowPanel3(kOptionsNotKeptText);
+    ViewSettings now = viewSettings_;
+    now.typeOver = view.TypeOver();
+    now.transparentSpaces = view.TransparentSpaces();
+    now.zoom = view.Zoom();
+    if (now == viewSettings_) return;
+    const bool zoomed = now.zoom != viewSettings_.zoom;
+    viewSettings_ = now;
+    if (!SaveViewSettings(viewSettings_))
+        ShowPanel3(zoomed ? kZoomNotKeptText : kOptionsNotKeptText);
 }
 
 // One chat command at a time: while a scroll runs, no other scroll or

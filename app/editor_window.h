@@ -87,8 +87,8 @@ private:
     void Layout(int width, int height);
     void ApplyArtFont();
     void ChooseArtFont(ArtFont font);
-    // Type-over or transparent spaces changed (Edit menu, Insert, the art
-    // box's menu): the marks follow, and view.txt keeps them.
+    // Type-over, transparent spaces or the zoom changed (the menus, Insert,
+    // the zoom keys, Ctrl+wheel): the marks follow, and view.txt keeps them.
     void OnViewOptionsChanged();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);

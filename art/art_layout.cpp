@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace qv {
 
@@ -95,6 +96,38 @@ ArtLayout::InSight ArtLayout::BytesInSight(std::string_view bytes, int x, int ar
     while (sight.to < bytes.size() && sight.end < right)
         sight.end += CharWidth(static_cast<unsigned char>(bytes[sight.to++]));
     return sight;
+}
+
+int ZoomedIn(int percent) {
+    for (int step : kZoomSteps)
+        if (step > percent) return step;
+    return kZoomSteps.back();
+}
+
+int ZoomedOut(int percent) {
+    for (auto it = kZoomSteps.rbegin(); it != kZoomSteps.rend(); ++it)
+        if (*it < percent) return *it;
+    return kZoomSteps.front();
+}
+
+std::optional<int> ZoomFromText(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (text.size() > 1 && text.front() == '0') return std::nullopt;
+    if (std::find(kZoomSteps.begin(), kZoomSteps.end(), value) == kZoomSteps.end())
+        return std::nullopt;
+    return value;
+}
+
+int ZoomedSize(int size, int percent) {
+    if (size == 0) return 0;
+    const long long scaled = (std::llabs(size) * static_cast<long long>(percent) + 50) / 100;
+    const int magnitude = static_cast<int>(std::clamp<long long>(scaled, 1, 10000));
+    return size < 0 ? -magnitude : magnitude;
 }
 
 }  // namespace qv

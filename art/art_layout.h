@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "art/art_model.h"
@@ -82,5 +83,22 @@ private:
     std::array<int, 256> widths_{};
     bool fixedCells_ = false;
 };
+
+// The view's zoom, in percent of its font's own size: the steps that
+// zooming in and out walk, 100 being the font as it is. Every step scales
+// the font, so in fixed-cell mode the cells scale with it.
+inline constexpr std::array<int, 13> kZoomSteps{50,  67,  75,  80,  90,  100, 110,
+                                                125, 150, 175, 200, 250, 300};
+inline constexpr int kNoZoom = 100;
+
+// The next step in or out from `percent` (which need not be a step); the
+// last step stays where it is.
+int ZoomedIn(int percent);
+int ZoomedOut(int percent);
+// The zoom a text names ("150"): nullopt for anything but a step's number.
+std::optional<int> ZoomFromText(std::string_view text);
+// A font height (or width) at `percent`: rounded half away from zero, never
+// 0 where `size` was not.
+int ZoomedSize(int size, int percent);
 
 }  // namespace qv

@@ -79,7 +79,10 @@ std::optional<LRESULT> ArtView::OnMouseMessage(UINT message, WPARAM wParam, LPAR
             if (wParam == view::kDragTimer && dragging_) OnDragTimer();
             return 0;
         case WM_MOUSEWHEEL:
-            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), Held(VK_SHIFT));
+            if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL)
+                OnZoomWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+            else
+                OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), Held(VK_SHIFT));
             return 0;
         case WM_MOUSEHWHEEL:
             OnWheel(-GET_WHEEL_DELTA_WPARAM(wParam), true);
@@ -166,7 +169,11 @@ void ArtView::OnControlBackspace() {
 void ArtView::OnKeyDown(WPARAM key) {
     const bool shift = Held(VK_SHIFT), control = Held(VK_CONTROL);
     if (const EditCommandSpec* command = FindEditKey(static_cast<UINT>(key), control, shift)) {
-        command->run(*this);  // Ins, Ctrl+Ins, Shift+Ins, Shift+Del
+        command->run(*this);  // Ins, Ctrl+Ins, Shift+Ins, Shift+Del, the zoom keys
+        // A key that ran a command types nothing: the character the system
+        // made of it (Ctrl and the keypad's + or -) waits in the queue.
+        MSG typed{};
+        ::PeekMessageW(&typed, box_, WM_CHAR, WM_CHAR, PM_REMOVE);
         return;
     }
     switch (key) {
@@ -359,6 +366,15 @@ void ArtView::OnWheel(int delta, bool horizontal) {
     const auto lines = static_cast<std::ptrdiff_t>(notches) * static_cast<std::ptrdiff_t>(perNotch);
     const auto top = static_cast<std::ptrdiff_t>(topLine_) - lines;
     ScrollTo(static_cast<std::size_t>(std::max<std::ptrdiff_t>(top, 0)), left_);
+}
+
+// Ctrl+wheel: a step of zoom for each notch, away from the user in.
+void ArtView::OnZoomWheel(int delta) {
+    zoomWheelRest_ += delta;
+    int zoom = zoom_;
+    for (; zoomWheelRest_ >= WHEEL_DELTA; zoomWheelRest_ -= WHEEL_DELTA) zoom = ZoomedIn(zoom);
+    for (; zoomWheelRest_ <= -WHEEL_DELTA; zoomWheelRest_ += WHEEL_DELTA) zoom = ZoomedOut(zoom);
+    ChangeZoom(zoom);
 }
 
 void ArtView::OnScroll(int bar, int request) {

@@ -365,11 +365,22 @@ void ArtView::SetFixedCells(bool fixed) {
 }
 
 void ArtView::SetFont(HFONT font, bool redraw) {
-    font_ = font;
+    givenFont_ = font;
+    FontHandle zoomed;
+    if (zoom_ != kNoZoom) {
+        LOGFONTW look{};
+        const HGDIOBJ given = font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT);
+        if (::GetObjectW(given, sizeof look, &look) == sizeof look) {
+            look.lfHeight = ZoomedSize(look.lfHeight, zoom_);
+            look.lfWidth = ZoomedSize(look.lfWidth, zoom_);
+            zoomed.reset(::CreateFontIndirectW(&look));
+        }
+    }
+    font_ = zoomed ? zoomed.get() : font;
     {
         const WindowDc dc(box_);
         const SelectedObject selected(
-            dc.get(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+            dc.get(), font_ ? static_cast<HGDIOBJ>(font_) : ::GetStockObject(SYSTEM_FONT));
         TEXTMETRICW metrics{};
         ::GetTextMetricsW(dc.get(), &metrics);
         const int cellWidth = std::max<int>(metrics.tmAveCharWidth, 1);
@@ -382,6 +393,7 @@ void ArtView::SetFont(HFONT font, bool redraw) {
         }
         layout_.SetMetrics(metrics.tmHeight, cellWidth, widths);
     }
+    zoomedFont_ = std::move(zoomed);  // the old one is no longer drawn in
     longestStale_ = true;
     if (focused_) {
         ::DestroyCaret();
@@ -389,6 +401,26 @@ void ArtView::SetFont(HFONT font, bool redraw) {
     }
     UpdateScrollBars();
     if (redraw) ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::SetZoom(int percent) {
+    if (std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) == kZoomSteps.end())
+        percent = kNoZoom;
+    if (percent == zoom_) return;
+    // The same part of the art stays in sight: the first line shown, and
+    // the columns scrolled past as near as the new widths allow.
+    const auto left = static_cast<int>(static_cast<long long>(left_) * percent / zoom_);
+    zoom_ = percent;
+    SetFont(givenFont_, false);
+    ScrollTo(topLine_, left);
+    PlaceCaret();
+    ::InvalidateRect(box_, nullptr, FALSE);
+}
+
+void ArtView::ChangeZoom(int percent) {
+    const int before = zoom_;
+    SetZoom(percent);
+    if (zoom_ != before) OptionsChanged();
 }
 
 int ArtView::LongestWidth() {
@@ -506,6 +538,15 @@ void TypeOver(ArtView& view) {
 }
 void TransparentSpaces(ArtView& view) {
     view.ToggleTransparentSpaces();
+}
+void ZoomIn(ArtView& view) {
+    view.ChangeZoom(ZoomedIn(view.Zoom()));
+}
+void ZoomOut(ArtView& view) {
+    view.ChangeZoom(ZoomedOut(view.Zoom()));
+}
+void ZoomReset(ArtView& view) {
+    view.ChangeZoom(kNoZoom);
 }
 }  // namespace edit_run
 

@@ -145,6 +145,15 @@ public:
     void SetFixedCells(bool fixed);
     bool FixedCells() const { return layout_.FixedCells(); }
 
+    // Zoom: the art drawn in its font scaled to `percent` (a step of
+    // kZoomSteps; anything else is kNoZoom), its bytes untouched, the first
+    // line shown kept in sight; WM_GETFONT still gives the font as set.
+    // ChangeZoom is the user's (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel,
+    // the menus): the OnOptionsChanged listener hears of it.
+    void SetZoom(int percent);
+    void ChangeZoom(int percent);
+    int Zoom() const { return zoom_; }
+
     // Hears how many characters typed, pasted or set became '?'.
     void OnForeignCharacters(std::function<void(std::size_t replaced)> told) {
         foreignTold_ = std::move(told);
@@ -192,6 +201,7 @@ private:
     void OnLeftButtonUp(POINT at);
     void OnDragTimer();
     void OnWheel(int delta, bool horizontal);
+    void OnZoomWheel(int delta);
     void OnScroll(int bar, int request);
     void OnContextMenu(POINT at);
 
@@ -245,7 +255,11 @@ private:
     ArtModel model_;
     ArtLayout layout_;
     ArtPainter painter_;
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;       // the font drawn in: the one set, or zoomedFont_
+    HFONT givenFont_ = nullptr;  // WM_SETFONT's
+    FontHandle zoomedFont_;      // the font set, scaled to zoom_
+    int zoom_ = kNoZoom;
+    int zoomWheelRest_ = 0;
     bool typeOver_ = false;
     bool blockShown_ = false;
     ArtPoint blockAnchor_, blockCaret_;

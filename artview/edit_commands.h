@@ -34,6 +34,9 @@ enum class EditCommand {
     FlipUpsideDown,
     TypeOver,
     TransparentSpaces,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
 };
 
 // How a modifier key must be for a shortcut: either way, up or held.
@@ -104,6 +107,9 @@ void FlipLeftRight(ArtView& view);
 void FlipUpsideDown(ArtView& view);
 void TypeOver(ArtView& view);
 void TransparentSpaces(ArtView& view);
+void ZoomIn(ArtView& view);
+void ZoomOut(ArtView& view);
+void ZoomReset(ArtView& view);
 bool TypeOverOn(const EditState& state);
 bool TransparentSpacesOn(const EditState& state);
 }  // namespace edit_run
@@ -226,6 +232,35 @@ inline constexpr EditCommandSpec kEditCommands[] = {
      kNeedsNothing,
      &edit_run::TransparentSpacesOn,
      &edit_run::TransparentSpaces},
+    // The zoom: the art's size on screen, never its bytes; the program's
+    // View menu shows these, the context menu does not.
+    {EditCommand::ZoomIn,
+     514,
+     "Zoom In\tCtrl+Plus",
+     "",
+     {edit_keys::Key(VK_OEM_PLUS, Held::Down, Held::Either),
+      edit_keys::Key(VK_ADD, Held::Down, Held::Either)},
+     kNeedsNothing,
+     nullptr,
+     &edit_run::ZoomIn},
+    {EditCommand::ZoomOut,
+     515,
+     "Zoom Out\tCtrl+Minus",
+     "",
+     {edit_keys::Key(VK_OEM_MINUS, Held::Down, Held::Either),
+      edit_keys::Key(VK_SUBTRACT, Held::Down, Held::Either)},
+     kNeedsNothing,
+     nullptr,
+     &edit_run::ZoomOut},
+    {EditCommand::ZoomReset,
+     516,
+     "Normal Size\tCtrl+0",
+     "",
+     {edit_keys::Key('0', Held::Down, Held::Either),
+      edit_keys::Key(VK_NUMPAD0, Held::Down, Held::Either)},
+     kNeedsNothing,
+     nullptr,
+     &edit_run::ZoomReset},
 };
 
 constexpr const EditCommandSpec& SpecOf(EditCommand command) {

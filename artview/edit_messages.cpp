@@ -48,7 +48,7 @@ std::optional<LRESULT> ArtView::OnTextMessage(UINT message, WPARAM wParam, LPARA
             SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(font_);
+            return reinterpret_cast<LRESULT>(givenFont_);
         default:
             return std::nullopt;
     }

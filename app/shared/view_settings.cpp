@@ -14,6 +14,7 @@ std::string FormatViewSettings(const ViewSettings& settings) {
         std::string("font=") + (settings.font == ArtFont::Fixed ? "fixed" : "chat") + "\r\n";
     if (settings.typeOver) text += "typeover=on\r\n";
     if (settings.transparentSpaces) text += "transparent-spaces=on\r\n";
+    if (settings.zoom != kNoZoom) text += "zoom=" + std::to_string(settings.zoom) + "\r\n";
     return text;
 }
 
@@ -30,6 +31,8 @@ ViewSettings ParseViewSettings(std::string_view text) {
         if (line == "typeover=off") settings.typeOver = false;
         if (line == "transparent-spaces=on") settings.transparentSpaces = true;
         if (line == "transparent-spaces=off") settings.transparentSpaces = false;
+        if (line.starts_with("zoom="))
+            settings.zoom = ZoomFromText(line.substr(5)).value_or(kNoZoom);
     }
     return settings;
 }

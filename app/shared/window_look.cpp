@@ -1,5 +1,7 @@
 #include "app/shared/window_look.h"
 
+#include <algorithm>
+
 #include "artview/art_view.h"
 #include "assets/resource_ids.h"
 #include "winui/handles.h"
@@ -38,18 +40,29 @@ void PaintBackground(HWND window, HDC dc) {
     ::GetClientRect(window, &client);
     const HBITMAP picture = GradientBitmap();
     BITMAP info{};
-    if (picture) ::GetObjectW(picture, sizeof info, &info);
-
-    // Light grey wherever the picture does not reach.
-    const BrushHandle grey(::CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0)));
-    if (!picture || info.bmWidth < client.right || info.bmHeight < client.bottom)
+    if (!picture || !::GetObjectW(picture, sizeof info, &info) || info.bmWidth <= 0 ||
+        info.bmHeight <= 0) {
+        // Light grey when the picture is missing.
+        const BrushHandle grey(::CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0)));
         ::FillRect(dc, &client, grey.get());
-    if (!picture) return;
+        return;
+    }
 
     MemoryDc memory(::CreateCompatibleDC(dc));
     if (!memory) return;
     SelectedObject selected(memory.get(), picture);
-    ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);
+    // The picture never shrinks: up to its size it shows as it is, and
+    // past it, it stretches in that direction alone, the gradient running
+    // down the whole height.
+    const int width = std::max<int>(info.bmWidth, client.right);
+    const int height = std::max<int>(info.bmHeight, client.bottom);
+    if (width == info.bmWidth && height == info.bmHeight) {
+        ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);
+        return;
+    }
+    const int oldMode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, 0, 0, width, height, memory.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    ::SetStretchBltMode(dc, oldMode);
 }
 
 HICON AppIcon() {

@@ -20,8 +20,10 @@ HFONT CreateArtFont(ArtFont kind = ArtFont::Chat);
 // box takes the art's look; the box does not own the font.
 void ShowArtInFont(HWND box, HFONT font, ArtFont kind);
 
-// Paints the shared 890 x 480 gradient picture at natural size from the
-// client area's top-left corner.
+// Paints the shared 890 x 480 gradient picture from the client area's
+// top-left corner: at natural size while the client area fits in it, and
+// stretched to cover it where the window is wider or taller (maximised), so
+// that the gradient always fills the window.
 void PaintBackground(HWND window, HDC dc);
 
 // The shared 32 x 32 window icon (not to be destroyed by the caller).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -570,6 +571,114 @@ TEST_F(Canvas, TypeOverAndTransparentSpacesAreKeptForTheNextRun) {
     EXPECT_FALSE(view->TypeOver());
     EXPECT_FALSE(Checked("Type-Over"));
     EXPECT_EQ(qv::ReadFileBytes(file), std::string("font=chat\r\ntransparent-spaces=on\r\n"));
+}
+
+// What the art box shows, pixel by pixel, without the caret.
+std::vector<std::uint32_t> Shown(HWND box) {
+    const HWND focus = ::GetFocus();
+    ::SetFocus(nullptr);  // the caret goes with the focus
+    ::UpdateWindow(box);
+    RECT client{};
+    ::GetClientRect(box, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = ::GetDC(box);
+    HBITMAP picture = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = ::CreateCompatibleDC(dc);
+    const HGDIOBJ old = ::SelectObject(memory, picture);
+    ::BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(client.right) *
+                                                         static_cast<std::size_t>(client.bottom));
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(picture);
+    ::ReleaseDC(box, dc);
+    ::SetFocus(focus);
+    return pixels;
+}
+
+// Zoom with real keys and the wheel: the art's bytes never change, the rows
+// and (in the fixed font) the cells grow and shrink, and back at the normal
+// size the box shows the very same pixels. view.txt keeps the zoom for the
+// next run; a bad value there gives the normal size.
+TEST_F(Canvas, ZoomChangesTheViewNeverTheArtAndIsKeptForTheNextRun) {
+    const std::string house = LoadHouse();
+    const std::wstring file = qv::SettingsFilePath(L"view.txt");
+    ASSERT_TRUE(WithRealHand([] { RealChord({VK_CONTROL, VK_HOME}); }));
+    const qv::ArtView* view = qv::ArtView::Of(Text1());
+    ASSERT_EQ(view->Zoom(), 100);
+    const auto rowHeight = [&] { return OnScreen({1, 0}).y - OnScreen({0, 0}).y; };
+    const LONG normalRow = rowHeight();
+    const std::vector<std::uint32_t> normal = Shown(Text1());
+
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({VK_CONTROL, VK_OEM_PLUS});
+        RealChord({VK_CONTROL, VK_ADD});
+    }));
+    EXPECT_EQ(view->Zoom(), 125);
+    EXPECT_GT(rowHeight(), normalRow);
+    EXPECT_NE(Shown(Text1()), normal);
+    EXPECT_EQ(Art(), house);
+    EXPECT_EQ(qv::ReadFileBytes(file), std::string("font=chat\r\nzoom=125\r\n"));
+
+    ASSERT_TRUE(WithRealHand([] {
+        RealChord({VK_CONTROL, VK_OEM_MINUS});
+        RealChord({VK_CONTROL, VK_SUBTRACT});
+    }));
+    EXPECT_EQ(view->Zoom(), 100);
+    EXPECT_EQ(rowHeight(), normalRow);
+    EXPECT_EQ(Shown(Text1()), normal) << "zoomed in and out, the view is not as it was";
+    EXPECT_EQ(Art(), house);
+    EXPECT_EQ(qv::ReadFileBytes(file), std::string("font=chat\r\n"));
+
+    // Ctrl+wheel: a step a notch; Ctrl+0 back to the normal size.
+    const POINT middle = OnScreen({2, 3});
+    ASSERT_TRUE(WithRealHand([&] {
+        RealMouse(middle, 0);  // first: Wine takes Ctrl's state afresh where the mouse enters
+        RealKey(VK_CONTROL, false);
+        RealWheel(middle, 1);
+        RealWheel(middle, 1);
+        RealWheel(middle, -1);
+        RealKey(VK_CONTROL, true);
+    }));
+    EXPECT_EQ(view->Zoom(), 110);
+    EXPECT_EQ(Art(), house);
+    ASSERT_TRUE(WithRealHand([] { RealChord({VK_CONTROL, '0'}); }));
+    EXPECT_EQ(view->Zoom(), 100);
+    EXPECT_EQ(Shown(Text1()), normal);
+
+    // In the fixed font the cells grow with the zoom (from the View menu).
+    Command("Fixed Font (IRC)");
+    const auto cells = [&] { return OnScreen({0, 10}).x - OnScreen({0, 0}).x; };
+    const LONG normalCells = cells();
+    Command("Zoom In");
+    Command("Zoom In");
+    Command("Zoom In");
+    EXPECT_EQ(view->Zoom(), 150);
+    EXPECT_GE(cells() * 10, normalCells * 14) << "ten cells did not grow with the zoom";
+    EXPECT_EQ(Art(), house);
+
+    // The next run starts at that zoom; a bad value gives the normal size.
+    EXPECT_EQ(qv::ReadFileBytes(file), std::string("font=fixed\r\nzoom=150\r\n"));
+    OpenEditor();
+    view = qv::ArtView::Of(Text1());
+    EXPECT_EQ(view->Zoom(), 150);
+    for (const char* bad : {"zoom=151", "zoom=", "zoom=-100", "zoom=1500000000000"}) {
+        ASSERT_TRUE(
+            qv::WriteSettingsFile(L"view.txt", std::string("font=chat\r\n") + bad + "\r\n"));
+        OpenEditor();
+        EXPECT_EQ(qv::ArtView::Of(Text1())->Zoom(), 100) << bad;
+    }
+    Command("Normal Size");
+    EXPECT_EQ(qv::ArtView::Of(Text1())->Zoom(), 100);
 }
 
 }  // namespace

@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "app/editor_window.h"
+#include "app/palettes.h"
 #include "app/program.h"
 #include "app/splash_window.h"
 #include "filters/catalogue.h"
+#include "recovery/recovery_copy.h"
 #include "tests/support/child_process.h"
 #include "tests/support/clipboard_text.h"
 #include "tests/support/edit_box.h"
@@ -237,6 +239,139 @@ TEST_F(Editor, GrowsAndIsMaximisedAndRestoredWithPalettesAndPanelsInPlace) {
     ::SetWindowPos(Window(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
     qv::DoEvents();
     expectLayout(425, 307, "shrunk");
+}
+
+// How many pixels of `box` (in `dc`) are dark: a character's ink on white.
+int Ink(HDC dc, const RECT& box) {
+    int dark = 0;
+    for (LONG y = box.top; y < box.bottom; ++y)
+        for (LONG x = box.left; x < box.right; ++x) {
+            const COLORREF c = ::GetPixel(dc, x, y);
+            if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++dark;
+        }
+    return dark;
+}
+
+// Maximised, the window's far corner shows the gradient's blue, not the
+// flat grey around a picture drawn at its natural size; the bottom row is
+// one colour from the left to the right edge.
+TEST_F(Editor, TheGradientFillsTheMaximisedWindow) {
+    ::ShowWindow(Window(), SW_MAXIMIZE);
+    qv::DoEvents();
+    ::UpdateWindow(Window());
+    RECT client{};
+    ::GetClientRect(Window(), &client);
+    ASSERT_GT(client.right, 890) << "the screen is too small for this test";
+    ASSERT_GT(client.bottom, 480) << "the screen is too small for this test";
+    // Between the art box and the status bar: the background alone.
+    const int y = client.bottom - 19 - 3;
+    HDC dc = ::GetDC(Window());
+    const COLORREF corner = ::GetPixel(dc, client.right - 3, y);
+    const COLORREF left = ::GetPixel(dc, 3, y);
+    const COLORREF middle = ::GetPixel(dc, client.right - 3, client.bottom / 2);
+    ::ReleaseDC(Window(), dc);
+    ASSERT_NE(corner, CLR_INVALID);
+    EXPECT_NE(corner, RGB(0xC0, 0xC0, 0xC0)) << "flat grey at the far corner";
+    EXPECT_GT(GetBValue(corner), GetRValue(corner) + 64) << "not the gradient's blue";
+    EXPECT_EQ(corner, left) << "the bottom row changes colour across the window";
+    EXPECT_NE(middle, RGB(0xC0, 0xC0, 0xC0)) << "flat grey halfway down the right edge";
+    EXPECT_GT(GetBValue(corner), GetBValue(middle)) << "no gradient down the right edge";
+    ::ShowWindow(Window(), SW_RESTORE);
+    qv::DoEvents();
+}
+
+// The right palette's characters stand above its scroll bar, whole: each
+// entry's box is inside the list's client area and as tall as the font, and
+// the list shows as many dark pixels of a character as the same character
+// drawn alone in its font ('|', the inverted '!', the cedilla, the 'ç').
+TEST_F(Editor, ThePaletteShowsEveryCharacterWhole) {
+    const HWND list = editor_->List1();
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ::SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+    ::SetFocus(Text1());
+    ::UpdateWindow(list);
+    qv::DoEvents();
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
+    HDC dc = ::GetDC(list);
+    const HGDIOBJ before = ::SelectObject(dc, font ? font : ::GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, before);
+
+    std::vector<std::string_view> entries;
+    for (std::string_view entry : qv::List1Entries()) entries.push_back(entry);
+    for (std::size_t index : {0u, 2u, 25u, 65u}) {
+        ASSERT_LT(index, entries.size());
+        SCOPED_TRACE(index);
+        ::SendMessageW(list, LB_SETTOPINDEX, index, 0);  // its column in sight
+        ::UpdateWindow(list);
+        RECT item{};
+        ::SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+        EXPECT_GE(item.bottom - item.top, metrics.tmHeight) << "entries lower than the font";
+        EXPECT_LE(item.bottom, client.bottom) << "the entry reaches under the scroll bar";
+        const int shown = Ink(dc, item);
+
+        // The character drawn alone, whole, on white in the list's font.
+        const int width = item.right - item.left, height = metrics.tmHeight + 8;
+        HDC memory = ::CreateCompatibleDC(dc);
+        HBITMAP picture = ::CreateCompatibleBitmap(dc, width, height);
+        const HGDIOBJ oldPicture = ::SelectObject(memory, picture);
+        const HGDIOBJ oldFont = ::SelectObject(memory, font ? font : ::GetStockObject(SYSTEM_FONT));
+        const RECT all{0, 0, width, height};
+        ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SetTextColor(memory, RGB(0, 0, 0));
+        ::SetBkMode(memory, TRANSPARENT);
+        const std::wstring wide = qv::WideFromArt(entries[index]);
+        ::TextOutW(memory, 2, 4, wide.c_str(), static_cast<int>(wide.size()));
+        const int whole = Ink(memory, all);
+        ::SelectObject(memory, oldFont);
+        ::SelectObject(memory, oldPicture);
+        ::DeleteObject(picture);
+        ::DeleteDC(memory);
+        ASSERT_GT(whole, 0);
+        EXPECT_EQ(shown, whole) << "the list shows part of the character";
+    }
+    ::ReleaseDC(list, dc);
+}
+
+// The status bar's hint of art kept from an earlier run fits its panel at
+// the window's original size, ending with what to do.
+TEST(EditorLooks, TheRecoveryHintFitsItsPanel) {
+    InitBarControls();
+    ScratchFolder scratch;
+    scratch.AddFolder(L"Quillet Vuvod");
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const qv::CopyTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, 0};
+    const qv::RecoveryCopy copy{time, "C:\\art.txt", "kept art"};
+    scratch.AddFile(L"Quillet Vuvod\\" + qv::WideFromUtf8(qv::CopyFileName("20200101-000000-7", 1)),
+                    qv::RecoveryCopyBytes(copy));
+    Outside outside;
+    qv::EditorServices services = outside.Services();
+    services.recoveryFolder = scratch.File(L"Quillet Vuvod");
+    qv::EditorWindow editor(::GetModuleHandleW(nullptr), std::move(services));
+    editor.Show();
+    qv::DoEvents();
+    const std::string hint = PanelText(editor.StatusBar1(), 2);
+    ASSERT_NE(hint.find(" kept: File, Recover"), std::string::npos) << hint;
+    EXPECT_TRUE(hint.ends_with(" kept: File, Recover")) << hint;
+
+    const HWND bar = editor.StatusBar1();
+    RECT part{};
+    ASSERT_TRUE(::SendMessageW(bar, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&part)));
+    HDC dc = ::GetDC(bar);
+    const HGDIOBJ before =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
+    const std::wstring wide = qv::WideFromArt(hint);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    ::SelectObject(dc, before);
+    ::ReleaseDC(bar, dc);
+    EXPECT_LE(size.cx, part.right - part.left - 6)
+        << "\"" << hint << "\" is " << size.cx << " pixels in a panel of "
+        << part.right - part.left;
 }
 
 // The art in the fixed font: every '|' of the sample house stands at the x

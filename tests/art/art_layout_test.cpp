@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "art/art_layout.h"
@@ -143,6 +144,38 @@ TEST(ArtLayout, TheCaretIsABarOrAtLeastTwoPixelsInTypeOver) {
     EXPECT_EQ(layout.CaretWidth(true), kCell);
     layout.SetMetrics(kLineHeight, 1, {});
     EXPECT_EQ(layout.CaretWidth(true), 2);
+}
+
+// Zooming in and out walks the steps and stops at both ends, so that in then
+// out comes back to where it started; a remembered zoom is read only as a
+// step's number, and a font's size scales without ever vanishing.
+TEST(Zoom, StepsInAndOutComeBackAndStopAtTheEnds) {
+    int percent = kNoZoom;
+    for (int i = 0; i < 3; ++i) percent = ZoomedIn(percent);
+    EXPECT_EQ(percent, 150);
+    for (int i = 0; i < 3; ++i) percent = ZoomedOut(percent);
+    EXPECT_EQ(percent, kNoZoom);
+    EXPECT_EQ(ZoomedIn(kZoomSteps.back()), kZoomSteps.back());
+    EXPECT_EQ(ZoomedOut(kZoomSteps.front()), kZoomSteps.front());
+    EXPECT_EQ(ZoomedIn(101), 110) << "from between two steps";
+    EXPECT_EQ(ZoomedOut(101), 100);
+
+    struct Case {
+        std::string_view text;
+        std::optional<int> zoom;
+    };
+    const Case cases[] = {{"150", 150},           {"50", 50},
+                          {"100", 100},           {"", std::nullopt},
+                          {"0150", std::nullopt}, {"151", std::nullopt},
+                          {"-50", std::nullopt},  {"1e2", std::nullopt},
+                          {" 150", std::nullopt}, {"99999999999", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(ZoomFromText(c.text), c.zoom) << c.text;
+
+    EXPECT_EQ(ZoomedSize(-13, 100), -13);
+    EXPECT_EQ(ZoomedSize(-13, 150), -20);  // 19.5 rounds away from zero
+    EXPECT_EQ(ZoomedSize(-13, 50), -7);
+    EXPECT_EQ(ZoomedSize(1, 50), 1);
+    EXPECT_EQ(ZoomedSize(0, 300), 0) << "a width left to the font stays so";
 }
 
 }  // namespace

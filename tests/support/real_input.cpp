@@ -36,6 +36,16 @@ void RealMouse(POINT at, DWORD flags) {
     SendMouse(at.x, at.y, flags);
 }
 
+void RealWheel(POINT at, int notches) {
+    SendMouse(at.x, at.y, 0);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    ::SendInput(1, &input, sizeof input);
+    ::Sleep(250);
+}
+
 void RealKey(WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;

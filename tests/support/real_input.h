@@ -26,6 +26,9 @@ void DragWithRealMouse(POINT press, POINT offset);
 // `flags` (MOUSEEVENTF_LEFTDOWN and so on, or 0); a key pressed or
 // released; keys pressed in order and released in reverse (a chord).
 void RealMouse(POINT at, DWORD flags);
+// The mouse moved to `at` and its wheel turned `notches` (away from the
+// user when positive).
+void RealWheel(POINT at, int notches);
 void RealKey(WORD key, bool up);
 void RealChord(std::initializer_list<WORD> keys);
 
