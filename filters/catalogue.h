@@ -52,7 +52,6 @@ const Filter* FindFilter(std::string_view caption);
 // art's own line end again (Indent, Un-Indent, Stretch and Reverse give back
 // as many lines as they get). `pump` goes to the filter that takes one.
 //   ApplyToArtLines(*FindFilter("Reverse"), "ab\ncd")   // "ba\ndc"
-std::string ApplyToArtLines(const Filter& filter, std::string_view art,
-                            const EventPump& pump = {});
+std::string ApplyToArtLines(const Filter& filter, std::string_view art, const EventPump& pump = {});
 
 }  // namespace qv

@@ -154,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"ab‸⏎cd", "Delete at a line end", kDelete, "ab‸cd"},
                     EditCase{"ab‸", "Delete at the end", kDelete, "ab‸"},
                     EditCase{"‸b¯c", "Delete", kDelete, "‸¯c"},
-                    EditCase{"a␍⟦x‸␊b", "a deletion that joins a CR and an LF", kBackspace,
-                             "a‸⏎b"},
+                    EditCase{"a␍⟦x‸␊b", "a deletion that joins a CR and an LF", kBackspace, "a‸⏎b"},
                     EditCase{"ab‸␍cd", "Delete at a lone CR", kDelete, "ab‸cd"},
                     EditCase{"a␊⟦b␍‸c", "a selection over LF lines", kBackspace, "a␊‸c"}));
 
@@ -179,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"ab‸␍cd", "right over a lone CR", kRight, "ab␍‸cd"},
                     EditCase{"ab‸␊cd", "a word right at a lone LF", kWordRight, "ab␊‸cd"},
                     EditCase{"a␣‸b␍cd", "a word right to a lone CR", kWordRight, "a␣b‸␍cd"},
-                    EditCase{"ab␊‸cd", "a word left at an LF line's start", kWordLeft,
-                             "ab‸␊cd"},
+                    EditCase{"ab␊‸cd", "a word left at an LF line's start", kWordLeft, "ab‸␊cd"},
                     EditCase{"ab␣␣cd‸", "a word left", kWordLeft, "ab␣␣‸cd"},
                     EditCase{"ab␣␣‸cd", "a word left over spaces", kWordLeft, "‸ab␣␣cd"},
                     EditCase{"ab⏎‸cd", "a word left at a line start", kWordLeft, "ab‸⏎cd"},
@@ -208,9 +206,9 @@ TEST(ArtModel, LinesAndPointsFollowTheLineEnds) {
     }
     EXPECT_EQ(art.PointOf(8), (ArtPoint{3, 0}));
     EXPECT_EQ(art.PointOf(7), (ArtPoint{2, 1}));
-    EXPECT_EQ(art.OffsetOf({0, 9}), 2u);   // past the end of a line: its end
-    EXPECT_EQ(art.OffsetOf({9, 0}), 10u);  // below the last line: its start
-    EXPECT_EQ(art.OffsetOf({2, 9}), 7u);   // before a lone LF
+    EXPECT_EQ(art.OffsetOf({0, 9}), 2u);    // past the end of a line: its end
+    EXPECT_EQ(art.OffsetOf({9, 0}), 10u);   // below the last line: its start
+    EXPECT_EQ(art.OffsetOf({2, 9}), 7u);    // before a lone LF
     EXPECT_EQ(art.NewLineBreak(), "\r\n");  // the art's first line end
 
     const ArtModel lf = Made(Parse("a␊b␊‸"));
