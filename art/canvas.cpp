@@ -54,6 +54,14 @@ std::vector<std::string> RowsOf(std::string_view text) {
     }
 }
 
+// Appends a line end after `text`'s bytes: a lone LF right after a lone CR
+// (after an empty line between them) would join it into one CR LF, so it
+// goes as CR LF itself, and the lines stay as many.
+void AppendLineBreak(std::string& text, std::string_view lineBreak, char before) {
+    if (!text.empty()) before = text.back();
+    text += lineBreak == "\n" && before == '\r' ? kLineEnd : lineBreak;
+}
+
 std::size_t WidestOf(const std::vector<std::string>& rows) {
     std::size_t widest = 0;
     for (const std::string& row : rows) widest = std::max(widest, row.size());
@@ -136,13 +144,24 @@ public:
         std::string joined;
         std::size_t caretOffset = from_;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (i > 0) joined += lines_[i - 1].end.empty() ? newBreak_ : lines_[i - 1].end;
+            if (i > 0)
+                AppendLineBreak(joined, lines_[i - 1].end.empty() ? newBreak_ : lines_[i - 1].end,
+                                ByteBefore(from_));
             if (first_ + i == caret.line)
                 caretOffset = from_ + joined.size() + std::min(caret.column, lines_[i].text.size());
             joined += lines_[i].text;
         }
         if (caret.line >= first_ + lines_.size()) caretOffset = from_ + joined.size();
-        const std::string_view old = std::string_view(art_.Text()).substr(from_, to_ - from_);
+        // The line end after the window is the art's: a lone LF there after
+        // a lone CR that now ends the joined lines goes as CR LF too.
+        std::size_t to = to_;
+        const std::string_view text = art_.Text();
+        if (to < text.size() && text[to] == '\n' &&
+            (joined.empty() ? ByteBefore(from_) : joined.back()) == '\r') {
+            joined += kLineEnd;
+            ++to;
+        }
+        const std::string_view old = text.substr(from_, to - from_);
         const Splice change = DifferenceOf(old, joined);
         return art.Splice(from_ + change.at, change.removed,
                           std::string_view(joined).substr(change.at, change.inserted),
@@ -150,6 +169,10 @@ public:
     }
 
 private:
+    char ByteBefore(std::size_t offset) const {
+        return offset > 0 ? art_.Text()[offset - 1] : '\0';
+    }
+
     struct Line {
         std::string text;
         std::string end;  // the line end after it; empty: the art's
@@ -218,8 +241,9 @@ ArtChange TypeAt(ArtModel& art, ArtPoint at, std::string_view bytes, Typing typi
     std::size_t where, removed = 0;
     if (at.line >= art.LineCount()) {
         where = art.Size();
+        const char last = art.Size() > 0 ? art.Text().back() : '\0';
         for (std::size_t line = art.LineCount(); line <= at.line; ++line)
-            written += art.NewLineBreak();
+            AppendLineBreak(written, art.NewLineBreak(), last);
         written.append(at.column, ' ');
     } else {
         const std::size_t start = art.LineStart(at.line), end = art.LineEnd(at.line);

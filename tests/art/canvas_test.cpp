@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         CanvasCase{"flipped upside down in LF art", "ab␊cd", FlipIt({0, 0, 2, 2}, Flip::UpsideDown),
                    "cq␊ap"},
         CanvasCase{"a stamp's lone LF ends its row", "ab⏎cd", StampAt({0, 0}, "X␊Y"), "Xb⏎Yd"},
+        CanvasCase{"a new LF line after a lone CR does not join it", "a␊b␍", Insert({3, 0}, "x"),
+                   "a␊b␍⏎x"},
+        CanvasCase{"a line emptied between a CR and an LF stays a line", "a␍x␊b",
+                   Clear({1, 0, 2, 1}), "a␍⏎b"},
         CanvasCase{"a fill of a selection skips lone line ends", "ab␊cd␍ef",
                    FillSelected(1, 7, '#'), "a#␊##␍#f"}));
 
