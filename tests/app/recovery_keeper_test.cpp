@@ -218,7 +218,15 @@ TEST_F(Keeper, UndoThenRedoOfAConversionLeavesNoCopyOfTheRawBytes) {
     ASSERT_TRUE(PumpUntil([&] { return Arts() == std::vector<std::string>{raw}; }, 5));
     art_ = converted;  // Ctrl+Y
     keeper->ArtChanged();
-    EXPECT_TRUE(PumpUntil([&] { return Arts().empty(); }, 5)) << "the raw bytes stayed";
+    // Watched by name alone: a copy read while it goes would look cut short.
+    const auto noCopy = [&] {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(Folder(), error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error))
+            if (ParseCopyFileName(Utf8FromWide(it->path().filename().wstring()))) return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(noCopy, 5)) << "the raw bytes stayed";
     art_ = raw;  // and once more, kept at the end
     keeper->ArtChanged();
     keeper->KeepNow();
