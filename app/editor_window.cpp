@@ -600,8 +600,8 @@ void EditorWindow::RunFilter(const Filter& filter) {
     {
         const Filtering filtering(*this);
         PacedEvents events;  // at most every 10 ms of the filter's work
-        result = filter.applyPumped ? filter.applyPumped(art, [&events] { events(); })
-                                    : filter.apply(art);
+        // Lines that end at a lone LF or CR are filtered as lines too.
+        result = ApplyToArtLines(filter, art, [&events] { events(); });
         // Keys pressed while the filter worked and not yet handled were
         // meant for an art the user has not seen yet: they go too.
         if (DropWaitingKeys()) ShowNotice(kKeysIgnoredText);

@@ -1,5 +1,6 @@
 #include "app/status_counts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,17 +9,16 @@ namespace qv {
 const std::string_view kVersionPanelText = "quillet ascii version : beta\xB2";
 
 std::size_t CountArtLines(std::string_view art) {
-    std::size_t lines = 1;
+    // Every LF ends a line (alone or after its CR), and so does a CR that no
+    // LF follows.
+    std::size_t lines = 1 + static_cast<std::size_t>(std::count(art.begin(), art.end(), '\n'));
     const char* p = art.data();
     const char* const end = p + art.size();
     while (p < end) {
         const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
         if (!cr) break;
         p = static_cast<const char*>(cr) + 1;
-        if (p < end && *p == '\n') {
-            ++lines;
-            ++p;
-        }
+        if (p == end || *p != '\n') ++lines;
     }
     return lines;
 }

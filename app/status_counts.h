@@ -7,8 +7,8 @@
 
 namespace qv {
 
-// One more than the number of CR LF pairs: an empty art has one line, and a
-// lone CR or LF ends no line.
+// One more than the number of line ends (CR LF, a lone CR, a lone LF), as
+// the art view has the lines: an empty art has one line.
 std::size_t CountArtLines(std::string_view art);
 
 // Panel 1: "lines : N".

@@ -17,7 +17,19 @@ CharClass ClassOf(char c) {
 ArtModel::ArtModel(std::size_t historyLimit) : history_(historyLimit) {}
 
 std::size_t ArtModel::LineEnd(std::size_t line) const {
-    return line + 1 < starts_.size() ? starts_[line + 1] - 2 : text_.size();
+    if (line + 1 >= starts_.size()) return text_.size();
+    const std::size_t next = starts_[line + 1];
+    return next >= 2 && IsCrLfAt(next - 2) ? next - 2 : next - 1;
+}
+
+std::string_view ArtModel::LineBreakAfter(std::size_t line) const {
+    if (line + 1 >= starts_.size()) return {};
+    const std::size_t end = LineEnd(line);
+    return std::string_view(text_).substr(end, starts_[line + 1] - end);
+}
+
+std::string_view ArtModel::NewLineBreak() const {
+    return starts_.size() > 1 ? LineBreakAfter(0) : std::string_view("\r\n");
 }
 
 std::string_view ArtModel::Line(std::size_t line) const {
@@ -51,13 +63,20 @@ std::string_view ArtModel::SelectedText() const {
     return std::string_view(text_).substr(SelectionLow(), SelectionHigh() - SelectionLow());
 }
 
-bool ArtModel::IsLineEndAt(std::size_t offset) const {
+bool ArtModel::IsCrLfAt(std::size_t offset) const {
     return offset + 1 < text_.size() && text_[offset] == '\r' && text_[offset + 1] == '\n';
+}
+
+bool ArtModel::IsLineStartAt(std::size_t offset) const {
+    if (offset == 0 || offset > text_.size()) return false;
+    const char before = text_[offset - 1];
+    if (before == '\n') return true;
+    return before == '\r' && (offset == text_.size() || text_[offset] != '\n');
 }
 
 std::size_t ArtModel::Settled(std::size_t offset) const {
     offset = std::min(offset, text_.size());
-    if (offset > 0 && IsLineEndAt(offset - 1)) --offset;  // not between CR and LF
+    if (offset > 0 && IsCrLfAt(offset - 1)) --offset;  // not between CR and LF
     return offset;
 }
 
@@ -128,15 +147,18 @@ std::optional<ArtChange> ArtModel::Redo() {
 }
 
 void ArtModel::Reindex(std::size_t at, std::size_t removed, std::size_t inserted) {
-    // Starts up to `at` follow bytes that did not change. Starts in
-    // (at, at + removed + 1] depended on changed bytes (a CR LF may also
-    // have been split or joined at either edge of the span): they are
-    // found again in the new bytes. Later starts move with the change.
-    const auto keepEnd = std::upper_bound(starts_.begin(), starts_.end(), at);
+    // Whether a line starts at p depends on the bytes p - 2 to p (a CR
+    // ends a line unless an LF follows it). Starts before `at` follow bytes
+    // that did not change; starts in [at, at + removed + 1] depended on
+    // changed bytes (a CR LF may have been split or joined at either edge
+    // of the span) and are found again in the new bytes. Later starts move
+    // with the change.
+    const auto keepEnd = std::lower_bound(starts_.begin() + 1, starts_.end(), at);
     const auto tailBegin = std::upper_bound(keepEnd, starts_.end(), at + removed + 1);
     std::vector<std::size_t> found;
-    for (std::size_t p = at > 0 ? at - 1 : 0; p + 1 < text_.size() && p + 1 <= at + inserted; ++p)
-        if (text_[p] == '\r' && text_[p + 1] == '\n') found.push_back(p + 2);
+    const std::size_t last = std::min(at + inserted + 1, text_.size());
+    for (std::size_t p = std::max<std::size_t>(at, 1); p <= last; ++p)
+        if (IsLineStartAt(p)) found.push_back(p);
     const auto shift = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
     for (auto it = tailBegin; it != starts_.end(); ++it)
         *it = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*it) + shift);
@@ -147,22 +169,22 @@ void ArtModel::Reindex(std::size_t at, std::size_t removed, std::size_t inserted
 std::size_t ArtModel::StepLeft(std::size_t offset) const {
     offset = Settled(offset);
     if (offset == 0) return 0;
-    if (offset >= 2 && IsLineEndAt(offset - 2)) return offset - 2;
+    if (offset >= 2 && IsCrLfAt(offset - 2)) return offset - 2;
     return offset - 1;
 }
 
 std::size_t ArtModel::StepRight(std::size_t offset) const {
     offset = Settled(offset);
     if (offset >= text_.size()) return text_.size();
-    if (IsLineEndAt(offset)) return offset + 2;
+    if (IsCrLfAt(offset)) return offset + 2;
     return offset + 1;
 }
 
 std::size_t ArtModel::WordRight(std::size_t offset) const {
     offset = Settled(offset);
     if (offset >= text_.size()) return text_.size();
-    if (IsLineEndAt(offset)) return offset + 2;
     const std::size_t end = LineEnd(LineOf(offset));
+    if (offset == end) return StepRight(offset);  // over the line end
     const CharClass first = ClassOf(text_[offset]);
     while (offset < end && ClassOf(text_[offset]) == first) ++offset;
     if (first != CharClass::Space)

@@ -1,12 +1,13 @@
-// The art as the editor holds it: Windows-1252 bytes, lines separated by
-// CR LF, with a caret and a selection. Every change is a splice of the text
+// The art as the editor holds it: Windows-1252 bytes in lines, with a caret
+// and a selection. Every change is a splice of the text
 // (a span of bytes replaced by others), recorded as it is made in the undo
 // history; the keys and commands of the view are operations built on it.
 //
-// A lone CR or a lone LF does not end a line: it is a byte of the line, as
-// the line count of the status bar has it. The caret never stands between
-// the CR and the LF of a line end, and a line end is stepped over, typed
-// and deleted whole.
+// A line ends at CR LF, at a lone CR or at a lone LF, whichever the art
+// has: each line end stays as it is, so a file of mixed line ends keeps
+// each. A line's bytes never hold a CR or an LF. The caret never stands
+// between the CR and the LF of a line end, and a line end is stepped over,
+// typed and deleted whole.
 //
 //   ArtModel art;
 //   art.ReplaceSelection("ab\r\ncd", EditKind::Keyboard, nowMs);
@@ -56,8 +57,14 @@ public:
     // Lines: there is always at least one (an empty art is one empty line).
     std::size_t LineCount() const { return starts_.size(); }
     std::size_t LineStart(std::size_t line) const { return starts_[line]; }
-    // Where the line's bytes end: at its CR LF, or at the end of the text.
+    // Where the line's bytes end: at its line end, or at the end of the text.
     std::size_t LineEnd(std::size_t line) const;
+    // The line end after the line's bytes (CR LF, CR or LF); empty for the
+    // last line.
+    std::string_view LineBreakAfter(std::size_t line) const;
+    // The line end that new lines get: the art's first one, CR LF when it
+    // has none.
+    std::string_view NewLineBreak() const;
     std::string_view Line(std::size_t line) const;
     std::size_t LineOf(std::size_t offset) const;
     ArtPoint PointOf(std::size_t offset) const;
@@ -112,7 +119,9 @@ public:
 
 private:
     std::size_t Settled(std::size_t offset) const;
-    bool IsLineEndAt(std::size_t offset) const;
+    bool IsCrLfAt(std::size_t offset) const;
+    // Whether a line starts at `offset` (after a line end).
+    bool IsLineStartAt(std::size_t offset) const;
     // Brings the line starts up to date after [at, at + removed) of the old
     // text became [at, at + inserted) of `text_`.
     void Reindex(std::size_t at, std::size_t removed, std::size_t inserted);

@@ -15,15 +15,25 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr std::array<unsigned char, 256> kUpsideDown = MirrorMap(kUpsideDownPairs);
 
-// Text split at its CR LFs (a lone CR or LF stays in its row).
+// Text split at its line ends (CR LF, a lone CR or a lone LF), as the art's
+// lines are.
 std::vector<std::string> RowsOf(std::string_view text) {
     std::vector<std::string> rows;
     for (;;) {
-        const std::size_t end = text.find(kLineEnd);
+        const std::size_t end = text.find_first_of("\r\n");
         rows.emplace_back(text.substr(0, end));
         if (end == std::string_view::npos) return rows;
-        text.remove_prefix(end + kLineEnd.size());
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crLf ? 2 : 1));
     }
+}
+
+// Appends a line end after `text`'s bytes: a lone LF right after a lone CR
+// (after an empty line between them) would join it into one CR LF, so it
+// goes as CR LF itself, and the lines stay as many.
+void AppendLineBreak(std::string& text, std::string_view lineBreak, char before) {
+    if (!text.empty()) before = text.back();
+    text += lineBreak == "\n" && before == '\r' ? kLineEnd : lineBreak;
 }
 
 std::size_t WidestOf(const std::vector<std::string>& rows) {
@@ -70,20 +80,25 @@ void WriteRow(std::string& line, std::size_t left, std::size_t width, std::strin
 
 // Lines [first, ...) of the art as strings to edit, made into one splice by
 // Commit. Lines asked for below the art start empty and are added to it
-// only if they end up holding something (or something follows them).
+// only if they end up holding something (or something follows them). Each
+// line of the art keeps the line end it has; new lines get the art's.
 class LineWindow {
 public:
     LineWindow(const ArtModel& art, std::size_t first, std::size_t end)
-        : art_(art), first_(std::min(first, art.LineCount() - 1)) {
+        : art_(art), first_(std::min(first, art.LineCount() - 1)), newBreak_(art.NewLineBreak()) {
         const std::size_t covered = std::min(std::max(end, first_ + 1), art.LineCount());
-        for (std::size_t line = first_; line < covered; ++line)
-            lines_.push_back({std::string(art.Line(line)), false});
+        for (std::size_t line = first_; line < covered; ++line) {
+            // The last line's own break lies outside the window.
+            const std::string_view after =
+                line + 1 < covered ? art.LineBreakAfter(line) : std::string_view();
+            lines_.push_back({std::string(art.Line(line)), std::string(after), false});
+        }
         from_ = art.LineStart(first_);
         to_ = art.LineEnd(covered - 1);
     }
 
     std::string& operator[](std::size_t line) {
-        while (line - first_ >= lines_.size()) lines_.push_back({{}, true});
+        while (line - first_ >= lines_.size()) lines_.push_back({{}, {}, true});
         return lines_[line - first_].text;
     }
 
@@ -91,7 +106,7 @@ public:
     void InsertBefore(std::size_t line, std::string text) {
         (*this)[line - 1];  // the lines before it exist
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(line - first_),
-                      {std::move(text), true});
+                      {std::move(text), {}, true});
     }
 
     // One splice of the art: the span that differs between the lines as
@@ -103,13 +118,24 @@ public:
         std::string joined;
         std::size_t caretOffset = from_;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (i > 0) joined += kLineEnd;
+            if (i > 0)
+                AppendLineBreak(joined, lines_[i - 1].end.empty() ? newBreak_ : lines_[i - 1].end,
+                                ByteBefore(from_));
             if (first_ + i == caret.line)
                 caretOffset = from_ + joined.size() + std::min(caret.column, lines_[i].text.size());
             joined += lines_[i].text;
         }
         if (caret.line >= first_ + lines_.size()) caretOffset = from_ + joined.size();
-        const std::string_view old = std::string_view(art_.Text()).substr(from_, to_ - from_);
+        // The line end after the window is the art's: a lone LF there after
+        // a lone CR that now ends the joined lines goes as CR LF too.
+        std::size_t to = to_;
+        const std::string_view text = art_.Text();
+        if (to < text.size() && text[to] == '\n' &&
+            (joined.empty() ? ByteBefore(from_) : joined.back()) == '\r') {
+            joined += kLineEnd;
+            ++to;
+        }
+        const std::string_view old = text.substr(from_, to - from_);
         const Splice change = DifferenceOf(old, joined);
         return art.Splice(from_ + change.at, change.removed,
                           std::string_view(joined).substr(change.at, change.inserted),
@@ -117,13 +143,19 @@ public:
     }
 
 private:
+    char ByteBefore(std::size_t offset) const {
+        return offset > 0 ? art_.Text()[offset - 1] : '\0';
+    }
+
     struct Line {
         std::string text;
-        bool added;  // not a line of the art before the edit
+        std::string end;  // the line end after it; empty: the art's
+        bool added;       // not a line of the art before the edit
     };
 
     const ArtModel& art_;
     std::size_t first_;
+    std::string newBreak_;
     std::size_t from_ = 0;
     std::size_t to_ = 0;
     std::vector<Line> lines_;
@@ -183,7 +215,9 @@ ArtChange TypeAt(ArtModel& art, ArtPoint at, std::string_view bytes, Typing typi
     std::size_t where, removed = 0;
     if (at.line >= art.LineCount()) {
         where = art.Size();
-        for (std::size_t line = art.LineCount(); line <= at.line; ++line) written += kLineEnd;
+        const char last = art.Size() > 0 ? art.Text().back() : '\0';
+        for (std::size_t line = art.LineCount(); line <= at.line; ++line)
+            AppendLineBreak(written, art.NewLineBreak(), last);
         written.append(at.column, ' ');
     } else {
         const std::size_t start = art.LineStart(at.line), end = art.LineEnd(at.line);
@@ -216,7 +250,8 @@ std::optional<ArtChange> DeleteAt(ArtModel& art, ArtPoint at, std::uint64_t nowM
     if (at.line + 1 >= art.LineCount()) return std::nullopt;
     const std::string padding(start + at.column - end, ' ');
     const std::size_t caret = end + padding.size();
-    return art.Splice(end, kLineEnd.size(), padding, {caret, caret}, EditKind::Keyboard, nowMs);
+    return art.Splice(end, art.LineBreakAfter(at.line).size(), padding, {caret, caret},
+                      EditKind::Keyboard, nowMs);
 }
 
 std::string CopyBlock(const ArtModel& art, ArtBlock block) {
@@ -255,13 +290,8 @@ BlockEdit FillBlock(ArtModel& art, ArtBlock block, std::string_view pattern, std
 ArtChange FillSelection(ArtModel& art, char c, std::uint64_t nowMs) {
     const std::size_t low = art.SelectionLow(), high = art.SelectionHigh();
     std::string filled(art.SelectedText());
-    for (std::size_t i = 0; i < filled.size(); ++i) {
-        if (filled.compare(i, kLineEnd.size(), kLineEnd) == 0) {
-            ++i;
-            continue;
-        }
-        filled[i] = c;
-    }
+    for (char& byte : filled)
+        if (byte != '\r' && byte != '\n') byte = c;  // every CR and LF is a line end's
     return art.Splice(low, high - low, filled, art.GetSelection(), EditKind::Command, nowMs);
 }
 

@@ -106,7 +106,8 @@ enum class Stamp {
     SpacesTransparent,  // the art shows through the block's spaces
 };
 
-// Stamps `rows` (lines joined by CR LF, as CopyBlock gives, or any text)
+// Stamps `rows` (lines joined by CR LF, as CopyBlock gives, or any text;
+// a lone CR or LF ends a row too)
 // over the art with its top left corner at `at`, as a block as wide as the
 // longest row: nothing moves, lines are padded and added as needed.
 BlockEdit StampBlock(ArtModel& art, ArtPoint at, std::string_view rows, Stamp stamp,
@@ -138,7 +139,8 @@ BlockEdit FlipBlock(ArtModel& art, ArtBlock block, Flip flip, std::uint64_t nowM
 // Everything else, < > ‹ › ( ) [ ] { } | - = among them, stays.
 char FlipUpsideDown(char c);
 
-// The block's rows replaced by `rows` (lines joined by CR LF): row i takes
+// The block's rows replaced by `rows` (lines joined by line ends, as the
+// art's are): row i takes
 // the place of the block's columns on line top + i, and where it is wider
 // or narrower than the block, what lies right of the block on that line
 // moves by the difference, so nothing outside the block is lost or

@@ -124,7 +124,8 @@ void ArtView::OnChar(wchar_t c) {
             OnControlBackspace();
             return;
         case L'\r':
-            TypeBytes("\r\n");
+            // A new line ends as the art's lines do (CR LF, LF or CR).
+            TypeBytes(std::string(model_.NewLineBreak()));
             return;
         default:
             break;
@@ -346,7 +347,7 @@ void ArtView::OnMouseMove(POINT at) {
     if (to == before.end) return;
     beyond_.reset();
     model_.Select(before.start, to);
-    goalX_ = -1;
+    goalColumn_.reset();
     SelectionChanged(before);
     PlaceCaret();
 }

@@ -170,7 +170,8 @@ bool ArtView::Redo() {
 
 void ArtView::TypeBytes(std::string_view bytes, EditKind kind) {
     if (Refused()) return;
-    const bool lineBreak = bytes.find("\r\n") != std::string_view::npos;
+    const bool lineBreak = bytes.find_first_of("
+") != std::string_view::npos;
     if (blockShown_ && !lineBreak) {
         BlockEdited(FillBlock(model_, Block(), bytes, view::Now()));
         return;
@@ -201,7 +202,7 @@ void ArtView::MoveCaret(std::size_t to, bool extend, bool keepGoal) {
     beyond_.reset();
     const Selection before = model_.GetSelection();
     model_.Select(extend ? before.start : to, to);
-    if (!keepGoal) goalX_ = -1;
+    if (!keepGoal) goalColumn_.reset();
     SelectionChanged(before);
     RevealCaret();
 }
@@ -226,7 +227,9 @@ void ArtView::MoveCaretTo(ArtPoint point, bool keepGoal) {
 
 void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
     const ArtPoint from = extend ? model_.PointOf(model_.Caret()) : CaretPoint();
-    if (goalX_ < 0) goalX_ = layout_.XOfPoint(model_, from);
+    // The column, not the pixels: in the chat font's proportional widths too
+    // a row drawn with "type, Down, Left" stays in line with the one above.
+    if (!goalColumn_) goalColumn_ = from.column;
     // A step of one line may go below the last line (a view's height at
     // most); a page stops at the last line.
     const auto last = static_cast<std::ptrdiff_t>(model_.LineCount()) - 1;
@@ -236,11 +239,12 @@ void ArtView::MoveVertically(std::ptrdiff_t lines, bool extend) {
                                            : std::max(last, static_cast<std::ptrdiff_t>(from.line));
     const auto target = static_cast<std::size_t>(
         std::clamp(static_cast<std::ptrdiff_t>(from.line) + lines, std::ptrdiff_t{0}, lowest));
-    const std::size_t column = layout_.ColumnAtX(model_, target, goalX_, !extend);
     if (extend) {
+        // A selection holds the art's own bytes: at most the line's end.
+        const std::size_t column = std::min(*goalColumn_, model_.Line(target).size());
         MoveCaret(model_.LineStart(target) + column, true, true);
     } else {
-        MoveCaretTo({target, column}, true);
+        MoveCaretTo({target, *goalColumn_}, true);
     }
 }
 
@@ -478,7 +482,7 @@ void ArtView::Changed(const ArtChange& change, bool wholeView) {
         for (std::size_t line = first; line <= last; ++line)
             longest_ = std::max(longest_, layout_.WidthOf(model_.Line(line)));
     }
-    goalX_ = -1;
+    goalColumn_.reset();
     modified_ = true;
     UpdateScrollBars();
     RevealCaret();

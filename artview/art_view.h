@@ -278,8 +278,8 @@ private:
     int left_ = 0;  // pixels scrolled to the right
     int longest_ = 0;
     bool longestStale_ = true;
-    int goalX_ = -1;         // where up and down aim, in pixels from the line start
-    bool modified_ = false;  // EM_GETMODIFY: changed since the text was last set
+    std::optional<std::size_t> goalColumn_;  // the column up and down keep
+    bool modified_ = false;                  // EM_GETMODIFY: changed since the text was last set
     bool dragging_ = false;
     bool focused_ = false;
     int wheelRest_ = 0;

@@ -145,7 +145,7 @@ void ArtView::SetSelection(int start, int end) {
         const std::size_t to = end < 0 ? model_.Size() : static_cast<std::size_t>(end);
         model_.Select(static_cast<std::size_t>(start), to);
     }
-    goalX_ = -1;
+    goalColumn_.reset();
     SelectionChanged(before);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "filters/indent.h"
 #include "filters/reverse.h"
@@ -78,7 +79,49 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string Run(const Filter& filter, std::string_view art, const EventPump& pump) {
+    return filter.applyPumped && pump ? filter.applyPumped(art, pump) : filter.apply(art);
+}
+
 }  // namespace
+
+std::string ApplyToArtLines(const Filter& filter, std::string_view art, const EventPump& pump) {
+    if (filter.breaks == LineBreaks::Kept || art.find_first_of("\r\n") == std::string_view::npos)
+        return Run(filter, art, pump);
+    // The art's line ends in order, and its lines joined by CR LF.
+    std::vector<std::string_view> ends;
+    std::string joined;
+    joined.reserve(art.size() + art.size() / 8);
+    bool allCrLf = true;
+    for (std::size_t i = 0; i < art.size(); ++i) {
+        const char c = art[i];
+        if (c != '\r' && c != '\n') {
+            joined += c;
+            continue;
+        }
+        const bool crLf = c == '\r' && i + 1 < art.size() && art[i + 1] == '\n';
+        allCrLf = allCrLf && crLf;
+        ends.push_back(art.substr(i, crLf ? 2 : 1));
+        joined += "\r\n";
+        if (crLf) ++i;
+    }
+    if (allCrLf) return Run(filter, art, pump);
+    std::string out = Run(filter, joined, pump);
+    std::vector<std::size_t> breaks;  // the CR LFs of the result
+    for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2))
+        breaks.push_back(at);
+    if (breaks.size() != ends.size()) return out;  // no line of it to match
+    std::string result;
+    result.reserve(out.size());
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < breaks.size(); ++k) {
+        result.append(out, from, breaks[k] - from);
+        result += ends[k];
+        from = breaks[k] + 2;
+    }
+    result.append(out, from, std::string::npos);
+    return result;
+}
 
 std::span<const Filter> FilterCatalogue() {
     return kCatalogue;

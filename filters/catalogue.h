@@ -44,4 +44,14 @@ std::span<const Filter> FilterCatalogue();
 // or nullptr.
 const Filter* FindFilter(std::string_view caption);
 
+// The filter on the editor's art, whose lines may end at CR LF, a lone CR or
+// a lone LF. A filter that keeps the line breaks, and any filter on art
+// whose lines all end at CR LF, runs as it is. One that rebuilds the lines
+// (where a lone LF would end no line and a lone CR would become CR LF) runs
+// on the art's lines joined by CR LF, and each line it gives back gets the
+// art's own line end again (Indent, Un-Indent, Stretch and Reverse give back
+// as many lines as they get). `pump` goes to the filter that takes one.
+//   ApplyToArtLines(*FindFilter("Reverse"), "ab\ncd")   // "ba\ndc"
+std::string ApplyToArtLines(const Filter& filter, std::string_view art, const EventPump& pump = {});
+
 }  // namespace qv

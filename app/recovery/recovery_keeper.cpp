@@ -176,27 +176,37 @@ void RecoveryKeeper::ArtChanged() {
         timerSet_ = ::SetTimer(messages_.Window(), kTimerId, kWriteDelayMs, nullptr);
 }
 
-std::optional<std::string> RecoveryKeeper::HeaderToWrite() {
+std::optional<RecoveryKeeper::Job> RecoveryKeeper::JobToDo() {
     if (generation_ == written_ || generation_ == queued_) return std::nullopt;
     const std::string& art = readArt_();
-    if (art == cleanArt_) {
-        // Changed back to what was opened, saved or recovered: nothing to keep.
-        queued_ = written_ = generation_;
-        return std::nullopt;
+    if (art == cleanArt_ && adoptedPath_.empty()) {
+        // Changed back to what was opened or saved: nothing to keep, and a
+        // copy written meanwhile (of the bytes before a conversion, say)
+        // goes, so that no copy holds what is no longer on screen.
+        if (!ownOnDisk_) {
+            queued_ = written_ = generation_;
+            return std::nullopt;
+        }
+        ownOnDisk_ = false;
+        return Job{ownPath_, {}, {}, generation_, true};
     }
-    return RecoveryCopyHeader(Now(), Utf8FromWide(artFileName_), art.size());
+    // A recovered art's copy is its own: it always holds what is on screen,
+    // the recovered art itself when changed back to it.
+    ownOnDisk_ = true;
+    return Job{ownPath_, RecoveryCopyHeader(Now(), Utf8FromWide(artFileName_), art.size()), art,
+               generation_, false};
 }
 
 void RecoveryKeeper::OnTimer() {
     ::KillTimer(messages_.Window(), kTimerId);
     timerSet_ = false;
-    std::optional<std::string> header = HeaderToWrite();
-    if (!header) return;
+    std::optional<Job> job = JobToDo();
+    if (!job) return;
     queued_ = generation_;
     {
         // The writer gets a copy of the art: the editor goes on changing it.
         const std::lock_guard lock(mutex_);
-        pending_ = Job{ownPath_, std::move(*header), readArt_(), generation_};
+        pending_ = std::move(job);
     }
     wake_.notify_all();
 }
@@ -210,7 +220,13 @@ void RecoveryKeeper::Work(HWND reports) {
         pending_.reset();
         busy_ = true;
         lock.unlock();
-        const DWORD error = WriteCopy(folder_, job.path, job.header, job.art, true);
+        DWORD error = ERROR_SUCCESS;
+        if (job.remove) {
+            if (!::DeleteFileW(job.path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+                error = ::GetLastError();
+        } else {
+            error = WriteCopy(folder_, job.path, job.header, job.art, true);
+        }
         lock.lock();
         busy_ = false;
         wake_.notify_all();
@@ -262,17 +278,24 @@ void RecoveryKeeper::KeepNow() {
     while (messages_.Window() &&
            ::PeekMessageW(&report, messages_.Window(), kWrittenMessage, kWrittenMessage, PM_REMOVE))
         OnWritten(static_cast<DWORD>(report.wParam), static_cast<std::uint64_t>(report.lParam));
-    const std::optional<std::string> header = HeaderToWrite();
-    if (!header) return;
+    const std::optional<Job> job = JobToDo();
+    if (!job) return;
     // Quick: no flush, as the program may be about to end, and what it has
     // written survives it.
-    const DWORD error = WriteCopy(folder_, ownPath_, *header, readArt_(), false);
+    DWORD error = ERROR_SUCCESS;
+    if (job->remove) {
+        if (!::DeleteFileW(job->path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            error = ::GetLastError();
+    } else {
+        error = WriteCopy(folder_, job->path, job->header, job->art, false);
+    }
     queued_ = written_;
     OnWritten(error, generation_);
 }
 
 void RecoveryKeeper::NextOwnPath() {
     ownPath_ = folder_ + L"\\" + WideFromUtf8(CopyFileName(instance_, ++ownNumber_));
+    ownOnDisk_ = false;
 }
 
 void RecoveryKeeper::Retire(std::wstring& path) {
@@ -295,8 +318,9 @@ void RecoveryKeeper::ReplaceArt(const ArtReplacement& by, const std::function<vo
     replace();
     NextOwnPath();
     if (const auto* recovered = std::get_if<RecoveredArt>(&by)) {
-        // Kept as it is until the art is saved or replaced unchanged.
-        adoptedPath_ = recovered->copy.path;
+        // Its copy stays until the art is saved or replaced unchanged, and
+        // its changes are written there: one copy for the art.
+        adoptedPath_ = ownPath_ = recovered->copy.path;
         artFileName_ = WideFromUtf8(recovered->copy.fileName);
         cleanArt_ = recovered->copy.art;
     } else {
@@ -315,7 +339,8 @@ void RecoveryKeeper::ArtSaved(const std::wstring& fileName) {
     WaitForWriter();
     std::wstring own = ownPath_;
     Retire(own);
-    Retire(adoptedPath_);
+    Retire(adoptedPath_);  // the copy it was recovered from, if it was
+    ownOnDisk_ = false;
     artFileName_ = fileName;
     cleanArt_ = readArt_();
     queued_ = written_ = generation_;

@@ -2,9 +2,11 @@
 // last opened or saved, a recovery copy of it (recovery/recovery_copy.h) is
 // written into the recovery folder within about a second of a change, on a
 // thread of its own, through a temporary file renamed into place. Each art
-// the editor holds has its own copy: New, Open and "load in shop" leave the
-// copy of the art they replace in the folder. A copy goes when its art is
-// saved, or when a recovered art is replaced without a change.
+// the editor holds has one copy, which holds what is on screen: New, Open
+// and "load in shop" leave the copy of the art they replace in the folder;
+// a recovered art's changes go into the copy it came from. A copy goes when
+// its art is saved, when a recovered art is replaced without a change, and
+// when an art changes back to what was opened or saved.
 //
 // A folder that cannot be written never stops the editor: the keeper says
 // so once in the status bar, leaves the last good copy as it was and no
@@ -82,8 +84,8 @@ public:
     // call ArtChanged). Before it, a changed art keeps its copy (as with
     // KeepNow) and a recovered art that was not changed is discarded with
     // its copy; after it, the new art is unsaved only once it changes, and a
-    // recovered art's copy stays as it is until the art is saved (then it
-    // goes) or replaced unchanged (it goes too).
+    // recovered art's copy stays, holding its changes, until the art is
+    // saved (then it goes) or replaced unchanged (it goes too).
     void ReplaceArt(const ArtReplacement& by, const std::function<void()>& replace);
     // The art was saved to `fileName`: its copy goes.
     void ArtSaved(const std::wstring& fileName);
@@ -104,6 +106,7 @@ private:
         std::string header;
         std::string art;
         std::uint64_t generation = 0;
+        bool remove = false;  // the copy goes rather than being written
     };
 
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -116,9 +119,9 @@ private:
     void LetArtGo();
     // Drops a job not yet begun and waits for the one being written.
     void WaitForWriter();
-    // The header of the current art's copy, or nullopt when it needs no
-    // writing.
-    std::optional<std::string> HeaderToWrite();
+    // What the current art's copy needs: writing, removing, or (nullopt)
+    // nothing.
+    std::optional<Job> JobToDo();
     void NextOwnPath();
     void Retire(std::wstring& path);
     void Tell(DWORD error);
@@ -133,7 +136,8 @@ private:
     std::string startNotice_;
 
     // The current art (window thread).
-    std::wstring ownPath_;  // its copy
+    std::wstring ownPath_;    // its copy
+    bool ownOnDisk_ = false;  // a copy was written there (or is being)
     unsigned ownNumber_ = 0;
     std::wstring adoptedPath_;  // the recovered copy it came from, if any
     std::wstring artFileName_;

@@ -26,14 +26,16 @@ std::wstring Failed(const wchar_t* step, HRESULT result) {
     return std::wstring(L"The picture could not be made (") + step + L", error 0x" + code + L").";
 }
 
-// The art's lines: each ends at CR LF.
+// The art's lines, as the art view shows them: each ends at CR LF, a lone
+// CR or a lone LF.
 std::vector<std::wstring> Lines(std::string_view art) {
     std::vector<std::wstring> lines;
     for (;;) {
-        const std::size_t end = art.find("\r\n");
+        const std::size_t end = art.find_first_of("\r\n");
         lines.push_back(WideFromArt(art.substr(0, end)));
         if (end == std::string_view::npos) break;
-        art.remove_prefix(end + 2);
+        const bool crLf = art[end] == '\r' && end + 1 < art.size() && art[end + 1] == '\n';
+        art.remove_prefix(end + (crLf ? 2 : 1));
     }
     return lines;
 }

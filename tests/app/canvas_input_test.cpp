@@ -340,6 +340,31 @@ TEST_F(Canvas, TheCaretGoesPastLineEndsAndBelowTheLastLine) {
     EXPECT_EQ(Art(), house);
 }
 
+// Up and Down keep the column, in the chat font's proportional widths as in
+// the fixed font: eight W typed, Down, and a character lands at column 8 of
+// the line below (not at the pixels of eight W); Up again, at column 8 of
+// the first line. So "type, Down, Left" draws rows that stay in line.
+TEST_F(Canvas, UpAndDownKeepTheColumnInBothFonts) {
+    for (const char* font : {"Chat Font (Arial)", "Fixed Font (IRC)"}) {
+        SCOPED_TRACE(font);
+        Command(font);
+        qv::SetBoxText(Text1(), "");
+        ::SetFocus(Text1());
+        ASSERT_TRUE(WithRealHand([] {
+            for (int i = 0; i < 8; ++i) RealChord({'W'});
+            RealChord({VK_DOWN});
+            RealChord({'X'});
+        }));
+        ASSERT_EQ(Art(), "wwwwwwww\r\n        x");
+        ASSERT_TRUE(WithRealHand([] {
+            RealChord({VK_LEFT});
+            RealChord({VK_UP});
+            RealChord({'Y'});
+        }));
+        EXPECT_EQ(Art(), "wwwwwwwwy\r\n        x");
+    }
+}
+
 // The caret taken below a short art with Down until the view scrolls: the
 // vertical scroll bar's range reaches the caret's row and the bar shows
 // where the view is; its thumb dragged to the top and back to the bottom

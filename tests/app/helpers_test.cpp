@@ -47,7 +47,8 @@ TEST(KeepOnScreen, PullsWindowsBackOntoTheScreen) {
     }
 }
 
-TEST(StatusCounts, CountsCrLfPairsAndEveryByte) {
+// A line ends at CR LF, a lone CR or a lone LF, as the art view has it.
+TEST(StatusCounts, CountsLineEndsAndEveryByte) {
     struct Case {
         std::string art;
         const char* lines;
@@ -56,9 +57,10 @@ TEST(StatusCounts, CountsCrLfPairsAndEveryByte) {
     const Case cases[] = {
         {"", "lines : 1", "chars :  0"},
         {"ab\r\n", "lines : 2", "chars :  4"},
-        {"\n\n\n", "lines : 1", "chars :  3"},
-        {"a\rb\rc", "lines : 1", "chars :  5"},
-        {"\r\r\n\n\r\n", "lines : 3", "chars :  6"},
+        {"\n\n\n", "lines : 4", "chars :  3"},
+        {"a\rb\rc", "lines : 3", "chars :  5"},
+        {"\r\r\n\n\r\n", "lines : 5", "chars :  6"},
+        {"a\n\rb", "lines : 3", "chars :  4"},
         {"x\r\ny\r\nz", "lines : 3", "chars :  7"},
     };
     for (const Case& c : cases) {

@@ -164,6 +164,79 @@ TEST_F(Keeper, OffersEarlierCopiesRemovesOldOnesAndDiscardsARecoveredArtReplaced
     EXPECT_TRUE(Arts().empty());
 }
 
+// A recovered art has one copy, the one it came from: its changes go there,
+// it holds the recovered art again when changed back, and it goes when the
+// art is saved. Nothing is left to recover the art from twice.
+TEST_F(Keeper, ARecoveredArtKeepsOneCopyWhichItsSaveRetires) {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const CopyTime recent{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    scratch_.AddFolder(L"Quillet Vuvod");
+    WriteBytes(Folder() + L"\\" + WideFromUtf8(CopyFileName("20200101-000000-7", 1)),
+               RecoveryCopyBytes({recent, "C:\\a.txt", "kept art"}));
+    auto keeper = Make();
+    const std::vector<KeptCopy> kept = keeper->Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    const Result<ClaimedCopy, std::wstring> copy = keeper->Claim(kept[0]);
+    ASSERT_TRUE(copy);
+    keeper->ReplaceArt(RecoveredArt{*copy}, [&] {
+        art_ = copy->art;
+        keeper->ArtChanged();
+    });
+
+    art_ += " and more";
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    ASSERT_EQ(Arts(), std::vector<std::string>{"kept art and more"}) << "one copy, as on screen";
+    EXPECT_EQ(Copies()[0].fileName, "C:\\a.txt");
+    art_ = "kept art";  // changed back: the copy holds it again
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    EXPECT_EQ(Arts(), std::vector<std::string>{"kept art"});
+    art_ = "kept art, saved";
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    keeper->ArtSaved(L"C:\\b.txt");
+    EXPECT_TRUE(Arts().empty());
+    EXPECT_TRUE(keeper->Kept().empty());
+}
+
+// Open of a converted file is two steps: its bytes, then their conversion.
+// Undone, the bytes are on screen and kept; redone, the art is as opened
+// again, and no copy holds the bytes no longer shown.
+TEST_F(Keeper, UndoThenRedoOfAConversionLeavesNoCopyOfTheRawBytes) {
+    auto keeper = Make();
+    const std::string raw = "caf\xC3\xA9", converted = "caf\xE9";
+    keeper->ReplaceArt(OpenedArt{L"C:\\art\\utf8.txt"}, [&] {
+        art_ = raw;
+        keeper->ArtChanged();
+        art_ = converted;
+        keeper->ArtChanged();
+    });
+    art_ = raw;  // Ctrl+Z
+    keeper->ArtChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Arts() == std::vector<std::string>{raw}; }, 5));
+    art_ = converted;  // Ctrl+Y
+    keeper->ArtChanged();
+    // Watched by name alone: a copy read while it goes would look cut short.
+    const auto noCopy = [&] {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(Folder(), error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error))
+            if (ParseCopyFileName(Utf8FromWide(it->path().filename().wstring()))) return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(noCopy, 5)) << "the raw bytes stayed";
+    art_ = raw;  // and once more, kept at the end
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    EXPECT_EQ(Arts(), std::vector<std::string>{raw});
+    art_ = converted;
+    keeper->ArtChanged();
+    keeper->KeepNow();
+    EXPECT_TRUE(Arts().empty());
+}
+
 TEST_F(Keeper, AFolderThatCannotBeMadeIsSaidOnceAndStopsNothing) {
     // Where the folder should be, a file: nothing can be made in it.
     scratch_.AddFile(L"Quillet Vuvod", "a file");

@@ -268,6 +268,35 @@ TEST_P(EndWithChangedArt, ThenTheNextStartRecoversItExactly) {
 INSTANTIATE_TEST_SUITE_P(By, EndWithChangedArt, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "CloseBox" : "Exit"; });
 
+// A recovered art edited has one copy, the one it was recovered from, which
+// holds the edited art; saved, the art leaves no copy to recover again.
+TEST_F(Recovery, ARecoveredArtEditedThenSavedLeavesNoCopy) {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const qv::CopyTime recent{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    local_.AddFolder(L"Quillet Vuvod");
+    WriteBytes(Folder() + L"\\" + qv::WideFromUtf8(qv::CopyFileName("20200101-000000-7", 1)),
+               qv::RecoveryCopyBytes({recent, "", "  _\r\n(kept)"}));
+    ProgramRun run(local_.Path());
+    ASSERT_NO_FATAL_FAILURE(run.OpenEditor());
+    EXPECT_EQ(run.Recover(0), 1);
+    ASSERT_TRUE(WaitFor([&] { return run.Art() == "  _\r\n(kept)"; }, 10));
+    run.Type("!");
+    const auto oneCopyOf = [&](std::string_view art) {
+        const std::vector<std::wstring> copies = CopiesIn(Folder());
+        const auto copy = copies.size() == 1 ? ReadCopy(copies[0]) : std::nullopt;
+        return copy && copy->art == art;
+    };
+    EXPECT_TRUE(WaitFor([&] { return oneCopyOf("  _\r\n(kept)!"); }, 10))
+        << CopiesIn(Folder()).size() << " copies";
+    ASSERT_NO_FATAL_FAILURE(run.Save(files_.File(L"saved.txt")));
+    EXPECT_TRUE(WaitFor([&] { return CopiesIn(Folder()).empty(); }, 10))
+        << CopiesIn(Folder()).size() << " copies left";
+    EXPECT_EQ(ReadBytes(files_.File(L"saved.txt")), "  _\r\n(kept)!\r\n");
+    run.End();
+    EXPECT_TRUE(CopiesIn(Folder()).empty());
+}
+
 // A hard kill two seconds after the last keystroke loses nothing.
 TEST_F(Recovery, AHardKillTwoSecondsAfterTheLastKeystrokeLosesNothing) {
     const char* request = std::getenv("QV_KILL_REQUEST");

@@ -570,7 +570,7 @@ TEST_F(Editor, StatusPanelsFollowTheText) {
     };
     const Case cases[] = {
         {"ab\r\n", "lines : 2", "chars :  4"},
-        {"a\nb\nc\n", "lines : 1", "chars :  6"},
+        {"a\nb\nc\n", "lines : 4", "chars :  6"},
         {"", "lines : 1", "chars :  0"},
     };
     for (const Case& c : cases) {
@@ -860,7 +860,7 @@ TEST_F(FileCommands, OpenLoadsTheBytesUnchanged) {
     outside_.openChoices = {lf};
     Command("Open...");
     EXPECT_EQ(Art(), "a\nb\n");
-    EXPECT_EQ(PanelText(editor_->StatusBar1(), 0), "lines : 1");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 0), "lines : 3");
     EXPECT_EQ(PanelText(editor_->StatusBar1(), 1), "chars :  4");
     ::SendMessageW(Text1(), EM_UNDO, 0, 0);
     EXPECT_EQ(Art(), "");  // opening is undoable
@@ -936,6 +936,46 @@ TEST_F(FileCommands, OpenThenSaveKeepsTheBytes) {
             EXPECT_EQ(ReadBytes(path), c.saved) << "round " << round;
         }
     }
+    EXPECT_TRUE(outside_.reports.empty());
+}
+
+// Art whose lines end at a lone LF (or a lone CR, or CR LF, mixed): opened,
+// it is counted and shown as its lines, Enter adds a line that ends as the
+// art's lines do, and Save gives each line end back as it was.
+TEST_F(FileCommands, AnLfArtIsItsLinesAndIsSavedAsItWas) {
+    const std::string art = "  _\n(\xAF\xAF)\n \xB4`\r\nend\rlast\n";
+    const std::wstring path = folder_.File(L"lf-art.txt"), copy = folder_.File(L"copy.txt");
+    WriteBytes(path, art);
+    outside_.openChoices = {path};
+    Command("Open...");
+    ASSERT_EQ(Art(), art);
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 0), "lines : 6");
+    EXPECT_EQ(::SendMessageW(Text1(), EM_GETLINECOUNT, 0, 0), 6);
+    // Each line starts at the left edge, one row below the one before.
+    const auto at = [&](std::size_t offset) {
+        const auto pos = static_cast<DWORD>(::SendMessageW(Text1(), EM_POSFROMCHAR, offset, 0));
+        return POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+    };
+    const std::size_t starts[] = {0, 4, 9, 14, 18};
+    for (std::size_t i = 1; i < std::size(starts); ++i) {
+        EXPECT_EQ(at(starts[i]).x, at(0).x) << "line " << i;
+        EXPECT_GT(at(starts[i]).y, at(starts[i - 1]).y) << "line " << i;
+    }
+    EXPECT_EQ(::SendMessageW(Text1(), EM_LINEINDEX, 4, 0), 18);
+
+    outside_.saveChoices = {copy};
+    Command("Save");
+    EXPECT_EQ(ReadBytes(copy), art);
+
+    // Enter at the end of the first line: a new line, ending with an LF.
+    ::SendMessageW(Text1(), EM_SETSEL, 3, 3);
+    ::SendMessageW(Text1(), WM_CHAR, L'\r', 1);
+    ::SendMessageW(Text1(), WM_CHAR, L'*', 1);
+    EXPECT_EQ(Art(), "  _\n*\n(\xAF\xAF)\n \xB4`\r\nend\rlast\n");
+    EXPECT_EQ(PanelText(editor_->StatusBar1(), 0), "lines : 7");
+    outside_.saveChoices = {copy};
+    Command("Save");
+    EXPECT_EQ(ReadBytes(copy), Art());
     EXPECT_TRUE(outside_.reports.empty());
 }
 

@@ -154,8 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"ab‸⏎cd", "Delete at a line end", kDelete, "ab‸cd"},
                     EditCase{"ab‸", "Delete at the end", kDelete, "ab‸"},
                     EditCase{"‸b¯c", "Delete", kDelete, "‸¯c"},
-                    EditCase{"a␍⟦x‸␊b", "a deletion that joins a CR and an LF", kBackspace,
-                             "a‸⏎b"}));
+                    EditCase{"a␍⟦x‸␊b", "a deletion that joins a CR and an LF", kBackspace, "a‸⏎b"},
+                    EditCase{"ab‸␍cd", "Delete at a lone CR", kDelete, "ab‸cd"},
+                    EditCase{"a␊⟦b␍‸c", "a selection over LF lines", kBackspace, "a␊‸c"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ArtEdits,
@@ -173,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"‸ab␣␣cd", "a word right", kWordRight, "ab␣␣‸cd"},
                     EditCase{"ab‸␣␣cd", "a word right from spaces", kWordRight, "ab␣␣‸cd"},
                     EditCase{"ab‸⏎cd", "a word right at a line end", kWordRight, "ab⏎‸cd"},
+                    EditCase{"ab␊‸cd", "left over a lone LF", kLeft, "ab‸␊cd"},
+                    EditCase{"ab‸␍cd", "right over a lone CR", kRight, "ab␍‸cd"},
+                    EditCase{"ab‸␊cd", "a word right at a lone LF", kWordRight, "ab␊‸cd"},
+                    EditCase{"a␣‸b␍cd", "a word right to a lone CR", kWordRight, "a␣b‸␍cd"},
+                    EditCase{"ab␊‸cd", "a word left at an LF line's start", kWordLeft, "ab‸␊cd"},
                     EditCase{"ab␣␣cd‸", "a word left", kWordLeft, "ab␣␣‸cd"},
                     EditCase{"ab␣␣‸cd", "a word left over spaces", kWordLeft, "‸ab␣␣cd"},
                     EditCase{"ab⏎‸cd", "a word left at a line start", kWordLeft, "ab‸⏎cd"},
@@ -187,18 +193,36 @@ TEST(ArtModel, TheCaretNeverStandsInsideALineEnd) {
     EXPECT_EQ(art.GetSelection(), (Selection{0, 6}));
 }
 
+// A line ends at CR LF, a lone CR or a lone LF, each kept as it is: art of
+// LF lines, of CR lines and of all three mixed.
 TEST(ArtModel, LinesAndPointsFollowTheLineEnds) {
     const ArtModel art = Made(Parse("ab⏎⏎c␊d␍e‸"));
-    ASSERT_EQ(art.LineCount(), 3u);  // a lone LF or CR ends no line
-    EXPECT_EQ(art.Line(0), "ab");
-    EXPECT_EQ(art.Line(1), "");
-    EXPECT_EQ(art.Line(2), Art("c␊d␍e"));
+    ASSERT_EQ(art.LineCount(), 5u);
+    const char* const lines[] = {"ab", "", "c", "d", "e"};
+    const char* const breaks[] = {"⏎", "⏎", "␊", "␍", ""};
+    for (std::size_t line = 0; line < 5; ++line) {
+        EXPECT_EQ(art.Line(line), lines[line]) << line;
+        EXPECT_EQ(art.LineBreakAfter(line), Art(breaks[line])) << line;
+    }
+    EXPECT_EQ(art.PointOf(8), (ArtPoint{3, 0}));
     EXPECT_EQ(art.PointOf(7), (ArtPoint{2, 1}));
-    EXPECT_EQ(art.PointOf(4), (ArtPoint{1, 0}));
-    EXPECT_EQ(art.OffsetOf({0, 9}), 2u);  // past the end of a line: its end
-    EXPECT_EQ(art.OffsetOf({9, 0}), 6u);  // below the last line: its start
+    EXPECT_EQ(art.OffsetOf({0, 9}), 2u);    // past the end of a line: its end
+    EXPECT_EQ(art.OffsetOf({9, 0}), 10u);   // below the last line: its start
+    EXPECT_EQ(art.OffsetOf({2, 9}), 7u);    // before a lone LF
+    EXPECT_EQ(art.NewLineBreak(), "\r\n");  // the art's first line end
+
+    const ArtModel lf = Made(Parse("a␊b␊‸"));
+    EXPECT_EQ(lf.LineCount(), 3u);
+    EXPECT_EQ(lf.LineEnd(0), 1u);
+    EXPECT_EQ(lf.NewLineBreak(), "\n");
+    const ArtModel cr = Made(Parse("␍a␍␍‸"));
+    EXPECT_EQ(cr.LineCount(), 4u);
+    EXPECT_EQ(cr.Line(1), "a");
+    EXPECT_EQ(cr.NewLineBreak(), "\r");
     EXPECT_EQ(Made(Parse("‸")).LineCount(), 1u);
+    EXPECT_EQ(Made(Parse("‸")).NewLineBreak(), "\r\n");
     EXPECT_EQ(Made(Parse("ab⏎‸")).LineCount(), 2u);
+    EXPECT_EQ(Made(Parse("␊␍‸")).LineCount(), 3u);  // LF then CR: two line ends
 }
 
 // Typing at one place is one step; a move of the caret starts another.
@@ -253,8 +277,10 @@ TEST(ArtModel, TheLineIndexAgreesWithTheTextThroughRandomEdits) {
         }
         std::vector<std::size_t> starts{0};
         const std::string& text = art.Text();
-        for (std::size_t i = 0; i + 1 < text.size(); ++i)
-            if (text[i] == '\r' && text[i + 1] == '\n') starts.push_back(i + 2);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text[i] == '\r' || text[i] == '\n') starts.push_back(i + 1);
+        }
         ASSERT_EQ(art.LineCount(), starts.size()) << "round " << round;
         for (std::size_t line = 0; line < starts.size(); ++line)
             ASSERT_EQ(art.LineStart(line), starts[line]) << "round " << round;

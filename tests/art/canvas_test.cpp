@@ -1,5 +1,5 @@
 // The canvas edits as a table of the art before and after, written readably
-// (see art_text.h: ⏎ is CR LF, ␣ a space), one line of the picture under
+// (see art_text.h: ⏎ is CR LF, ␍ and ␊ a lone CR and LF, ␣ a space), one line of the picture under
 // another. A place is {line, column}, a block {top, left, bottom, right}
 // with the bottom line and the right column not included. Every edit is one
 // undo step that gives back the art before it, and redo the art after it.
@@ -28,6 +28,10 @@ std::string Shown(std::string_view bytes) {
             ++i;
         } else if (c == ' ') {
             shown += "␣";
+        } else if (c == '\r') {
+            shown += "␍";
+        } else if (c == '\n') {
+            shown += "␊";
         } else if (c >= 0x80) {
             shown += "\\x";
             shown += "0123456789ABCDEF"[c >> 4];
@@ -146,6 +150,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CanvasCase{"Delete within a line", "abc", Delete({0, 1}), "ac"},
                     CanvasCase{"Delete past the end of the last line: nothing", "ab",
                                Delete({0, 5}), "ab"}));
+
+// Lines that end at a lone LF or CR, or at all three kinds: each keeps its
+// own line end, and new lines get the art's first one.
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, CanvasEdits,
+    testing::Values(
+        CanvasCase{"below the last LF line", "ab␊cd", Insert({3, 1}, "x"), "ab␊cd␊␊␣x"},
+        CanvasCase{"past the end of a CR line", "ab␍cd", Insert({0, 4}, "x"), "ab␣␣x␍cd"},
+        CanvasCase{"type-over never over a lone LF", "ab␊cd", Over({0, 1}, "XY"), "aXY␊cd"},
+        CanvasCase{"Delete past the end joins across an LF", "ab␊cd", Delete({0, 3}), "ab␣cd"},
+        CanvasCase{"Delete past the end joins across a CR LF after a CR line", "a␍b⏎c",
+                   Delete({1, 1}), "a␍bc"},
+        CanvasCase{"a block over mixed line ends keeps each",
+                   "abcd⏎"
+                   "efgh␊"
+                   "ijkl␍"
+                   "mnop",
+                   Clear({0, 1, 4, 3}),
+                   "a␣␣d⏎"
+                   "e␣␣h␊"
+                   "i␣␣l␍"
+                   "m␣␣p"},
+        CanvasCase{"a block's extra rows become LF lines in LF art", "ab␊cd",
+                   Rows({0, 0, 1, 2}, "XY⏎ZW"), "XY␊ZW␊cd"},
+        CanvasCase{"flipped upside down in LF art", "ab␊cd", FlipIt({0, 0, 2, 2}, Flip::UpsideDown),
+                   "cq␊ap"},
+        CanvasCase{"a stamp's lone LF ends its row", "ab⏎cd", StampAt({0, 0}, "X␊Y"), "Xb⏎Yd"},
+        CanvasCase{"a new LF line after a lone CR does not join it", "a␊b␍", Insert({3, 0}, "x"),
+                   "a␊b␍⏎x"},
+        CanvasCase{"a line emptied between a CR and an LF stays a line", "a␍x␊b",
+                   Clear({1, 0, 2, 1}), "a␍⏎b"},
+        CanvasCase{"a fill of a selection skips lone line ends", "ab␊cd␍ef",
+                   FillSelected(1, 7, '#'), "a#␊##␍#f"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TypeOver, CanvasEdits,

@@ -171,5 +171,54 @@ TEST(CatalogueChains, IndentPassesThePumpOn) {
     EXPECT_EQ(calls, 4);
 }
 
+// Art whose lines end at a lone LF, a lone CR or all three kinds mixed:
+// every filter gives the lines it gives for the same art with CR LF, each
+// with the art's own line end, so no line, byte or line end is lost.
+TEST(ApplyToArtLines, EveryFilterGivesLfAndMixedArtItsLinesAndLineEnds) {
+    const std::vector<std::string> lines = {
+        Art("␣␣␣␣___"),
+        Art("␣␣␣|¯¯¯|␣␣BUBBLE␣bubble"),
+        "",
+        Art("␣/¯¯¯¯¯¯¯\\␣(x)␣{y}␣[z]␣<c>␣||␣-=+"),
+        Art("/_________\\␣␣'s␣!!␣..␣0123"),
+        Art("␣|␣[]␣|¦|␣[]␣|␣␣␣"),
+    };
+    const auto joined = [&](const std::vector<std::string>& rows,
+                            const std::vector<std::string_view>& ends) {
+        std::string art;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            art += rows[i];
+            if (i < ends.size()) art += ends[i];
+        }
+        return art;
+    };
+    const auto split = [](std::string_view crLfArt) {
+        std::vector<std::string> rows;
+        for (std::size_t at;; crLfArt.remove_prefix(at + 2)) {
+            at = crLfArt.find("\r\n");
+            rows.emplace_back(crLfArt.substr(0, at));
+            if (at == std::string_view::npos) return rows;
+        }
+    };
+    const std::vector<std::vector<std::string_view>> endings = {
+        {"\n", "\n", "\n", "\n", "\n"},        // LF lines
+        {"\n", "\n", "\n", "\n", "\n", "\n"},  // and a final LF
+        {"\r", "\r", "\r", "\r", "\r"},        // CR lines
+        {"\r\n", "\n", "\r", "\n", "\r\n", "\r"},
+    };
+    for (const Filter& filter : FilterCatalogue()) {
+        SCOPED_TRACE(filter.caption);
+        for (const auto& ends : endings) {
+            const std::vector<std::string_view> crLf(ends.size(), "\r\n");
+            const std::vector<std::string> rows = split(filter.apply(joined(lines, crLf)));
+            ASSERT_EQ(rows.size(), lines.size() + (ends.size() == lines.size() ? 1 : 0));
+            EXPECT_EQ(ApplyToArtLines(filter, joined(lines, ends)), joined(rows, ends));
+        }
+        // Art of CR LF lines runs as it is.
+        const std::string crLfArt = joined(lines, {"\r\n", "\r\n"});
+        EXPECT_EQ(ApplyToArtLines(filter, crLfArt), filter.apply(crLfArt));
+    }
+}
+
 }  // namespace
 }  // namespace qv::test
