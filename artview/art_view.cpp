@@ -170,8 +170,7 @@ bool ArtView::Redo() {
 
 void ArtView::TypeBytes(std::string_view bytes, EditKind kind) {
     if (Refused()) return;
-    const bool lineBreak = bytes.find_first_of("
-") != std::string_view::npos;
+    const bool lineBreak = bytes.find_first_of("\r\n") != std::string_view::npos;
     if (blockShown_ && !lineBreak) {
         BlockEdited(FillBlock(model_, Block(), bytes, view::Now()));
         return;
