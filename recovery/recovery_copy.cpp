@@ -110,6 +110,9 @@ std::optional<Header> ParseHeader(std::string_view bytes) {
     const auto file = TakeLine(rest, kFileKey);
     const auto size = TakeLine(rest, kSizeKey);
     if (!time || !file || !size || !rest.starts_with("\r\n")) return std::nullopt;
+    // The writer never puts a line break in a name: one that holds a CR or
+    // an LF was not written by it.
+    if (file->find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
     rest.remove_prefix(2);
     Header header;
     const auto parsedTime = ParseTimeField(*time);

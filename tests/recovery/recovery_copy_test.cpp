@@ -35,6 +35,18 @@ TEST(RecoveryCopyFormat, KeepsTheArtTheFileNameAndTheTimeExactly) {
               "Size: 3\r\n\r\nart");
 }
 
+// Found by the fuzz target: a header whose file name holds a lone CR or LF,
+// which the writer never writes.
+TEST(RecoveryCopyFormat, RefusesAFileNameWithALineBreak) {
+    for (const char* name : {"C:)\r\\art\\h.txt", "a\nb.txt", "a.txt\r"}) {
+        const std::string bytes =
+            std::string("Quillet Vuvod unsaved art\r\nTime: 2026-12-13 17:02:05\r\n") +
+            "File: " + name + "\r\nSize: 3\r\n\r\nart";
+        EXPECT_FALSE(ParseRecoveryCopy(bytes)) << name;
+        EXPECT_FALSE(SummarizeRecoveryCopy(bytes, bytes.size())) << name;
+    }
+}
+
 TEST(RecoveryCopyFormat, RefusesACutOrForeignFile) {
     const std::string whole = RecoveryCopyBytes({kDec13, "a.txt", "some art\r\nmore"});
     for (std::size_t cut : {std::size_t{0}, std::size_t{10}, whole.size() - 1}) {
