@@ -221,7 +221,13 @@ std::optional<CopyName> ParseCopyFileName(std::string_view fileName) {
     const std::string_view number = fileName.substr(dash + 1);
     const auto [end, error] =
         std::from_chars(number.data(), number.data() + number.size(), name.number);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
+    // The numbers as the program writes them, without leading zeros: another
+    // spelling is a file of someone else's.
+    const auto padded = [](std::string_view digits) {
+        return digits.size() > 1 && digits[0] == '0';
+    };
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+        padded(number))
         return std::nullopt;
     std::string_view instance = fileName.substr(0, dash);
     std::string_view check = instance;
@@ -232,7 +238,8 @@ std::optional<CopyName> ParseCopyFileName(std::string_view fileName) {
         return std::nullopt;
     const auto [pidEnd, pidError] =
         std::from_chars(check.data(), check.data() + check.size(), process);
-    if (pidError != std::errc() || pidEnd != check.data() + check.size()) return std::nullopt;
+    if (pidError != std::errc() || pidEnd != check.data() + check.size() || padded(check))
+        return std::nullopt;
     name.instance = std::string(instance);
     return name;
 }

@@ -90,6 +90,16 @@ TEST(RecoveryCopyNames, NameEachArtOfEachRunningCopyApart) {
         EXPECT_FALSE(ParseCopyFileName(other)) << other;
 }
 
+// Found by the fuzz target: numbers the program never writes (leading
+// zeros) are someone else's names, never touched.
+TEST(RecoveryCopyNames, RefuseNumbersSpelledOtherwise) {
+    for (const char* other :
+         {"unsaved-20261213-170205-1234-02.qvr.tmp", "unsaved-20261213-170205-01234-2.qvr",
+          "unsaved-20261213-170205-00-1.qvr"})
+        EXPECT_FALSE(ParseCopyFileName(other)) << other;
+    EXPECT_TRUE(ParseCopyFileName("unsaved-20261213-170205-0-10.qvr"));
+}
+
 TEST(RecoveryCopyTime, CountsSecondsAcrossMonthsYearsAndLeapDays) {
     EXPECT_EQ(SecondsBetween({2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 0}), 1);
     EXPECT_EQ(SecondsBetween({2028, 2, 28, 0, 0, 0}, {2028, 3, 1, 0, 0, 0}), 2 * 86400);
