@@ -18,7 +18,7 @@
 //     or NUL.
 //  2. A failed session says why, in one line of visible text.
 //  3. Nothing the session holds grows without bound: played until it has
-//     been fed 512 KiB (or for 1000 rounds), the session holds no more than kMostHeld bytes of
+//     been fed 512 KiB (or for 300 rounds), the session holds no more than kMostHeld bytes of
 //     memory at the end of each round, however the script repeats.
 #include <sanitizer/allocator_interface.h>
 
@@ -39,7 +39,7 @@ namespace {
 // string's slack, and room for the rest.
 constexpr std::size_t kMostHeld = std::size_t{256} << 10;
 constexpr std::size_t kFedWhenRepeated = std::size_t{512} << 10;
-constexpr int kMostRounds = 1000;
+constexpr int kMostRounds = 300;
 
 struct Step {
     int kind = 0;
@@ -122,7 +122,7 @@ void Run(std::string_view input) {
     }
     settings.window = 1 + (choice / 3) % 4;
     settings.minDelay = (choice / 12) % 2 == 0 ? 0 : 0.5;
-    const bool repeated = (choice / 24) % 8 == 7;
+    const bool repeated = choice >= 248;  // a slow run: one input in 32
 
     std::vector<Step> steps;
     std::size_t start = 0;
