@@ -49,9 +49,9 @@ cmake --preset host >/dev/null
 cmake --build --preset host
 # The IRC tests against real servers run once, in the sanitizers' build.
 ctest --preset host -LE irc
-# Every native test again (the release package's aside), built by clang with
-# AddressSanitizer and UBSan (the fuzz preset), then every fuzz target from
-# that build for 20 seconds.
+# The native tests again (the release package's and big text against figlet
+# aside), built by clang with AddressSanitizer and UBSan (the fuzz preset),
+# then every fuzz target from that build for 20 seconds.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz
