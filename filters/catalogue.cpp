@@ -15,10 +15,11 @@
 namespace qv {
 namespace {
 
-// A substitution filter: its chain of steps run on the art.
+// A substitution filter: its chain of steps run on the art, planned once.
 template <const auto& kSteps>
 std::string Substitute(std::string_view art) {
-    return RunSubstitutionSteps(art, kSteps);
+    static const SubstitutionPlan plan(kSteps);
+    return plan.Run(art);
 }
 
 std::string ApplyIndent(std::string_view art) {

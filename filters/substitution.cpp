@@ -318,9 +318,25 @@ bool ReplaceInto(TextBuffer& out, std::string_view in, std::string_view find,
 
 }  // namespace filters_internal
 
-std::string RunSubstitutionSteps(std::string_view text, std::span<const SubstitutionStep> steps) {
+// A pass with its byte map composed, when it has one.
+struct SubstitutionPlan::Planned {
+    filters_internal::Pass pass;
+    std::optional<filters_internal::ByteMap> map;
+};
+
+SubstitutionPlan::SubstitutionPlan(std::span<const SubstitutionStep> steps) {
     using namespace filters_internal;
-    const std::vector<Pass> passes = PlanPasses(steps);
+    for (Pass& pass : PlanPasses(steps)) {
+        std::optional<ByteMap> map;
+        if (pass.byteGroup) map = ByteMap::Compose(pass.steps);
+        passes_.push_back({std::move(pass), std::move(map)});
+    }
+}
+
+SubstitutionPlan::~SubstitutionPlan() = default;
+
+std::string SubstitutionPlan::Run(std::string_view text) const {
+    using namespace filters_internal;
     // Each pass reads the result of the one before and writes into the
     // scratch buffer that does not hold it; a step that finds nothing leaves
     // the current text where it is. The last result leaves with its buffer's
@@ -329,18 +345,16 @@ std::string RunSubstitutionSteps(std::string_view text, std::span<const Substitu
     int next = 0;  // the scratch buffer that the next pass writes into
     std::string_view current = text;
     bool written = false;
-    for (const Pass& pass : passes) {
-        std::optional<ByteMap> map;
-        if (pass.byteGroup) map = ByteMap::Compose(pass.steps);
-        if (map) {
-            map->Apply(scratch[next], current);
+    for (const Planned& planned : passes_) {
+        if (planned.map) {
+            planned.map->Apply(scratch[next], current);
             current = scratch[next].view();
             written = true;
             next ^= 1;
             continue;
         }
         // One replace-all at a time (also a group whose map would be too long).
-        for (const SubstitutionStep& step : pass.steps) {
+        for (const SubstitutionStep& step : planned.pass.steps) {
             if (ReplaceInto(scratch[next], current, step.find, step.replacement)) {
                 current = scratch[next].view();
                 written = true;
@@ -350,6 +364,10 @@ std::string RunSubstitutionSteps(std::string_view text, std::span<const Substitu
     }
     if (written) return scratch[next ^ 1].Take();
     return std::string(current);
+}
+
+std::string RunSubstitutionSteps(std::string_view text, std::span<const SubstitutionStep> steps) {
+    return SubstitutionPlan(steps).Run(text);
 }
 
 }  // namespace qv

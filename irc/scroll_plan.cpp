@@ -13,6 +13,13 @@ ScrollPlan PlanScroll(std::string_view art, Encoding encoding, const ScrollFrame
     if (!plan.controls.empty() && controls == Controls::Visible) {
         shown = WithControlsVisible(art);
         art = shown;
+    } else if (art.find('\0') != std::string_view::npos) {
+        // A NUL cannot travel inside an IRC message (a server ends or drops
+        // the line there), so it is shown even when the other control bytes
+        // go as they are.
+        for (const char c : art)
+            shown += c == '\0' ? std::string_view("^@") : std::string_view(&c, 1);
+        art = shown;
     }
     plan.messages = ScrollMessages(art, encoding, frame, kIrcLines.finalBreak);
     plan.frame = {frame.header.size(), frame.closing.size()};

@@ -25,7 +25,7 @@ namespace qv::irc {
 
 enum class Controls {
     Visible,    // each control byte goes as ^A and so on
-    AsTheyAre,  // sent unchanged
+    AsTheyAre,  // sent unchanged, but for NUL, which no IRC message can hold: ^@
 };
 
 struct ScrollPlan {

@@ -110,6 +110,9 @@ std::optional<Header> ParseHeader(std::string_view bytes) {
     const auto file = TakeLine(rest, kFileKey);
     const auto size = TakeLine(rest, kSizeKey);
     if (!time || !file || !size || !rest.starts_with("\r\n")) return std::nullopt;
+    // The writer never puts a line break in a name: one that holds a CR or
+    // an LF was not written by it.
+    if (file->find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
     rest.remove_prefix(2);
     Header header;
     const auto parsedTime = ParseTimeField(*time);
@@ -218,7 +221,13 @@ std::optional<CopyName> ParseCopyFileName(std::string_view fileName) {
     const std::string_view number = fileName.substr(dash + 1);
     const auto [end, error] =
         std::from_chars(number.data(), number.data() + number.size(), name.number);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
+    // The numbers as the program writes them, without leading zeros: another
+    // spelling is a file of someone else's.
+    const auto padded = [](std::string_view digits) {
+        return digits.size() > 1 && digits[0] == '0';
+    };
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+        padded(number))
         return std::nullopt;
     std::string_view instance = fileName.substr(0, dash);
     std::string_view check = instance;
@@ -229,7 +238,8 @@ std::optional<CopyName> ParseCopyFileName(std::string_view fileName) {
         return std::nullopt;
     const auto [pidEnd, pidError] =
         std::from_chars(check.data(), check.data() + check.size(), process);
-    if (pidError != std::errc() || pidEnd != check.data() + check.size()) return std::nullopt;
+    if (pidError != std::errc() || pidEnd != check.data() + check.size() || padded(check))
+        return std::nullopt;
     name.instance = std::string(instance);
     return name;
 }

@@ -1,26 +1,78 @@
 #!/bin/bash
-# Builds the filters' fuzz target (clang, libFuzzer, AddressSanitizer, UBSan)
-# and runs it for SECONDS (30 if not given) on its corpus, which grows in
-# build/fuzz/corpus from the seeds in tests/filters/fuzz_seeds and samples/.
-# Extra arguments go to libFuzzer (e.g. -jobs=2 -workers=2). A finding (a
-# crash, a sanitizer report, a broken property, an input that runs for more
-# than ten seconds) ends the run with a failure and leaves the input in
-# build/fuzz/findings/.
-#   scripts/fuzz.sh [SECONDS] [LIBFUZZER-OPTION...]
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan; the
+# fuzz preset) and runs them, each on its corpus, which grows in
+# build/fuzz/corpus/TARGET from the seeds in the repository: the filters'
+# in tests/filters/fuzz_seeds and samples/, every other target's in
+# tests/fuzz/seeds/TARGET (the figfont target also starts from a few of the
+# system's FIGlet fonts when they are installed).
+#
+#   scripts/fuzz.sh                       every target, 20 seconds each (CI)
+#   scripts/fuzz.sh TARGET [SECONDS] [LIBFUZZER-OPTION...]
+#                                         one target, 60 seconds unless told
+#   scripts/fuzz.sh SECONDS               every target, SECONDS each
+#
+# Targets: filters, irc-message, irc-session, recovery, text-encoding,
+# figfont, canvas, chain-stream. Extra arguments go to libFuzzer (e.g.
+# -max_len=70000, -runs=1000000). A finding (a crash, a sanitizer report, a
+# broken property, an input that runs for more than ten seconds or takes
+# more than 2 GB) ends the run with a failure and leaves the input in
+# build/fuzz/findings/TARGET-*; the report is in build/fuzz/TARGET.log. The
+# figures of each run (executions, executions per second) end the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-30}
-shift || true
+
+targets=(filters irc-message irc-session recovery text-encoding figfont canvas chain-stream)
+seconds=20
+selected=("${targets[@]}")
+if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
+  seconds=$1
+  shift
+elif [ $# -gt 0 ]; then
+  case " ${targets[*]} " in
+    *" $1 "*) selected=("$1") ;;
+    *) echo "fuzz.sh: no target $1 (targets: ${targets[*]})" >&2; exit 2 ;;
+  esac
+  shift
+  seconds=60
+  if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
+    seconds=$1
+    shift
+  fi
+fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-mkdir -p build/fuzz/corpus build/fuzz/findings
-echo "fuzz: running the filters for ${seconds}s"
-build/fuzz/tests/filters/filters-fuzz -max_total_time="$seconds" -timeout=10 \
-  -print_final_stats=1 -dict=tests/filters/fuzz.dict -artifact_prefix=build/fuzz/findings/ \
-  "$@" build/fuzz/corpus tests/filters/fuzz_seeds samples 2>build/fuzz/fuzz.log || {
-  tail -n 60 build/fuzz/fuzz.log
-  echo "fuzz: FINDING; the input is in build/fuzz/findings/, the report in build/fuzz/fuzz.log"
-  exit 1
-}
-grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' build/fuzz/fuzz.log
+cmake --build --preset fuzz --target "${selected[@]/%/-fuzz}"
+
+# Freed memory goes back into use sooner and fresh memory is not filled
+# first: several times fewer page faults, the same checks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0}
+status=0
+for target in "${selected[@]}"; do
+  corpus=build/fuzz/corpus/$target
+  mkdir -p "$corpus" build/fuzz/findings
+  seeds=(tests/fuzz/seeds/$target)
+  extra=()
+  case $target in
+    filters)
+      seeds=(tests/filters/fuzz_seeds samples)
+      extra=(-dict=tests/filters/fuzz.dict) ;;
+    figfont)
+      for font in /usr/share/figlet/{mini,term,standard}.flf; do
+        [ -f "$font" ] && cp -n "$font" "$corpus/"
+      done ;;
+  esac
+  echo "fuzz: $target for ${seconds}s"
+  log=build/fuzz/$target.log
+  if ! build/fuzz/tests/*/"$target"-fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" "${extra[@]}" "$@" \
+      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: FINDING in $target; the input is in build/fuzz/findings/, the report in $log"
+    status=1
+    continue
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  echo "fuzz: $target: $runs executions, $speed per second"
+done
+exit "$status"

@@ -1,9 +1,11 @@
 #!/bin/bash
 # Installs what is missing, checks the format of every C++ source, builds
-# everything and runs every test: the host build (filters, tool, unit
-# tests), the filters' fuzz target for half a minute, and the Windows build
-# under Wine. Ends by checking that the tests left the work tree as they
-# found it (build/ aside), and fails naming any file they changed or made.
+# everything and runs every test: the host build (filters, tools, unit
+# tests, the release package), the native tests under AddressSanitizer and
+# UBSan (the IRC tests against real servers among them), every fuzz target
+# for 20 seconds, and the Windows build under Wine. Ends by checking that
+# the tests left the work tree as they found it (build/ aside), and fails
+# naming any file they changed or made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,8 +47,15 @@ bash scripts/check_format.sh
 
 cmake --preset host >/dev/null
 cmake --build --preset host
-ctest --preset host
-bash scripts/fuzz.sh 30
+# The IRC tests against real servers run once, in the sanitizers' build.
+ctest --preset host -LE irc
+# The native tests again (the release package's and big text against figlet
+# aside), built by clang with AddressSanitizer and UBSan (the fuzz preset),
+# then every fuzz target from that build for 20 seconds.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz
+bash scripts/fuzz.sh
 
 . scripts/winenv.sh
 qv_wine_ready

@@ -30,8 +30,8 @@ char Lower(char c) {
 }
 
 std::string LowerCopy(const std::string& s) {
-    std::string lowered;
-    for (char c : s) lowered += Lower(c);
+    std::string lowered = s;
+    for (char& c : lowered) c = Lower(c);
     return lowered;
 }
 

@@ -115,6 +115,15 @@ TEST(ScrollPlan, OnePlanForTheProgramAndTheTool) {
     EXPECT_EQ(framed.messages.size(), framed.frame.header + 2 + framed.frame.closing);
 }
 
+// Found by the session's fuzz target: a NUL sent as it is would end the
+// line at the server; it goes as ^@ even when the controls go as they are.
+TEST(ScrollPlan, SendsNoNulEvenWithTheControlsAsTheyAre) {
+    const ScrollPlan plan = PlanScroll(std::string("a\x01\0b\r\n\0", 7), Encoding::Windows1252, {},
+                                       Controls::AsTheyAre);
+    EXPECT_EQ(plan.messages, (std::vector<std::string>{"a\x01^@b", "^@"}));
+    EXPECT_EQ(plan.controls.size(), 3u);
+}
+
 TEST(ScrollMessages, BannersFrameTheArtWithIrcColours) {
     const Lines lines = ScrollMessages("art", Encoding::Windows1252, IrcScrollFrame());
     const std::string title =

@@ -35,6 +35,18 @@ TEST(RecoveryCopyFormat, KeepsTheArtTheFileNameAndTheTimeExactly) {
               "Size: 3\r\n\r\nart");
 }
 
+// Found by the fuzz target: a header whose file name holds a lone CR or LF,
+// which the writer never writes.
+TEST(RecoveryCopyFormat, RefusesAFileNameWithALineBreak) {
+    for (const char* name : {"C:)\r\\art\\h.txt", "a\nb.txt", "a.txt\r"}) {
+        const std::string bytes =
+            std::string("Quillet Vuvod unsaved art\r\nTime: 2026-12-13 17:02:05\r\n") +
+            "File: " + name + "\r\nSize: 3\r\n\r\nart";
+        EXPECT_FALSE(ParseRecoveryCopy(bytes)) << name;
+        EXPECT_FALSE(SummarizeRecoveryCopy(bytes, bytes.size())) << name;
+    }
+}
+
 TEST(RecoveryCopyFormat, RefusesACutOrForeignFile) {
     const std::string whole = RecoveryCopyBytes({kDec13, "a.txt", "some art\r\nmore"});
     for (std::size_t cut : {std::size_t{0}, std::size_t{10}, whole.size() - 1}) {
@@ -76,6 +88,16 @@ TEST(RecoveryCopyNames, NameEachArtOfEachRunningCopyApart) {
                               "unsaved-2026121-170205-4711-1.qvr", "unsaved-x-1.qvr",
                               "unsaved-20261213-170205-4711-1.qvr.bak"})
         EXPECT_FALSE(ParseCopyFileName(other)) << other;
+}
+
+// Found by the fuzz target: numbers the program never writes (leading
+// zeros) are someone else's names, never touched.
+TEST(RecoveryCopyNames, RefuseNumbersSpelledOtherwise) {
+    for (const char* other :
+         {"unsaved-20261213-170205-1234-02.qvr.tmp", "unsaved-20261213-170205-01234-2.qvr",
+          "unsaved-20261213-170205-00-1.qvr"})
+        EXPECT_FALSE(ParseCopyFileName(other)) << other;
+    EXPECT_TRUE(ParseCopyFileName("unsaved-20261213-170205-0-10.qvr"));
 }
 
 TEST(RecoveryCopyTime, CountsSecondsAcrossMonthsYearsAndLeapDays) {
