@@ -184,7 +184,7 @@ std::vector<std::string> ScrollMessages(std::string_view art, Encoding encoding,
     for (const std::string& line : frame.header) {
         messages.push_back(Encode(line, encoding));
     }
-    for (const std::string_view line : ArtLines(art, {finalBreak})) {
+    for (const std::string_view line : ArtLines(art, {LoneLineFeed::EndsLine, finalBreak})) {
         messages.push_back(Encode(line.empty() ? kBlankLine1252 : line, encoding));
     }
     for (const std::string& line : frame.closing) {

@@ -6,13 +6,13 @@
 # tests/fuzz/seeds/TARGET (the figfont target also starts from a few of the
 # system's FIGlet fonts when they are installed).
 #
-#   scripts/fuzz.sh                       every target, 20 seconds each (CI)
+#   scripts/fuzz.sh                       every target, 16 seconds each (CI)
 #   scripts/fuzz.sh TARGET [SECONDS] [LIBFUZZER-OPTION...]
 #                                         one target, 60 seconds unless told
 #   scripts/fuzz.sh SECONDS               every target, SECONDS each
 #
 # Targets: filters, irc-message, irc-session, recovery, text-encoding,
-# figfont, canvas, chain-stream. Extra arguments go to libFuzzer (e.g.
+# figfont, canvas, chain-stream, settings, styled. Extra arguments go to libFuzzer (e.g.
 # -max_len=70000, -runs=1000000). A finding (a crash, a sanitizer report, a
 # broken property, an input that runs for more than ten seconds or takes
 # more than 2 GB) ends the run with a failure and leaves the input in
@@ -21,8 +21,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(filters irc-message irc-session recovery text-encoding figfont canvas chain-stream)
-seconds=20
+targets=(filters irc-message irc-session recovery text-encoding figfont canvas chain-stream settings styled)
+seconds=16
 selected=("${targets[@]}")
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
   seconds=$1

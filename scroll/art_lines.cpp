@@ -7,10 +7,11 @@ bool NothingToScroll(std::string_view art) {
 }
 
 std::vector<std::string_view> ArtLines(std::string_view art, LineRule rule) {
+    const std::string_view ends = rule.lineFeed == LoneLineFeed::EndsLine ? "\r\n" : "\r";
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = art.find_first_of("\r\n", start);
+        const std::size_t end = art.find_first_of(ends, start);
         if (end == std::string_view::npos) {
             lines.push_back(art.substr(start));
             break;

@@ -214,6 +214,7 @@ EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding 
             break;
     }
     std::u32string text;
+    LineBreak before = LineBreak::None;
     for (const StyledFileLine& line : lines) {
         text.clear();
         if (codes == LineCodes::Exact) {
@@ -221,6 +222,12 @@ EncodedFile EncodeIrcFile(std::span<const StyledFileLine> lines, SourceEncoding 
         } else {
             AppendIrcLineForTheEye(line.chars, text);
         }
+        // An empty line ended by a lone LF after a lone CR would read as one
+        // CR LF, and a line would be lost: a reset, which changes nothing,
+        // keeps the two apart.
+        if (text.empty() && before == LineBreak::Cr && line.end == LineBreak::Lf)
+            text.push_back(kResetCode);
+        before = line.end;
         text.append(BreakText(line.end));
         AppendEncoded(text, to, out);
     }

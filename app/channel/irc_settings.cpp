@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "irc/base64.h"
+#include "settings/irc_fields.h"
+#include "settings/settings_text.h"
 #include "winui/art_codec.h"
 #include "winui/settings_file.h"
 
@@ -16,10 +18,6 @@ namespace qv {
 namespace {
 
 constexpr wchar_t kIrcSettingsName[] = L"irc.txt";
-constexpr std::string_view kPasswordLine = "password-dpapi";
-// The encrypted password is longer than a field: a blob of a few hundred
-// bytes, in base64.
-constexpr std::size_t kMostPasswordLineBytes = 2048;
 
 // The password encrypted for the user (DPAPI), in base64; empty when the
 // system cannot.
@@ -54,16 +52,7 @@ std::optional<std::wstring> UnprotectPassword(std::string_view text) {
     return password;
 }
 
-// Line ends would break the file's lines; the dialog's fields hold none.
-std::string OneLine(std::wstring_view value) {
-    std::string line = Utf8FromWide(value);
-    for (char& c : line) {
-        if (c == '\r' || c == '\n') c = ' ';
-    }
-    return line;
-}
-
-// The file's names for the fields, and the words the user knows them by.
+// The words the user knows the file's fields by.
 constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
     {"server", L"the server"},   {"port", L"the port"},
     {"nick", L"the nickname"},   {"channel", L"the channel"},
@@ -72,24 +61,32 @@ constexpr std::pair<std::string_view, std::wstring_view> kFieldWords[] = {
     {"account", L"the account"},
 };
 
+std::wstring FieldWords(std::string_view name) {
+    for (const auto& [key, words] : kFieldWords) {
+        if (name == key) return std::wstring(words);
+    }
+    return std::wstring(name.begin(), name.end());
+}
+
 }  // namespace
 
 IrcSettingsText FormatIrcSettings(const IrcDialogValues& values) {
     IrcSettingsKept kept = IrcSettingsKept::kAsAsked;
-    std::string text;
-    text += "server=" + OneLine(values.server) + "\r\n";
-    text += "port=" + OneLine(values.port) + "\r\n";
-    text += "nick=" + OneLine(values.nick) + "\r\n";
-    text += "channel=" + OneLine(values.channel) + "\r\n";
-    text += "key=" + OneLine(values.key) + "\r\n";
-    text += std::string("encoding=") + (values.windows1252 ? "cp1252" : "utf-8") + "\r\n";
-    text += std::string("tls=") + (values.tls ? "on" : "off") + "\r\n";
-    text += "fingerprint=" + OneLine(values.fingerprint) + "\r\n";
-    text += "account=" + OneLine(values.account) + "\r\n";
+    IrcFields fields;
+    fields.server = Utf8FromWide(values.server);
+    fields.port = Utf8FromWide(values.port);
+    fields.nick = Utf8FromWide(values.nick);
+    fields.channel = Utf8FromWide(values.channel);
+    fields.key = Utf8FromWide(values.key);
+    fields.windows1252 = values.windows1252;
+    fields.tls = values.tls;
+    fields.fingerprint = Utf8FromWide(values.fingerprint);
+    fields.account = Utf8FromWide(values.account);
+    std::string text = IrcFieldsText(fields);
     if (values.rememberPassword && !values.password.empty()) {
         const std::string encrypted = ProtectPassword(values.password);
         if (!encrypted.empty()) {
-            text += std::string(kPasswordLine) + "=" + encrypted + "\r\n";
+            text += std::string(kPasswordSetting) + "=" + encrypted + "\r\n";
         } else {
             kept = IrcSettingsKept::kPasswordLeftOut;
         }
@@ -98,47 +95,25 @@ IrcSettingsText FormatIrcSettings(const IrcDialogValues& values) {
 }
 
 IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring>* refused) {
+    const IrcFields fields = ReadIrcFields(text);
     IrcDialogValues values;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
-    bool tlsGiven = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view name = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
-        if (name == kPasswordLine) {
-            if (value.size() > kMostPasswordLineBytes) continue;
-            values.rememberPassword = true;
-            if (std::optional<std::wstring> password = UnprotectPassword(value))
-                values.password = std::move(*password);
-            continue;
-        }
-        if (value.size() > kMostIrcFieldBytes) {
-            if (refused) {
-                for (const auto& [key, words] : kFieldWords) {
-                    if (name == key) refused->emplace_back(words);
-                }
-            }
-            continue;
-        }
-        if (name == "server") values.server = WideFromUtf8(value);
-        if (name == "port") values.port = WideFromUtf8(value);
-        if (name == "nick") values.nick = WideFromUtf8(value);
-        if (name == "channel") values.channel = WideFromUtf8(value);
-        if (name == "key") values.key = WideFromUtf8(value);
-        if (name == "encoding") values.windows1252 = value == "cp1252";
-        if (name == "tls") {
-            tlsGiven = true;
-            values.tls = value != "off";
-        }
-        if (name == "fingerprint") values.fingerprint = WideFromUtf8(value);
-        if (name == "account") values.account = WideFromUtf8(value);
+    values.server = WideFromUtf8(fields.server);
+    values.port = WideFromUtf8(fields.port);
+    values.nick = WideFromUtf8(fields.nick);
+    values.channel = WideFromUtf8(fields.channel);
+    values.key = WideFromUtf8(fields.key);
+    values.windows1252 = fields.windows1252;
+    values.tls = fields.tls;
+    values.fingerprint = WideFromUtf8(fields.fingerprint);
+    values.account = WideFromUtf8(fields.account);
+    if (fields.password) {
+        values.rememberPassword = true;
+        if (std::optional<std::wstring> password = UnprotectPassword(*fields.password))
+            values.password = std::move(*password);
     }
-    if (!tlsGiven) values.tls = values.port != L"6667";
+    if (refused) {
+        for (const std::string& name : fields.refused) refused->push_back(FieldWords(name));
+    }
     return values;
 }
 
@@ -149,22 +124,10 @@ std::wstring IrcSettingsPath() {
 IrcSettingsRead ReadIrcSettings(const std::wstring& path) {
     const FileResult<FileStart> read = ReadFileStart(path, kMostIrcSettingsBytes);
     if (!read) return {};
-    std::string_view text = read->bytes;
+    const WholeLines start = WholeLinesOf(read->bytes, read->whole);
     std::vector<std::wstring> refused;
-    if (!read->whole) {
-        // Only whole lines count; a line the bound cut is a value too long,
-        // or else one the file's bulk leaves unread.
-        const std::size_t lastLineEnd = text.rfind('\n');
-        const std::string_view cut =
-            text.substr(lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1);
-        text = text.substr(0, text.size() - cut.size());
-        const std::size_t equals = cut.find('=');
-        const std::string_view name = cut.substr(0, equals);
-        for (const auto& [key, words] : kFieldWords) {
-            if (equals != std::string_view::npos && name == key) refused.emplace_back(words);
-        }
-    }
-    IrcDialogValues values = ParseIrcSettings(text, &refused);
+    if (IsIrcField(start.cutName)) refused.push_back(FieldWords(start.cutName));
+    IrcDialogValues values = ParseIrcSettings(start.lines, &refused);
     if (refused.empty() && read->whole) return {std::move(values), {}};
     std::wstring problem = L"Some of the IRC settings in " + path + L" were left out";
     if (!refused.empty()) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/irc_fields.h"  // kMostIrcFieldBytes
 #include "winui/file_io.h"
 
 namespace qv {
@@ -39,9 +40,6 @@ struct IrcDialogValues {
     bool operator==(const IrcDialogValues&) const = default;
 };
 
-// The most bytes a field may hold, in UTF-8: more than any server takes for
-// a name, a nickname, a channel or a key.
-inline constexpr std::size_t kMostIrcFieldBytes = 255;
 // The most of the settings file that is read; the file the program writes
 // is well within it.
 inline constexpr std::size_t kMostIrcSettingsBytes = 4096;

@@ -1,5 +1,6 @@
 #include "app/shared/view_settings.h"
 
+#include "settings/settings_text.h"
 #include "winui/settings_file.h"
 
 namespace qv {
@@ -20,19 +21,14 @@ std::string FormatViewSettings(const ViewSettings& settings) {
 
 ViewSettings ParseViewSettings(std::string_view text) {
     ViewSettings settings;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line == "font=fixed") settings.font = ArtFont::Fixed;
-        if (line == "font=chat") settings.font = ArtFont::Chat;
-        if (line == "typeover=on") settings.typeOver = true;
-        if (line == "typeover=off") settings.typeOver = false;
-        if (line == "transparent-spaces=on") settings.transparentSpaces = true;
-        if (line == "transparent-spaces=off") settings.transparentSpaces = false;
-        if (line.starts_with("zoom="))
-            settings.zoom = ZoomFromText(line.substr(5)).value_or(kNoZoom);
+    for (const auto& [name, value] : SettingsOf(text)) {
+        if (name == "font" && value == "fixed") settings.font = ArtFont::Fixed;
+        if (name == "font" && value == "chat") settings.font = ArtFont::Chat;
+        if (name == "typeover" && value == "on") settings.typeOver = true;
+        if (name == "typeover" && value == "off") settings.typeOver = false;
+        if (name == "transparent-spaces" && value == "on") settings.transparentSpaces = true;
+        if (name == "transparent-spaces" && value == "off") settings.transparentSpaces = false;
+        if (name == "zoom") settings.zoom = ZoomFromText(value).value_or(kNoZoom);
     }
     return settings;
 }

@@ -46,9 +46,9 @@ TEST(ScrollMessages, ArtLinesFollowTheChatScrollsLineModel) {
     }
 }
 
-// One reading of the art for every destination, the art view's lines; they
-// differ only on a final line break.
-TEST(ArtLines, OneRuleWithTheDestinationsOneDifference) {
+// One reading of the art for every destination; they differ only on a line
+// feed alone and on a final line break.
+TEST(ArtLines, OneRuleWithTheDestinationsTwoDifferences) {
     using Views = std::vector<std::string_view>;
     struct Case {
         const char* art;
@@ -61,8 +61,8 @@ TEST(ArtLines, OneRuleWithTheDestinationsOneDifference) {
         {"ab\r\ncd\r\n", {"ab", "cd", ""}, {"ab", "cd"}},
         {"ab\r\n\r\n\r\ncd\r\n\r\n", {"ab", "", "", "cd", "", ""}, {"ab", "", "", "cd", ""}},
         {"\r\n", {"", ""}, {""}},
-        {"a\rbc\nd", {"a", "bc", "d"}, {"a", "bc", "d"}},
-        {"ab\n\rcd\n", {"ab", "", "cd", ""}, {"ab", "", "cd"}},
+        {"a\rbc\nd", {"a", "bc\nd"}, {"a", "bc", "d"}},
+        {"ab\n\rcd\n", {"ab\n", "cd\n"}, {"ab", "", "cd"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArtLines(c.art, kChatLines), c.chat) << c.art;

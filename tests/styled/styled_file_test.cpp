@@ -55,6 +55,18 @@ TEST(StyledFile, ReadsLinesWithTheirBreaks) {
     EXPECT_TRUE(file.lines[5].chars.empty());
 }
 
+// Found by the fuzz target: a line of nothing but codes, ended by a lone LF
+// after a lone CR, was written as no text between them, which reads back as
+// one CR LF and one line fewer.
+TEST(StyledFile, AnEmptyLineBetweenALoneCrAndALoneLfIsKept) {
+    const StyledFile file = DecodeIrcFile("a\r\x03\nb"s);
+    ASSERT_EQ(file.lines.size(), 3u);
+    for (const SourceEncoding to : {SourceEncoding::Windows1252, SourceEncoding::Utf8WithBom}) {
+        const EncodedFile out = EncodeIrcFile(file.lines, to);
+        EXPECT_EQ(DecodeIrcFile(out.bytes).lines, file.lines);
+    }
+}
+
 TEST(StyledFile, ReadsAndWritesUtf8ArtWithCodes) {
     // Canonical lines (as the encoder writes them) come back byte for byte.
     const std::string bytes =
