@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,17 @@
 
 namespace qv::test {
 namespace {
+
+// Whether a status-bar panel shows `notice`: whole, or where the panel is
+// too narrow for it, its end after an ellipsis, from the copy's time on.
+bool ShowsNotice(const std::string& panel, const std::string& notice) {
+    if (panel == notice) return true;
+    if (panel.empty() || panel[0] != '\x85') return false;
+    const std::string_view end = std::string_view(panel).substr(1);
+    const std::size_t time = notice.find(" from ");
+    return notice.ends_with(end) && time != std::string::npos &&
+           notice.size() - end.size() <= time + 6;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -243,7 +255,8 @@ TEST_P(EndWithChangedArt, ThenTheNextStartRecoversItExactly) {
 
     ProgramRun second(local_.Path());
     ASSERT_NO_FATAL_FAILURE(second.OpenEditor());
-    EXPECT_TRUE(WaitFor([&] { return second.Panel3() == qv::KeptNotice(copy->time); }, 10))
+    EXPECT_TRUE(
+        WaitFor([&] { return ShowsNotice(second.Panel3(), qv::KeptNotice(copy->time)); }, 10))
         << second.Panel3();
     EXPECT_EQ(second.Art(), "") << "the editor opens empty";
     EXPECT_EQ(second.Recover(0), 1);

@@ -4,8 +4,9 @@
 // replacements, the catalogue's filters on a block or a selection, undo and
 // redo in between; the start is an art of the input's own bytes.
 //
-//  1. After each step the model holds: its lines are the text cut at CR LF
-//     (LineCount, LineStart, LineEnd, Line agree with the text), the
+//  1. After each step the model holds: its lines are the text cut at its
+//     line ends, CR LF, a lone CR or a lone LF (LineCount, LineStart,
+//     LineEnd, Line and LineBreakAfter agree with the text), the
 //     selection lies within the text and no end of it between the CR and
 //     the LF of a line end, and a change it reports lies within the text.
 //  2. A block's copy is its height of rows, each as wide as the block.
@@ -37,18 +38,21 @@ void CheckModel(const ArtModel& art) {
     std::size_t start = 0;
     for (;;) {
         Require(line < art.LineCount() && art.LineStart(line) == start,
-                "the lines start where the text's CR LFs end");
-        const std::size_t end = text.find("\r\n", start);
+                "the lines start where the text's line ends end");
+        const std::size_t end = text.find_first_of("\r\n", start);
         const std::size_t lineEnd = end == std::string::npos ? text.size() : end;
-        Require(art.LineEnd(line) == lineEnd, "a line ends at its CR LF or the text's end");
+        Require(art.LineEnd(line) == lineEnd, "a line ends at its line end or the text's end");
         Require(art.Line(line) == std::string_view(text).substr(start, lineEnd - start),
                 "a line is its bytes");
         Require(art.LineOf(start) == line && art.LineOf(lineEnd) == line, "LineOf finds the line");
         if (end == std::string::npos) break;
-        start = end + 2;
+        const std::size_t breakBytes = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        Require(art.LineBreakAfter(line) == std::string_view(text).substr(end, breakBytes),
+                "a line's break is its CR LF, lone CR or lone LF");
+        start = end + breakBytes;
         ++line;
     }
-    Require(art.LineCount() == line + 1, "one line more than the text has CR LFs");
+    Require(art.LineCount() == line + 1, "one line more than the text has line ends");
     const Selection selection = art.GetSelection();
     for (std::size_t end : {selection.start, selection.end}) {
         Require(end <= text.size(), "the selection lies within the text");
