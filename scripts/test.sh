@@ -51,7 +51,7 @@ cmake --build --preset host
 ctest --preset host -LE irc
 # The native tests again (the release package's and big text against figlet
 # aside), built by clang with AddressSanitizer and UBSan (the fuzz preset),
-# then every fuzz target from that build for 20 seconds.
+# then every fuzz target from that build for 16 seconds.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz

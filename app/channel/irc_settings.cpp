@@ -68,20 +68,25 @@ std::wstring FieldWords(std::string_view name) {
     return std::wstring(name.begin(), name.end());
 }
 
+// The dialog's text fields and the file's, which hold them in UTF-8.
+constexpr std::pair<std::wstring IrcDialogValues::*, std::string IrcFields::*> kTextFields[] = {
+    {&IrcDialogValues::server, &IrcFields::server},
+    {&IrcDialogValues::port, &IrcFields::port},
+    {&IrcDialogValues::nick, &IrcFields::nick},
+    {&IrcDialogValues::channel, &IrcFields::channel},
+    {&IrcDialogValues::key, &IrcFields::key},
+    {&IrcDialogValues::fingerprint, &IrcFields::fingerprint},
+    {&IrcDialogValues::account, &IrcFields::account},
+};
+
 }  // namespace
 
 IrcSettingsText FormatIrcSettings(const IrcDialogValues& values) {
     IrcSettingsKept kept = IrcSettingsKept::kAsAsked;
     IrcFields fields;
-    fields.server = Utf8FromWide(values.server);
-    fields.port = Utf8FromWide(values.port);
-    fields.nick = Utf8FromWide(values.nick);
-    fields.channel = Utf8FromWide(values.channel);
-    fields.key = Utf8FromWide(values.key);
+    for (const auto& [value, field] : kTextFields) fields.*field = Utf8FromWide(values.*value);
     fields.windows1252 = values.windows1252;
     fields.tls = values.tls;
-    fields.fingerprint = Utf8FromWide(values.fingerprint);
-    fields.account = Utf8FromWide(values.account);
     std::string text = IrcFieldsText(fields);
     if (values.rememberPassword && !values.password.empty()) {
         const std::string encrypted = ProtectPassword(values.password);
@@ -97,15 +102,9 @@ IrcSettingsText FormatIrcSettings(const IrcDialogValues& values) {
 IrcDialogValues ParseIrcSettings(std::string_view text, std::vector<std::wstring>* refused) {
     const IrcFields fields = ReadIrcFields(text);
     IrcDialogValues values;
-    values.server = WideFromUtf8(fields.server);
-    values.port = WideFromUtf8(fields.port);
-    values.nick = WideFromUtf8(fields.nick);
-    values.channel = WideFromUtf8(fields.channel);
-    values.key = WideFromUtf8(fields.key);
+    for (const auto& [value, field] : kTextFields) values.*value = WideFromUtf8(fields.*field);
     values.windows1252 = fields.windows1252;
     values.tls = fields.tls;
-    values.fingerprint = WideFromUtf8(fields.fingerprint);
-    values.account = WideFromUtf8(fields.account);
     if (fields.password) {
         values.rememberPassword = true;
         if (std::optional<std::wstring> password = UnprotectPassword(*fields.password))
