@@ -209,12 +209,16 @@ struct FontReader {
     }
 
     bool ReadGlyphs() {
-        font.glyphs_.push_back(Glyph{std::vector<std::string>(font.height_)});
+        // The blank glyph of the characters the font lacks comes first; its
+        // rows are made once the required glyphs have shown that the file
+        // holds that many lines (a header may claim any height).
+        font.glyphs_.emplace_back();
         Glyph glyph;
         for (Code code = ' '; code <= '~'; ++code) {
             if (!ReadGlyph(code, glyph)) return false;
             Add(code, glyph);
         }
+        font.glyphs_.front().rows.resize(static_cast<std::size_t>(font.height_));
         // The German letters and the tagged glyphs are optional: the file
         // may end before any of them.
         for (Code code : kGermanCodes) {

@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFont{"no comment count", Replace(TinyFont(), "4 0 1", "4 0"), 1, "comment line count"},
         BadFont{"height 0", Replace(TinyFont(), "$ 2 1", "$ 0 1"), 1, "less than 1"},
         BadFont{"glyphs too wide", Replace(TinyFont(), "1 4 0", "1 256 0"), 1, "over 255"},
+        // Found by the fuzz target: a height the file cannot hold was
+        // allocated before a glyph was read.
+        BadFont{"a billion lines high", Replace(TinyFont(), "$ 2 1", "$ 999999999 1"),
+                LineOf('~') + 1, "ends within glyph 32: 190 of 999999999 lines"},
         BadFont{"comments past the end", "flf2a$ 2 1 4 0 5\none\ntwo\n", 3,
                 "ends within its 5 comment lines"}));
 
