@@ -6,7 +6,8 @@
 # tests/fuzz/seeds/TARGET (the figfont target also starts from a few of the
 # system's FIGlet fonts when they are installed).
 #
-#   scripts/fuzz.sh                       every target, 16 seconds each (CI)
+#   scripts/fuzz.sh                       every target, 16 seconds each (CI),
+#                                         as many at once as there are processors
 #   scripts/fuzz.sh TARGET [SECONDS] [LIBFUZZER-OPTION...]
 #                                         one target, 60 seconds unless told
 #   scripts/fuzz.sh SECONDS               every target, SECONDS each
@@ -46,12 +47,15 @@ cmake --build --preset fuzz --target "${selected[@]/%/-fuzz}"
 # Freed memory goes back into use sooner and fresh memory is not filled
 # first: several times fewer page faults, the same checks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0}
-status=0
-for target in "${selected[@]}"; do
-  corpus=build/fuzz/corpus/$target
+# One target's run; its report goes to build/fuzz/TARGET.out, shown when
+# all have ended.
+run_target() {
+  local target=$1
+  shift
+  local corpus=build/fuzz/corpus/$target
   mkdir -p "$corpus" build/fuzz/findings
-  seeds=(tests/fuzz/seeds/$target)
-  extra=()
+  local seeds=(tests/fuzz/seeds/$target)
+  local extra=()
   case $target in
     filters)
       seeds=(tests/filters/fuzz_seeds samples)
@@ -62,17 +66,36 @@ for target in "${selected[@]}"; do
       done ;;
   esac
   echo "fuzz: $target for ${seconds}s"
-  log=build/fuzz/$target.log
+  local log=build/fuzz/$target.log
   if ! build/fuzz/tests/*/"$target"-fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" "${extra[@]}" "$@" \
       "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz: FINDING in $target; the input is in build/fuzz/findings/, the report in $log"
-    status=1
-    continue
+    return 1
   fi
+  local runs speed
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   echo "fuzz: $target: $runs executions, $speed per second"
+}
+
+# As many targets at once as the machine has processors, each on one.
+jobs=$(nproc 2>/dev/null || echo 1)
+status=0
+pids=()
+for target in "${selected[@]}"; do
+  run_target "$target" "$@" >"build/fuzz/$target.out" 2>&1 &
+  pids+=("$!")
+  if [ "${#pids[@]}" -ge "$jobs" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
+for target in "${selected[@]}"; do
+  cat "build/fuzz/$target.out"
 done
 exit "$status"

@@ -3,7 +3,7 @@
 # everything and runs every test: the host build (filters, tools, unit
 # tests, the release package), the native tests under AddressSanitizer and
 # UBSan (the IRC tests against real servers among them), every fuzz target
-# for 20 seconds, and the Windows build under Wine. Ends by checking that
+# for 16 seconds, and the Windows build under Wine. Ends by checking that
 # the tests left the work tree as they found it (build/ aside), and fails
 # naming any file they changed or made.
 set -euo pipefail
