@@ -1,5 +1,7 @@
 #include "styled/irc_palette.h"
 
+#include <utility>
+
 namespace qv::styled {
 
 namespace {
@@ -67,6 +69,20 @@ Colour NearestIrcColour(Rgb rgb) {
         }
     }
     return best;
+}
+
+DrawnColours ColoursOf(Style style, Rgb ownFg, Rgb ownBg) {
+    DrawnColours drawn{style.fg == kNoColour ? ownFg : IrcColourRgb(style.fg),
+                       style.bg == kNoColour ? ownBg : IrcColourRgb(style.bg)};
+    if (style.Has(kReverse)) std::swap(drawn.fg, drawn.bg);
+    return drawn;
+}
+
+Rgb ShadeOf(Rgb fg, Rgb bg, int level) {
+    const auto mix = [level](std::uint8_t f, std::uint8_t b) {
+        return static_cast<std::uint8_t>((f * level + b * (4 - level) + 2) / 4);
+    };
+    return {mix(fg.r, bg.r), mix(fg.g, bg.g), mix(fg.b, bg.b)};
 }
 
 }  // namespace qv::styled

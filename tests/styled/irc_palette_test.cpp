@@ -44,5 +44,41 @@ TEST(IrcPalette, NearestOfOtherColours) {
     for (const Case& c : cases) EXPECT_EQ(NearestIrcColour(c.rgb), c.nearest);
 }
 
+// The view's own colours stand in for "none"; reverse swaps what is
+// drawn, the view's own colours included, as IRC clients draw it.
+TEST(IrcPalette, ColoursOfALookAsClientsDrawThem) {
+    const Rgb black{0, 0, 0};
+    const Rgb white{0xFF, 0xFF, 0xFF};
+    const Rgb red = IrcColourRgb(4);
+    const Rgb navy = IrcColourRgb(2);
+    struct Case {
+        Style style;
+        DrawnColours drawn;
+    };
+    const Case cases[] = {
+        {Style{}, {black, white}},
+        {Style{.fg = 4}, {red, white}},
+        {Style{.bg = 2}, {black, navy}},
+        {Style{.fg = 4, .bg = 2}, {red, navy}},
+        {Style{.switches = kReverse}, {white, black}},
+        {Style{.fg = 4, .switches = kReverse}, {white, red}},
+        {Style{.fg = 4, .bg = 2, .switches = kReverse | kBold}, {navy, red}},
+        {Style{.fg = 99, .bg = 99, .switches = kUnderline}, {black, white}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColoursOf(c.style, black, white), c.drawn)
+            << int{c.style.fg} << "," << int{c.style.bg} << " " << int{c.style.switches};
+    }
+}
+
+TEST(IrcPalette, ShadesMixTheForegroundOverTheBackgroundByQuarters) {
+    const Rgb fg{200, 0, 255};
+    const Rgb bg{0, 100, 255};
+    EXPECT_EQ(ShadeOf(fg, bg, 1), (Rgb{50, 75, 255}));
+    EXPECT_EQ(ShadeOf(fg, bg, 2), (Rgb{100, 50, 255}));
+    EXPECT_EQ(ShadeOf(fg, bg, 3), (Rgb{150, 25, 255}));
+    EXPECT_EQ(ShadeOf({1, 1, 1}, {0, 0, 0}, 2), (Rgb{1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace qv::styled::test
