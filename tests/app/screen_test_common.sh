@@ -40,14 +40,22 @@ keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
 # front, holding a control with TEXT where given (20 s at most).
 wait_window() { wine "$wait_window_exe" "$@" --seconds 20 >/dev/null; }
 # menu X Y KEY...: clicks the menu bar at X Y, waits for its menu to drop
-# down, chooses with the keys and waits for it to close.
+# down, chooses with the keys and waits for it to close. On a loaded
+# machine the keys can reach the menu before it takes the keyboard: a menu
+# still open then chose nothing, so it is closed and chosen from once more.
 menu() {
-  local x=$1 y=$2
+  local x=$1 y=$2 try
   shift 2
-  click "$x" "$y"
-  wine "$wait_window_exe" --menu --seconds 20 >/dev/null || fail "no menu dropped down at $x $y"
-  keys "$@"
-  wine "$wait_window_exe" --no-menu --seconds 20 >/dev/null || fail "the menu at $x $y stayed open"
+  for try in 1 2; do
+    click "$x" "$y"
+    wine "$wait_window_exe" --menu --seconds 20 >/dev/null || fail "no menu dropped down at $x $y"
+    keys "$@"
+    wine "$wait_window_exe" --no-menu --seconds 10 >/dev/null && return 0
+    echo "the menu at $x $y took no choice (try $try); closing it"
+    keys Escape Escape
+    wine "$wait_window_exe" --no-menu --seconds 10 >/dev/null || break
+  done
+  fail "the menu at $x $y stayed open"
 }
 # wait_file PATH SECONDS [CONTENT]: until the file is there and not empty,
 # or holds CONTENT exactly where given.
