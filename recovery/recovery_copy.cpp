@@ -122,6 +122,8 @@ std::optional<Header> ParseHeader(std::string_view bytes) {
     const char* sizeEnd = size->data() + size->size();
     const auto [end, error] = std::from_chars(size->data(), sizeEnd, header.artBytes);
     if (error != std::errc() || end != sizeEnd || size->empty()) return std::nullopt;
+    // The size as the writer writes it, without leading zeros.
+    if (size->size() > 1 && size->front() == '0') return std::nullopt;
     header.length = bytes.size() - rest.size();
     return header;
 }

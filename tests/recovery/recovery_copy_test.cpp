@@ -35,16 +35,25 @@ TEST(RecoveryCopyFormat, KeepsTheArtTheFileNameAndTheTimeExactly) {
               "Size: 3\r\n\r\nart");
 }
 
-// Found by the fuzz target: a header whose file name holds a lone CR or LF,
-// which the writer never writes.
-TEST(RecoveryCopyFormat, RefusesAFileNameWithALineBreak) {
+// Found by the fuzz target: a header the writer never writes, with a file
+// name that holds a lone CR or LF, or a size spelled with leading zeros.
+TEST(RecoveryCopyFormat, RefusesAHeaderTheWriterNeverWrites) {
+    const auto header = [](std::string_view name, std::string_view size) {
+        return std::string("Quillet Vuvod unsaved art\r\nTime: 2026-12-13 17:02:05\r\n") +
+               "File: " + std::string(name) + "\r\nSize: " + std::string(size) + "\r\n\r\n";
+    };
     for (const char* name : {"C:)\r\\art\\h.txt", "a\nb.txt", "a.txt\r"}) {
-        const std::string bytes =
-            std::string("Quillet Vuvod unsaved art\r\nTime: 2026-12-13 17:02:05\r\n") +
-            "File: " + name + "\r\nSize: 3\r\n\r\nart";
+        const std::string bytes = header(name, "3") + "art";
         EXPECT_FALSE(ParseRecoveryCopy(bytes)) << name;
         EXPECT_FALSE(SummarizeRecoveryCopy(bytes, bytes.size())) << name;
     }
+    for (const char* size : {"03", "0009", "00"}) {
+        const std::string bytes = header("a.txt", size) + std::string(std::stoul(size), 'x');
+        EXPECT_FALSE(ParseRecoveryCopy(bytes)) << size;
+        EXPECT_FALSE(SummarizeRecoveryCopy(bytes, bytes.size())) << size;
+    }
+    const std::string empty = header("a.txt", "0");
+    EXPECT_TRUE(ParseRecoveryCopy(empty));
 }
 
 TEST(RecoveryCopyFormat, RefusesACutOrForeignFile) {
