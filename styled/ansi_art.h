@@ -24,7 +24,8 @@
 //             s u  save and restore the cursor
 //             J   erase the screen from the cursor (0), to it (1), all (2, and
 //                 home); K the same for the line
-//             Anything else, and a sequence cut short, is skipped and counted.
+//             Anything else, a sequence cut short and an ESC without its [
+//             are skipped and counted.
 //   SAUCE     the last 128 bytes, when they start "SAUCE00" (every number
 //             little-endian, every text CP437 padded with spaces or NULs):
 //               0 "SAUCE00"  7 title (35)  42 author (20)  62 group (20)
