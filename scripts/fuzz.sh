@@ -13,7 +13,7 @@
 #   scripts/fuzz.sh SECONDS               every target, SECONDS each
 #
 # Targets: filters, irc-message, irc-session, recovery, text-encoding,
-# figfont, canvas, chain-stream, settings, styled. Extra arguments go to libFuzzer (e.g.
+# figfont, canvas, chain-stream, settings, styled, ansi. Extra arguments go to libFuzzer (e.g.
 # -max_len=70000, -runs=1000000). A finding (a crash, a sanitizer report, a
 # broken property, an input that runs for more than ten seconds or takes
 # more than 2 GB) ends the run with a failure and leaves the input in
@@ -22,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(filters irc-message irc-session recovery text-encoding figfont canvas chain-stream settings styled)
+targets=(filters irc-message irc-session recovery text-encoding figfont canvas chain-stream settings styled ansi)
 seconds=16
 selected=("${targets[@]}")
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
