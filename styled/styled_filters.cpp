@@ -293,7 +293,8 @@ void AppendLine(Kind kind, std::span<const StyledChar> line, std::vector<StyledC
                 StyledChar c = line[i];
                 const int byte = ByteOf(c.code);
                 if (byte >= 0)
-                    c.code = table[static_cast<unsigned char>(MirrorLeftRight(static_cast<char>(byte)))];
+                    c.code =
+                        table[static_cast<unsigned char>(MirrorLeftRight(static_cast<char>(byte)))];
                 out.push_back(c);
             }
             break;
@@ -315,7 +316,8 @@ std::vector<StyledChar> LineFilter(Kind kind, std::span<const StyledChar> art) {
         const char32_t c = art[i].code;
         if (c != U'\r' && c != U'\n') continue;
         AppendLine(kind, art.subspan(start, i - start), out);
-        const std::size_t end = c == U'\r' && i + 1 < art.size() && art[i + 1].code == U'\n' ? 2 : 1;
+        const std::size_t end =
+            c == U'\r' && i + 1 < art.size() && art[i + 1].code == U'\n' ? 2 : 1;
         out.insert(out.end(), art.begin() + static_cast<std::ptrdiff_t>(i),
                    art.begin() + static_cast<std::ptrdiff_t>(i + end));
         i += end - 1;
