@@ -47,9 +47,9 @@ StyledChar PlainChar(char32_t c) {
 // The result of a filter on the art's bytes, every character plain.
 std::vector<StyledChar> PlainResult(std::string_view bytes) {
     const auto& table = CharacterTable();
-    std::vector<StyledChar> out(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = PlainChar(table[static_cast<unsigned char>(bytes[i])]);
+    std::vector<StyledChar> out;
+    out.reserve(bytes.size());
+    for (char b : bytes) out.push_back(PlainChar(table[static_cast<unsigned char>(b)]));
     return out;
 }
 
@@ -221,12 +221,17 @@ unsigned char StandIn(std::span<const SubstitutionStep> steps) {
     return 0;  // a chain of every byte: none has been written
 }
 
-// The chain on `bytes`, each byte of its result with its origin.
-Traced RunChain(std::span<const SubstitutionStep> steps, std::string bytes) {
-    Traced text{std::move(bytes), {}};
+// The chain on `bytes`, each byte of its result with its origin. The result
+// is one of the thread's two working texts, which keep their storage from
+// one filter to the next (a fresh one would cost more in first touches of
+// its pages than the work itself).
+const Traced& RunChain(std::span<const SubstitutionStep> steps, std::string_view bytes) {
+    thread_local Traced work[2];
+    Traced& text = work[0];
+    Traced& scratch = work[1];
+    text.text.assign(bytes);
     text.origins.resize(text.text.size());
     std::iota(text.origins.begin(), text.origins.end(), Origin{0});
-    Traced scratch;
     for (std::size_t i = 0; i < steps.size();) {
         if (steps[i].find.empty()) {
             ++i;
@@ -249,11 +254,13 @@ Traced RunChain(std::span<const SubstitutionStep> steps, std::string bytes) {
 std::vector<StyledChar> FromOrigins(const Traced& result, std::span<const StyledChar> art,
                                     unsigned char standIn) {
     const auto& table = CharacterTable();
-    std::vector<StyledChar> out(result.text.size());
-    for (std::size_t j = 0; j < out.size(); ++j) {
+    const std::size_t n = result.text.size();
+    std::vector<StyledChar> out;
+    out.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
         const StyledChar& from = art[result.origins[j]];
         const auto byte = static_cast<unsigned char>(result.text[j]);
-        out[j] = {byte == standIn ? from.code : table[byte], from.style};
+        out.push_back({byte == standIn ? from.code : table[byte], from.style});
     }
     return out;
 }
@@ -337,7 +344,8 @@ std::vector<StyledChar> ApplyStyled(const Filter& filter, std::span<const Styled
     const unsigned char standIn = kind == Kind::Chain   ? StandIn(filter.steps)
                                   : kind == Kind::Smear ? kSmearStandIn
                                                         : static_cast<unsigned char>('?');
-    std::string bytes(art.size(), '\0');
+    thread_local std::string bytes;
+    bytes.resize(art.size());
     bool plain = true;
     bool all1252 = true;
     for (std::size_t i = 0; i < art.size(); ++i) {
@@ -353,15 +361,16 @@ std::vector<StyledChar> ApplyStyled(const Filter& filter, std::span<const Styled
         return PlainResult(ApplyToArtLines(filter, bytes));
     switch (kind) {
         case Kind::Chain:
-            return FromOrigins(RunChain(filter.steps, std::move(bytes)), art, standIn);
+            return FromOrigins(RunChain(filter.steps, bytes), art, standIn);
         case Kind::Smear: {
             // Smear changes characters in place.
             const std::string smeared = Smear(bytes);
             const auto& table = CharacterTable();
-            std::vector<StyledChar> out(art.size());
+            std::vector<StyledChar> out;
+            out.reserve(art.size());
             for (std::size_t i = 0; i < art.size(); ++i) {
                 const auto byte = static_cast<unsigned char>(smeared[i]);
-                out[i] = {byte == kSmearStandIn ? art[i].code : table[byte], art[i].style};
+                out.push_back({byte == kSmearStandIn ? art[i].code : table[byte], art[i].style});
             }
             return out;
         }
