@@ -4,7 +4,8 @@
 // byte filter, a character beyond Windows-1252 standing where a capital
 // letter, which no filter names, would stand; the art's looks stripped
 // before or after filtering give the same; a look worn by every character
-// stays on every character. Then the looks of a few filters exactly.
+// stays on every character. Then the looks of a few filters exactly, and
+// what a filter from outside the catalogue gives.
 #include "styled/styled_filters.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,13 @@ TEST(StyledFilters, LooksGoWithTheCharactersTheyCameFrom) {
         ASSERT_NE(filter, nullptr);
         EXPECT_EQ(ApplyStyled(*filter, c.art), c.expected);
     }
+}
+
+TEST(StyledFilters, AFilterOfNoKnownKindGivesItsByteResultPlain) {
+    const Filter shout{"Shout", "sh", FilterMenu::MoreFilters,
+                       [](std::string_view art) { return std::string(art) + "!"; }};
+    EXPECT_EQ(ApplyStyled(shout, Line({{U"▀", Look(4)}, {U"a", Look(2)}})),
+              Line({{U"?a!", Look()}}));
 }
 
 }  // namespace
