@@ -22,6 +22,12 @@ std::string Substitute(std::string_view art) {
     return plan.Run(art);
 }
 
+// The catalogue entry of a substitution filter.
+template <const auto& kSteps>
+constexpr Filter Chain(std::string_view caption, std::string_view control, FilterMenu menu) {
+    return {caption, control, menu, &Substitute<kSteps>, LineBreaks::Kept, nullptr, kSteps};
+}
+
 std::string ApplyIndent(std::string_view art) {
     return Indent(art);
 }
@@ -32,41 +38,41 @@ constexpr FilterMenu kMore = FilterMenu::MoreFilters;
 constexpr LineBreaks kLines = LineBreaks::Rebuilt;
 
 constexpr std::array<Filter, 34> kCatalogue{{
-    {"BCurve", "bc", kMain, &Substitute<steps::kBCurve>},
-    {"Bubble Top 1", "bt", kMain, &Substitute<steps::kBubbleTop1>},
-    {"Bubble Top 2", "bt2", kMain, &Substitute<steps::kBubbleTop2>},
-    {"Claw Top", "ct", kMain, &Substitute<steps::kClawTop>},
-    {"Curve", "c", kMain, &Substitute<steps::kCurve>},
-    {"Curve Bottom", "cb", kMain, &Substitute<steps::kCurveBottom>},
-    {"Destroy", "des", kMain, &Substitute<steps::kDestroy>},
-    {"Darken", "ar", kMain, &Substitute<steps::kDarken>},
-    {"Dripping Top", "dr", kMain, &Substitute<steps::kDrippingTop>},
-    {"Electric", "sgdgsdg", kMain, &Substitute<steps::kElectric>},
-    {"Fire Bottom", "ewtwet", kMain, &Substitute<steps::kFireBottom>},
-    {"Ghost", "asdas", kMain, &Substitute<steps::kGhost>},
+    Chain<steps::kBCurve>("BCurve", "bc", kMain),
+    Chain<steps::kBubbleTop1>("Bubble Top 1", "bt", kMain),
+    Chain<steps::kBubbleTop2>("Bubble Top 2", "bt2", kMain),
+    Chain<steps::kClawTop>("Claw Top", "ct", kMain),
+    Chain<steps::kCurve>("Curve", "c", kMain),
+    Chain<steps::kCurveBottom>("Curve Bottom", "cb", kMain),
+    Chain<steps::kDestroy>("Destroy", "des", kMain),
+    Chain<steps::kDarken>("Darken", "ar", kMain),
+    Chain<steps::kDrippingTop>("Dripping Top", "dr", kMain),
+    Chain<steps::kElectric>("Electric", "sgdgsdg", kMain),
+    Chain<steps::kFireBottom>("Fire Bottom", "ewtwet", kMain),
+    Chain<steps::kGhost>("Ghost", "asdas", kMain),
     {"Indent", "sdre", kMain, &ApplyIndent, kLines, &Indent},
-    {"JaG", "wrrew", kMain, &Substitute<steps::kJaG>},
-    {"Lighten", "rew", kMain, &Substitute<steps::kLighten>},
-    {"PCurve", "asd", kMain, &Substitute<steps::kPCurve>},
-    {"PsY Top", "hgfh", kMain, &Substitute<steps::kPsYTop>},
-    {"Random Bottom", "jk", kMain, &Substitute<steps::kRandomBottom>},
-    {"Rapid", "lol", kMain, &Substitute<steps::kRapid>},
-    {"Replace Lines", "sd", kMain, &Substitute<steps::kReplaceLines>},
+    Chain<steps::kJaG>("JaG", "wrrew", kMain),
+    Chain<steps::kLighten>("Lighten", "rew", kMain),
+    Chain<steps::kPCurve>("PCurve", "asd", kMain),
+    Chain<steps::kPsYTop>("PsY Top", "hgfh", kMain),
+    Chain<steps::kRandomBottom>("Random Bottom", "jk", kMain),
+    Chain<steps::kRapid>("Rapid", "lol", kMain),
+    Chain<steps::kReplaceLines>("Replace Lines", "sd", kMain),
     // More Filters
-    {"Replace Slants", "try", kMore, &Substitute<steps::kReplaceSlants>},
+    Chain<steps::kReplaceSlants>("Replace Slants", "try", kMore),
     {"Reverse", "fgdh", kMore, &Reverse, kLines},
-    {"Rounded Top", "bvnvb", kMore, &Substitute<steps::kRoundedTop>},
-    {"Shadow", "as", kMore, &Substitute<steps::kShadow>},
+    Chain<steps::kRoundedTop>("Rounded Top", "bvnvb", kMore),
+    Chain<steps::kShadow>("Shadow", "as", kMore),
     {"Smear", "ghfj", kMore, &Smear},
-    {"Spike Bottom", "tutru", kMore, &Substitute<steps::kSpikeBottom>},
-    {"Star Top", "bvmvcm", kMore, &Substitute<steps::kStarTop>},
-    {"Straighten", "sdfsdf", kMore, &Substitute<steps::kStraighten>},
+    Chain<steps::kSpikeBottom>("Spike Bottom", "tutru", kMore),
+    Chain<steps::kStarTop>("Star Top", "bvmvcm", kMore),
+    Chain<steps::kStraighten>("Straighten", "sdfsdf", kMore),
     {"Stretch", "mbvjhgj", kMore, &Stretch, kLines},
-    {"Thicken Bottom", "jgfjgfdj", kMore, &Substitute<steps::kThickenBottom>},
-    {"Thicken Top", "fdgjgfdj", kMore, &Substitute<steps::kThickenTop>},
-    {"Tread Top", "sagasdgsdag", kMore, &Substitute<steps::kTreadTop>},
+    Chain<steps::kThickenBottom>("Thicken Bottom", "jgfjgfdj", kMore),
+    Chain<steps::kThickenTop>("Thicken Top", "fdgjgfdj", kMore),
+    Chain<steps::kTreadTop>("Tread Top", "sagasdgsdag", kMore),
     {"Un-Indent", "kutrufjgfj", kMore, &UnIndent, kLines},
-    {"Tarsk Top", "vvvvvvvvv", kMore, &Substitute<steps::kTarskTop>},
+    Chain<steps::kTarskTop>("Tarsk Top", "vvvvvvvvv", kMore),
 }};
 
 char AsciiLower(char c) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "filters/event_pump.h"
+#include "filters/substitution_step.h"
 
 namespace qv {
 
@@ -35,6 +36,9 @@ struct Filter {
     // line. The bytes that `art` views must not change while it runs, so
     // pass a copy that the pumped events cannot touch.
     std::string (*applyPumped)(std::string_view art, const EventPump& pump) = nullptr;
+    // For a substitution filter, the chain of steps that `apply` runs (so
+    // that other kinds of text can run the same chain); empty for the others.
+    std::span<const SubstitutionStep> steps = {};
 };
 
 // All 34 filters: the Filters menu's entries first, then More Filters.
