@@ -17,7 +17,7 @@ CharClass ClassOf(char c) {
 ArtModel::ArtModel(std::size_t historyLimit) : history_(historyLimit) {}
 
 std::size_t ArtModel::LineEnd(std::size_t line) const {
-    if (line + 1 >= starts_.size()) return text_.size();
+    if (line + 1 >= starts_.size()) return Bytes().size();
     const std::size_t next = starts_[line + 1];
     return next >= 2 && IsCrLfAt(next - 2) ? next - 2 : next - 1;
 }
@@ -25,7 +25,7 @@ std::size_t ArtModel::LineEnd(std::size_t line) const {
 std::string_view ArtModel::LineBreakAfter(std::size_t line) const {
     if (line + 1 >= starts_.size()) return {};
     const std::size_t end = LineEnd(line);
-    return std::string_view(text_).substr(end, starts_[line + 1] - end);
+    return std::string_view(Bytes()).substr(end, starts_[line + 1] - end);
 }
 
 std::string_view ArtModel::NewLineBreak() const {
@@ -33,7 +33,7 @@ std::string_view ArtModel::NewLineBreak() const {
 }
 
 std::string_view ArtModel::Line(std::size_t line) const {
-    return std::string_view(text_).substr(starts_[line], LineEnd(line) - starts_[line]);
+    return std::string_view(Bytes()).substr(starts_[line], LineEnd(line) - starts_[line]);
 }
 
 std::size_t ArtModel::LineOf(std::size_t offset) const {
@@ -60,22 +60,22 @@ std::size_t ArtModel::SelectionHigh() const {
 }
 
 std::string_view ArtModel::SelectedText() const {
-    return std::string_view(text_).substr(SelectionLow(), SelectionHigh() - SelectionLow());
+    return std::string_view(Bytes()).substr(SelectionLow(), SelectionHigh() - SelectionLow());
 }
 
 bool ArtModel::IsCrLfAt(std::size_t offset) const {
-    return offset + 1 < text_.size() && text_[offset] == '\r' && text_[offset + 1] == '\n';
+    return offset + 1 < Bytes().size() && Bytes()[offset] == '\r' && Bytes()[offset + 1] == '\n';
 }
 
 bool ArtModel::IsLineStartAt(std::size_t offset) const {
-    if (offset == 0 || offset > text_.size()) return false;
-    const char before = text_[offset - 1];
+    if (offset == 0 || offset > Bytes().size()) return false;
+    const char before = Bytes()[offset - 1];
     if (before == '\n') return true;
-    return before == '\r' && (offset == text_.size() || text_[offset] != '\n');
+    return before == '\r' && (offset == Bytes().size() || Bytes()[offset] != '\n');
 }
 
 std::size_t ArtModel::Settled(std::size_t offset) const {
-    offset = std::min(offset, text_.size());
+    offset = std::min(offset, Bytes().size());
     if (offset > 0 && IsCrLfAt(offset - 1)) --offset;  // not between CR and LF
     return offset;
 }
@@ -86,16 +86,27 @@ void ArtModel::Select(std::size_t anchor, std::size_t caret) {
     selection_ = wanted;
 }
 
-ArtChange ArtModel::Splice(std::size_t at, std::size_t removed, std::string_view inserted,
-                           Selection after, EditKind kind, std::uint64_t nowMs) {
-    at = std::min(at, text_.size());
-    removed = std::min(removed, text_.size() - at);
-    history_.RecordSplice(at, std::string_view(text_).substr(at, removed), inserted.size(),
-                          selection_, after, kind, nowMs);
-    text_.replace(at, removed, inserted);
+template <class Piece>
+ArtChange ArtModel::Apply(std::size_t at, std::size_t removed, const Piece& inserted,
+                          Selection after, EditKind kind, std::uint64_t nowMs) {
+    at = std::min(at, Bytes().size());
+    removed = std::min(removed, Bytes().size() - at);
+    history_.RecordSplice(at, art_.substr(at, removed), inserted.size(), selection_, after, kind,
+                          nowMs);
+    art_.replace(at, removed, inserted);
     Reindex(at, removed, inserted.size());
     selection_ = {Settled(after.start), Settled(after.end)};
     return {at, removed, inserted.size()};
+}
+
+ArtChange ArtModel::Splice(std::size_t at, std::size_t removed, std::string_view inserted,
+                           Selection after, EditKind kind, std::uint64_t nowMs) {
+    return Apply(at, removed, inserted, after, kind, nowMs);
+}
+
+ArtChange ArtModel::SpliceArt(std::size_t at, std::size_t removed, const ArtText& inserted,
+                              Selection after, EditKind kind, std::uint64_t nowMs) {
+    return Apply(at, removed, inserted, after, kind, nowMs);
 }
 
 ArtChange ArtModel::ReplaceSelection(std::string_view bytes, EditKind kind, std::uint64_t nowMs) {
@@ -115,19 +126,19 @@ std::optional<ArtChange> ArtModel::DeleteBackward(std::uint64_t nowMs) {
 std::optional<ArtChange> ArtModel::DeleteForward(std::uint64_t nowMs) {
     if (HasSelection()) return ReplaceSelection({}, EditKind::Keyboard, nowMs);
     const std::size_t caret = Caret();
-    if (caret >= text_.size()) return std::nullopt;
+    if (caret >= Bytes().size()) return std::nullopt;
     return Splice(caret, StepRight(caret) - caret, {}, {caret, caret}, EditKind::Keyboard, nowMs);
 }
 
 ArtChange ArtModel::ReplaceAll(std::string_view art, std::uint64_t nowMs) {
-    const qv::Splice change = DifferenceOf(text_, art);
+    const qv::Splice change = DifferenceOf(Bytes(), art);
     const std::size_t end = change.at + change.inserted;
     return Splice(change.at, change.removed, art.substr(change.at, change.inserted), {end, end},
                   EditKind::Command, nowMs);
 }
 
 std::optional<ArtChange> ArtModel::Undo() {
-    const std::optional<Restored> back = history_.Undo(text_);
+    const std::optional<Restored> back = history_.Undo(art_);
     if (!back) {
         // A history that no longer fits the text forgets itself; the line
         // starts stay those of the text.
@@ -139,7 +150,7 @@ std::optional<ArtChange> ArtModel::Undo() {
 }
 
 std::optional<ArtChange> ArtModel::Redo() {
-    const std::optional<Restored> again = history_.Redo(text_);
+    const std::optional<Restored> again = history_.Redo(art_);
     if (!again) return std::nullopt;
     Reindex(again->at, again->removed, again->inserted);
     selection_ = {Settled(again->selection.start), Settled(again->selection.end)};
@@ -156,7 +167,7 @@ void ArtModel::Reindex(std::size_t at, std::size_t removed, std::size_t inserted
     const auto keepEnd = std::lower_bound(starts_.begin() + 1, starts_.end(), at);
     const auto tailBegin = std::upper_bound(keepEnd, starts_.end(), at + removed + 1);
     std::vector<std::size_t> found;
-    const std::size_t last = std::min(at + inserted + 1, text_.size());
+    const std::size_t last = std::min(at + inserted + 1, Bytes().size());
     for (std::size_t p = std::max<std::size_t>(at, 1); p <= last; ++p)
         if (IsLineStartAt(p)) found.push_back(p);
     const auto shift = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
@@ -175,20 +186,20 @@ std::size_t ArtModel::StepLeft(std::size_t offset) const {
 
 std::size_t ArtModel::StepRight(std::size_t offset) const {
     offset = Settled(offset);
-    if (offset >= text_.size()) return text_.size();
+    if (offset >= Bytes().size()) return Bytes().size();
     if (IsCrLfAt(offset)) return offset + 2;
     return offset + 1;
 }
 
 std::size_t ArtModel::WordRight(std::size_t offset) const {
     offset = Settled(offset);
-    if (offset >= text_.size()) return text_.size();
+    if (offset >= Bytes().size()) return Bytes().size();
     const std::size_t end = LineEnd(LineOf(offset));
     if (offset == end) return StepRight(offset);  // over the line end
-    const CharClass first = ClassOf(text_[offset]);
-    while (offset < end && ClassOf(text_[offset]) == first) ++offset;
+    const CharClass first = ClassOf(Bytes()[offset]);
+    while (offset < end && ClassOf(Bytes()[offset]) == first) ++offset;
     if (first != CharClass::Space)
-        while (offset < end && ClassOf(text_[offset]) == CharClass::Space) ++offset;
+        while (offset < end && ClassOf(Bytes()[offset]) == CharClass::Space) ++offset;
     return offset;
 }
 
@@ -196,10 +207,10 @@ std::size_t ArtModel::WordLeft(std::size_t offset) const {
     offset = Settled(offset);
     const std::size_t start = starts_[LineOf(offset)];
     if (offset == start) return StepLeft(offset);
-    while (offset > start && ClassOf(text_[offset - 1]) == CharClass::Space) --offset;
+    while (offset > start && ClassOf(Bytes()[offset - 1]) == CharClass::Space) --offset;
     if (offset == start) return offset;
-    const CharClass word = ClassOf(text_[offset - 1]);
-    while (offset > start && ClassOf(text_[offset - 1]) == word) --offset;
+    const CharClass word = ClassOf(Bytes()[offset - 1]);
+    while (offset > start && ClassOf(Bytes()[offset - 1]) == word) --offset;
     return offset;
 }
 
@@ -209,10 +220,10 @@ std::pair<std::size_t, std::size_t> ArtModel::WordAround(std::size_t offset) con
     const std::size_t start = starts_[line], end = LineEnd(line);
     if (start == end) return {offset, offset};
     const std::size_t probe = offset < end ? offset : offset - 1;  // the word before a line end
-    const CharClass word = ClassOf(text_[probe]);
+    const CharClass word = ClassOf(Bytes()[probe]);
     std::size_t from = probe, to = probe;
-    while (from > start && ClassOf(text_[from - 1]) == word) --from;
-    while (to < end && ClassOf(text_[to]) == word) ++to;
+    while (from > start && ClassOf(Bytes()[from - 1]) == word) --from;
+    while (to < end && ClassOf(Bytes()[to]) == word) ++to;
     return {from, to};
 }
 

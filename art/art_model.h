@@ -2,6 +2,9 @@
 // and a selection. Every change is a splice of the text
 // (a span of bytes replaced by others), recorded as it is made in the undo
 // history; the keys and commands of the view are operations built on it.
+// Beside its bytes the art may hold characters beyond Windows-1252 and IRC
+// looks (art/art_text.h): a splice replaces them with the bytes, and a
+// change of looks alone is a splice too.
 //
 // A line ends at CR LF, at a lone CR or at a lone LF, whichever the art
 // has: each line end stays as it is, so a file of mixed line ends keeps
@@ -25,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "art/art_text.h"
 #include "history/undo_history.h"
 
 namespace qv {
@@ -51,8 +55,10 @@ class ArtModel {
 public:
     explicit ArtModel(std::size_t historyLimit = UndoHistory::kDefaultByteLimit);
 
-    const std::string& Text() const { return text_; }
-    std::size_t Size() const { return text_.size(); }
+    const std::string& Text() const { return art_.Bytes(); }
+    std::size_t Size() const { return art_.size(); }
+    // The characters and their looks (Text() is their bytes).
+    const ArtText& Art() const { return art_; }
 
     // Lines: there is always at least one (an empty art is one empty line).
     std::size_t LineCount() const { return starts_.size(); }
@@ -100,13 +106,16 @@ public:
     // `inserted`, and the selection becomes `after` (in the new text).
     ArtChange Splice(std::size_t at, std::size_t removed, std::string_view inserted,
                      Selection after, EditKind kind, std::uint64_t nowMs);
+    // The same with characters and looks.
+    ArtChange SpliceArt(std::size_t at, std::size_t removed, const ArtText& inserted,
+                        Selection after, EditKind kind, std::uint64_t nowMs);
 
     // Undo and redo restore the text and the selection of the step; nullopt
     // when there is nothing to undo or redo.
     std::optional<ArtChange> Undo();
     std::optional<ArtChange> Redo();
-    const UndoHistory& History() const { return history_; }
-    UndoHistory& History() { return history_; }
+    const BasicUndoHistory<ArtText>& History() const { return history_; }
+    BasicUndoHistory<ArtText>& History() { return history_; }
 
     // Caret moves. A line end is one step; a word is a run of characters
     // that are not spaces, or a run of spaces.
@@ -118,18 +127,24 @@ public:
     std::pair<std::size_t, std::size_t> WordAround(std::size_t offset) const;
 
 private:
+    // A splice of bytes (std::string_view) or of characters (ArtText).
+    template <class Piece>
+    ArtChange Apply(std::size_t at, std::size_t removed, const Piece& inserted, Selection after,
+                    EditKind kind, std::uint64_t nowMs);
     std::size_t Settled(std::size_t offset) const;
     bool IsCrLfAt(std::size_t offset) const;
     // Whether a line starts at `offset` (after a line end).
     bool IsLineStartAt(std::size_t offset) const;
     // Brings the line starts up to date after [at, at + removed) of the old
-    // text became [at, at + inserted) of `text_`.
+    // text became [at, at + inserted) of the text.
     void Reindex(std::size_t at, std::size_t removed, std::size_t inserted);
 
-    std::string text_;
+    const std::string& Bytes() const { return art_.Bytes(); }
+
+    ArtText art_;
     std::vector<std::size_t> starts_{0};
     Selection selection_;
-    UndoHistory history_;
+    BasicUndoHistory<ArtText> history_;
 };
 
 }  // namespace qv

@@ -24,7 +24,7 @@ set(QV_ROOMS
   "filters        portable"
   "styled         portable  filters"
   "history        portable"
-  "art            portable  history filters"
+  "art            portable  history filters styled"
   "recovery       portable"
   "scroll         portable"
   "irc            portable  base scroll filters"
