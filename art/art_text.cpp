@@ -1,14 +1,31 @@
 #include "art/art_text.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "filters/text_encoding.h"
 
 namespace qv {
 
 namespace {
 
-char ByteOf(char32_t code) {
-    const int byte = Windows1252Byte(code);
-    return static_cast<char>(byte < 0 ? '?' : byte);
+// The characters of Windows-1252 bytes.
+std::vector<char32_t> CodesOf(std::string_view bytes) {
+    std::vector<char32_t> codes;
+    codes.reserve(bytes.size());
+    for (const char byte : bytes)
+        codes.push_back(Windows1252Character(static_cast<unsigned char>(byte)));
+    return codes;
+}
+
+// [pos, pos + count) of `items` replaced by `with`.
+template <class T>
+void SpliceItems(std::vector<T>& items, std::size_t pos, std::size_t count,
+                 const std::vector<T>& with) {
+    const auto at = items.begin() + static_cast<std::ptrdiff_t>(pos);
+    items.insert(items.erase(at, at + static_cast<std::ptrdiff_t>(count)), with.begin(),
+                 with.end());
 }
 
 }  // namespace
@@ -19,8 +36,9 @@ ArtText ArtText::Of(std::span<const styled::StyledChar> chars) {
     bool beyond = false;
     bool looks = false;
     for (const styled::StyledChar& c : chars) {
-        text.bytes_.push_back(ByteOf(c.code));
-        beyond = beyond || Windows1252Byte(c.code) < 0;
+        const int byte = Windows1252Byte(c.code);
+        text.bytes_.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+        beyond = beyond || byte < 0;
         looks = looks || !c.style.Plain();
     }
     if (beyond) {
@@ -56,48 +74,23 @@ ArtText ArtText::substr(std::size_t pos, std::size_t count) const {
     return piece;
 }
 
-void ArtText::KeepCodes() {
-    codes_.reserve(bytes_.size());
-    for (const char byte : bytes_)
-        codes_.push_back(Windows1252Character(static_cast<unsigned char>(byte)));
-}
-
-void ArtText::KeepLooks() {
-    looks_.assign(bytes_.size(), styled::Style{});
-}
-
 void ArtText::replace(std::size_t pos, std::size_t count, const ArtText& with) {
     count = std::min(count, bytes_.size() - pos);
     // What one side keeps beside its bytes, the other comes to keep too.
-    if (with.KeepsCodes() && !KeepsCodes() && !bytes_.empty()) KeepCodes();
-    if (with.KeepsLooks() && !KeepsLooks() && !bytes_.empty()) KeepLooks();
-    const bool codes = KeepsCodes() || (bytes_.empty() && with.KeepsCodes());
-    const bool looks = KeepsLooks() || (bytes_.empty() && with.KeepsLooks());
-    if (codes) {
-        const auto at = codes_.begin() + static_cast<std::ptrdiff_t>(pos);
+    if (KeepsCodes() || with.KeepsCodes()) {
+        if (!KeepsCodes()) codes_ = CodesOf(bytes_);
         if (with.KeepsCodes()) {
-            codes_.erase(at, at + static_cast<std::ptrdiff_t>(count));
-            codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(pos), with.codes_.begin(),
-                          with.codes_.end());
+            SpliceItems(codes_, pos, count, with.codes_);
         } else {
-            codes_.erase(at, at + static_cast<std::ptrdiff_t>(count));
-            std::vector<char32_t> own;
-            own.reserve(with.size());
-            for (const char byte : with.bytes_)
-                own.push_back(Windows1252Character(static_cast<unsigned char>(byte)));
-            codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(pos), own.begin(),
-                          own.end());
+            SpliceItems(codes_, pos, count, CodesOf(with.bytes_));
         }
     }
-    if (looks) {
-        const auto at = looks_.begin() + static_cast<std::ptrdiff_t>(pos);
-        looks_.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    if (KeepsLooks() || with.KeepsLooks()) {
+        if (!KeepsLooks()) looks_.assign(bytes_.size(), styled::Style{});
         if (with.KeepsLooks()) {
-            looks_.insert(looks_.begin() + static_cast<std::ptrdiff_t>(pos), with.looks_.begin(),
-                          with.looks_.end());
+            SpliceItems(looks_, pos, count, with.looks_);
         } else {
-            looks_.insert(looks_.begin() + static_cast<std::ptrdiff_t>(pos), with.size(),
-                          styled::Style{});
+            SpliceItems(looks_, pos, count, std::vector<styled::Style>(with.size()));
         }
     }
     bytes_.replace(pos, count, with.bytes_);

@@ -65,9 +65,6 @@ public:
     friend bool operator==(const ArtText& a, const ArtText& b);
 
 private:
-    void KeepCodes();
-    void KeepLooks();
-
     std::string bytes_;
     std::vector<char32_t> codes_;       // empty, or one for each byte
     std::vector<styled::Style> looks_;  // empty, or one for each byte
